@@ -1,0 +1,38 @@
+# The user's commands. Each first makes sure the Debian packages are there.
+#   make          build build/velkaro
+#   make play     build and run the game (a window when a display is there, else a headless demo)
+#   make test     build and run every test through CTest
+#   make bench    build and run the benchmarks
+#   make asan     build and test with address and undefined-behaviour sanitizers
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure play test bench asan clean
+
+all: configure
+	cmake --build build -j $(JOBS)
+
+deps:
+	@tools/deps.sh
+
+configure: deps
+	@test -f build/build.ninja || cmake --preset default >/dev/null
+
+play: all
+	@build/velkaro $(ARGS)
+
+test: configure
+	@tools/deps.sh --xvfb
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS) --timeout 300
+
+bench: configure
+	cmake --build build -j $(JOBS) --target benchmarks
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+asan: deps
+	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+
+clean:
+	rm -rf build build-debug build-release build-asan

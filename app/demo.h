@@ -1,0 +1,17 @@
+#pragma once
+// A small scene that exercises the engine kernel: spinning objects driven by per-frame
+// callbacks, routines and tweens. Used by headless runs until the game scene exists.
+
+#include <string>
+
+#include "engine/object/world.h"
+
+namespace app {
+
+/// Builds the demo into `world`.
+void BuildDemo(engine::World& world);
+
+/// One line describing what the demo did so far.
+std::string DemoSummary(engine::World& world);
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+// An ordered multicast event.
+//
+// A handler is a subscriber and one of its member functions; two handlers are equal when both
+// match. Subscribe appends (the same handler twice is called twice), Unsubscribe removes the
+// last equal handler, Raise calls a snapshot of the list in subscription order, so handlers
+// that subscribe or unsubscribe during a raise change only later raises. Raising an event with
+// no handlers does nothing. Free functions and lambdas subscribe with a key of the caller's
+// choosing (any pointer) that Unsubscribe then names.
+//
+//   engine::Event<float> OnTimescaleChanged;
+//   OnTimescaleChanged.Subscribe(this, &Hud::OnTimescale);
+//   OnTimescaleChanged.Raise(0.1f);
+//   OnTimescaleChanged.Unsubscribe(this, &Hud::OnTimescale);
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+template <typename... Args>
+class Event {
+public:
+    template <typename T, typename R>
+    void Subscribe(T* subscriber, R (T::*method)(Args...)) {
+        handlers_->push_back(
+            {subscriber, MethodKey(method), [subscriber, method](Args... a) { (subscriber->*method)(a...); }});
+    }
+
+    template <typename T, typename R>
+    void Unsubscribe(T* subscriber, R (T::*method)(Args...)) {
+        RemoveLast(subscriber, MethodKey(method));
+    }
+
+    /// Subscribes a callable under `key`; UnsubscribeKey(key) removes the last one with it.
+    void SubscribeKey(const void* key, std::function<void(Args...)> fn) {
+        handlers_->push_back({key, {}, std::move(fn)});
+    }
+    void UnsubscribeKey(const void* key) { RemoveLast(key, {}); }
+
+    /// Calls every handler subscribed at the moment of the call, in order.
+    void Raise(Args... args) const {
+        if (handlers_->empty()) return;
+        const auto snapshot = *handlers_;
+        for (const auto& h : snapshot) h.fn(args...);
+    }
+
+    size_t HandlerCount() const { return handlers_->size(); }
+    void Clear() { handlers_->clear(); }
+
+private:
+    // Member-function pointers are compared by their bytes: equal pointers to the same
+    // member have the same representation.
+    using Key = std::vector<unsigned char>;
+    template <typename M>
+    static Key MethodKey(M method) {
+        Key key(sizeof(M));
+        std::memcpy(key.data(), &method, sizeof(M));
+        return key;
+    }
+
+    struct Handler {
+        const void* subscriber;
+        Key method;
+        std::function<void(Args...)> fn;
+    };
+
+    void RemoveLast(const void* subscriber, const Key& method) {
+        auto& h = *handlers_;
+        for (auto it = h.rbegin(); it != h.rend(); ++it) {
+            if (it->subscriber == subscriber && it->method == method) {
+                h.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+
+    // Held by pointer so an Event can be moved without invalidating anything.
+    std::unique_ptr<std::vector<Handler>> handlers_ = std::make_unique<std::vector<Handler>>();
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// The World calls a component's hooks in a fixed order (see world.h for the frame):
+//   Awake       once, when the component first exists on an object active in the hierarchy
+//   OnEnable    each time it becomes enabled and active (after Awake the first time)
+//   Start       once, before its first Update, in the frame after it was enabled
+//   FixedUpdate every physics step while enabled
+//   Update      every frame while enabled
+//   LateUpdate  every frame after all Updates, routines and tweens
+//   OnTrigger*/OnCollision*  contact reports from the physics module
+//   OnDisable   when disabled, deactivated or destroyed (if it was enabled)
+//   OnDestroy   once, when it or its object is destroyed (if Awake ran)
+// An exception escaping a hook is caught by the World and logged with the object's name.
+
+#include <string>
+#include <string_view>
+
+#include "engine/object/ref.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    /// Name of the owning object (for logs).
+    const std::string& ObjectName() const;
+
+    /// The component's own flag. A disabled component gets no Update and no contacts.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    /// Starts a routine owned by this component. Its first step runs inside this call.
+    /// It ends when finished, when stopped, or when this component is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    /// Hooks; all optional. See the order above.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;
+    friend class World;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
