@@ -1,0 +1,77 @@
+#pragma once
+// HTTP GET, blocking or polled once per frame.
+//
+// Only http:// and https:// addresses are fetched; redirects are followed. A result is "ok"
+// when a response arrived, whatever its status: a 500 is ok with status 500. A failure (no
+// connection, time-out, connection closed before an answer, cancel) is not ok, has status 0
+// and says why in `error`.
+//
+//   engine::HttpRequest request("http://127.0.0.1:8080/config.json");
+//   // each frame:
+//   request.Poll();
+//   if (request.Done() && !request.Failed()) Use(request.Status(), request.Body());
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct HttpOptions {
+    /// Seconds allowed for making the connection.
+    float connectTimeoutSeconds = 3;
+    /// Seconds allowed for the whole transfer, connection included.
+    float totalTimeoutSeconds = 5;
+};
+
+struct HttpResult {
+    /// A response arrived (any status).
+    bool ok = false;
+    /// HTTP status of the response; 0 on failure.
+    int status = 0;
+    std::string body;
+    /// Why the request failed; empty when ok.
+    std::string error;
+};
+
+/// Fetches `url`, blocking the caller until the response or a time-out.
+HttpResult HttpGet(const std::string& url, const HttpOptions& options = {});
+
+/// A GET that runs alongside the frame loop: each Poll() moves the transfer on as far as it can
+/// without waiting and returns. No thread is started. Destroying an unfinished request cancels it.
+/// A moved-from request may only be assigned to or destroyed.
+class HttpRequest {
+public:
+    /// Prepares a GET of `url`; the transfer begins at the first Poll(). If curl cannot set the
+    /// transfer up, the request is done and failed at once.
+    explicit HttpRequest(const std::string& url, const HttpOptions& options = {});
+    ~HttpRequest();
+    HttpRequest(HttpRequest&&) noexcept;
+    HttpRequest& operator=(HttpRequest&&) noexcept;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    /// Advances the transfer without blocking; call once per frame. Does nothing once done.
+    void Poll();
+    /// Stops the transfer; the request is then done and failed with error "cancelled".
+    /// Does nothing once done.
+    void Cancel();
+
+    /// The request finished: a response arrived, it failed, or it was cancelled.
+    bool Done() const;
+    /// Done without a response.
+    bool Failed() const;
+    /// Why it failed; empty otherwise.
+    const std::string& Error() const;
+    /// HTTP status of the response; 0 until done and on failure.
+    int Status() const;
+    /// Response body; empty until done.
+    const std::string& Body() const;
+    /// Everything above in one value (not ok while still running).
+    const HttpResult& Result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/sdk/analytics.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "engine/log/log.h"
+
+namespace engine::sdk {
+
+namespace {
+using nlohmann::json;
+
+bool IsHttpAddress(std::string_view text) {
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+}  // namespace
+
+std::string_view ProgressionName(Progression status) {
+    switch (status) {
+        case Progression::Start:
+            return "Start";
+        case Progression::Complete:
+            return "Complete";
+        case Progression::Fail:
+            return "Fail";
+    }
+    return "Start";
+}
+
+DesktopAnalytics::DesktopAnalytics(DesktopAnalyticsSettings settings) : settings_(std::move(settings)) {}
+
+void DesktopAnalytics::Initialize() {
+    Report({{"kind", "analytics"}, {"call", "initialize"}});
+    if (initialized_) return;
+    initialized_ = true;
+
+    const std::string& source = settings_.remoteConfig;
+    if (source.empty()) return;
+    if (IsHttpAddress(source)) {
+        download_.emplace(source, settings_.http);
+        return;
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file.is_open()) {
+        FailRemoteConfig("cannot read " + source);
+        return;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    LoadRemoteConfig(source, text.str());
+}
+
+void DesktopAnalytics::LoadRemoteConfig(std::string_view source, std::string_view text) {
+    const json parsed = json::parse(text, nullptr, false);
+    if (!parsed.is_object()) {
+        FailRemoteConfig(fmt::format("{} is not a JSON object", source));
+        return;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : parsed.items()) {
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    ApplyRemoteConfig(std::move(values));
+}
+
+void DesktopAnalytics::FailRemoteConfig(const std::string& error) {
+    LogWarning("remote configuration not loaded, running on stored values: {}", error);
+    Report({{"kind", "analytics"}, {"call", "remoteConfigFailed"}, {"error", error}});
+}
+
+void DesktopAnalytics::ApplyRemoteConfig(std::map<std::string, std::string> values) {
+    remoteValues_ = std::move(values);
+    remoteReady_ = true;
+    updatePending_ = true;
+    Report({{"kind", "analytics"}, {"call", "remoteConfigReady"}, {"keys", remoteValues_.size()}});
+}
+
+std::optional<std::string> DesktopAnalytics::GetRemoteValue(const std::string& key) const {
+    std::optional<std::string> value;
+    if (const auto it = remoteValues_.find(key); remoteReady_ && it != remoteValues_.end())
+        value = it->second;
+    Report({{"kind", "analytics"},
+            {"call", "getRemoteValue"},
+            {"key", key},
+            {"value", value ? json(*value) : json(nullptr)}});
+    return value;
+}
+
+void DesktopAnalytics::ProgressionEvent(Progression status, const std::string& name,
+                                        std::optional<int> score) {
+    const json event = {{"kind", "analytics"},
+                        {"status", ProgressionName(status)},
+                        {"name", name},
+                        {"score", score ? json(*score) : json(nullptr)}};
+    if (!settings_.outboxDir.empty()) AppendJsonLines(settings_.outboxDir / "analytics.jsonl", {event});
+    Report(event);
+}
+
+void DesktopAnalytics::Update(float) {
+    if (download_) {
+        download_->Poll();
+        if (download_->Done()) {
+            const HttpResult result = download_->Result();
+            download_.reset();
+            if (!result.ok) {
+                FailRemoteConfig(fmt::format("{}: {}", settings_.remoteConfig, result.error));
+            } else if (result.status < 200 || result.status > 299) {
+                FailRemoteConfig(fmt::format("{} answered status {}", settings_.remoteConfig, result.status));
+            } else {
+                LoadRemoteConfig(settings_.remoteConfig, result.body);
+            }
+        }
+    }
+    if (updatePending_) {
+        updatePending_ = false;
+        CallGuarded("OnRemoteConfigUpdated", [&] { OnRemoteConfigUpdated.Raise(); });
+    }
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,49 @@
+#pragma once
+// Mobile metrics: named events with parameters, buffered until flushed.
+//
+// Each event is reported at once as {"kind":"metrics","name":"level_finish","params":{...}};
+// each flush as {"kind":"metrics","flush":true}.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/sdk/stand_in.h"
+
+namespace engine::sdk {
+
+using MetricValue = std::variant<int, std::string>;
+using MetricParams = std::map<std::string, MetricValue>;
+
+class Metrics : public SdkStandIn {
+public:
+    /// Buffers the event `name` with its parameters.
+    virtual void Event(const std::string& name, const MetricParams& params = {}) = 0;
+    /// Sends every buffered event.
+    virtual void Flush() = 0;
+};
+
+/// Metrics on desktop: Flush appends the buffered events, as their report objects, to
+/// <outbox>/metrics.jsonl. Events that could not be written stay buffered for the next flush.
+class DesktopMetrics : public Metrics {
+public:
+    /// An empty `outboxDir` keeps events in the report only.
+    explicit DesktopMetrics(std::filesystem::path outboxDir = {});
+
+    void Event(const std::string& name, const MetricParams& params = {}) override;
+    void Flush() override;
+    /// Events waiting for the next flush.
+    size_t BufferedCount() const { return buffered_.size(); }
+
+private:
+    std::filesystem::path outboxDir_;
+    std::vector<nlohmann::json> buffered_;
+};
+
+/// Desktop metrics without outbox that keeps what it reported.
+using RecordingMetrics = Recording<DesktopMetrics>;
+
+}  // namespace engine::sdk
