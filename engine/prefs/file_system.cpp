@@ -1,0 +1,71 @@
+#include "engine/prefs/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace engine {
+namespace {
+
+std::error_code LastOsError() { return {errno, std::system_category()}; }
+
+// Closes the descriptor; reports the close error only when nothing failed before it, because a
+// failing close can be the first sign of a lost write on some file systems.
+std::error_code CloseKeepingFirstError(int fd, std::error_code firstError) {
+    if (::close(fd) != 0 && !firstError) return LastOsError();
+    return firstError;
+}
+
+class PosixPrefsFileSystem final : public PrefsFileSystem {
+public:
+    std::error_code CreateDirectories(const std::filesystem::path& dir) override {
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        if (error) return error;
+        // create_directories reports success when `dir` exists as a regular file.
+        if (!std::filesystem::is_directory(dir, error)) {
+            return error ? error : std::make_error_code(std::errc::not_a_directory);
+        }
+        return {};
+    }
+
+    std::error_code WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) override {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return LastOsError();
+        std::error_code error;
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                error = LastOsError();
+                break;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        if (!error && ::fsync(fd) != 0) error = LastOsError();
+        return CloseKeepingFirstError(fd, error);
+    }
+
+    std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) return LastOsError();
+        return {};
+    }
+
+    std::error_code SyncDirectory(const std::filesystem::path& dir) override {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return LastOsError();
+        std::error_code error;
+        if (::fsync(fd) != 0) error = LastOsError();
+        return CloseKeepingFirstError(fd, error);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<PrefsFileSystem> RealPrefsFileSystem() {
+    static const auto fileSystem = std::make_shared<PosixPrefsFileSystem>();
+    return fileSystem;
+}
+
+}  // namespace engine

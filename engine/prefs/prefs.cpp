@@ -1,0 +1,329 @@
+#include "engine/prefs/prefs.h"
+
+#include "engine/log/log.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kFileName = "prefs.json";
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string UtcTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// A name beside `file` that is not taken yet, so an earlier damaged copy is never replaced.
+std::filesystem::path DamagedName(const std::filesystem::path& file) {
+    const std::filesystem::path base = WithSuffix(file, ".damaged-" + UtcTimestamp());
+    std::filesystem::path candidate = base;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(candidate, ignored) && n < 10000; ++n) {
+        candidate = WithSuffix(base, "-" + std::to_string(n));
+    }
+    return candidate;
+}
+
+// Values as a reader of the trace would write them: 0.1f appears as 0.1, not 0.100000001490116.
+struct TraceValue {
+    nlohmann::json operator()(std::int32_t value) const { return value; }
+    nlohmann::json operator()(const std::string& value) const { return value; }
+    nlohmann::json operator()(float value) const {
+        if (!std::isfinite(value)) return nullptr;
+        const std::string text = FloatToExactText(value);
+        double shortest = 0;
+        std::from_chars(text.data(), text.data() + text.size(), shortest);
+        return shortest;
+    }
+};
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "velkaro";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share" / "velkaro";
+    return "velkaro-data";
+}
+
+std::string_view PrefsLoadResultName(PrefsLoadResult result) {
+    switch (result) {
+        case PrefsLoadResult::Fresh: return "fresh";
+        case PrefsLoadResult::Loaded: return "loaded";
+        case PrefsLoadResult::RecoveredFromBackup: return "recovered-from-backup";
+        case PrefsLoadResult::Defaults: return "defaults";
+    }
+    return "unknown";
+}
+
+Prefs::Prefs(std::filesystem::path dataDir, std::shared_ptr<PrefsFileSystem> fileSystem)
+    : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)),
+      fileSystem_(fileSystem ? std::move(fileSystem) : RealPrefsFileSystem()) {
+    Load();
+    thread_ = std::thread([this] { RunWriter(); });
+}
+
+Prefs::~Prefs() {
+    Flush();
+    {
+        std::lock_guard lock(mutex_);
+        shared_.stop = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+std::filesystem::path Prefs::FilePath() const { return dataDir_ / kFileName; }
+
+std::filesystem::path Prefs::BackupPath() const { return WithSuffix(FilePath(), ".bak"); }
+
+void Prefs::Load() {
+    if (const auto error = fileSystem_->CreateDirectories(dataDir_)) {
+        LogError("prefs: cannot create data folder {}: {}", dataDir_.string(), error.message());
+    }
+    if (auto main = LoadFile(FilePath())) {
+        values_ = std::move(main->first);
+        writer_.lastGoodText = std::move(main->second);
+        loadResult_ = PrefsLoadResult::Loaded;
+        return;
+    }
+    if (auto backup = LoadFile(BackupPath())) {
+        values_ = std::move(backup->first);
+        writer_.lastGoodText = backup->second;
+        writer_.backupOnDisk = std::move(backup->second);
+        loadResult_ = PrefsLoadResult::RecoveredFromBackup;
+        // The next save restores a main file beside the backup.
+        dirty_ = true;
+        return;
+    }
+    loadResult_ = foundDamage_ ? PrefsLoadResult::Defaults : PrefsLoadResult::Fresh;
+    dirty_ = foundDamage_;
+}
+
+std::optional<std::pair<PrefValues, std::string>> Prefs::LoadFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        if (error) LogError("prefs: cannot look for {}: {}", file.string(), error.message());
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    // An unreadable file is treated like a damaged one: moved aside, so no later save destroys it.
+    PrefsDecodeResult decoded =
+        in.is_open() && !in.bad() ? DecodePrefsFile(text) : PrefsDecodeResult{std::nullopt, "cannot be read"};
+    if (!decoded.values) {
+        foundDamage_ = true;
+        MoveAside(file, decoded.error);
+        return std::nullopt;
+    }
+    return std::pair{std::move(*decoded.values), std::move(text)};
+}
+
+void Prefs::MoveAside(const std::filesystem::path& file, std::string_view why) {
+    const std::filesystem::path target = DamagedName(file);
+    if (const auto error = fileSystem_->Rename(file, target)) {
+        LogError("prefs: {} is damaged ({}) and could not be moved to {} ({}); the next save replaces it",
+                 file.string(), why, target.string(), error.message());
+        return;
+    }
+    movedAside_.push_back(target);
+    LogError("prefs: {} is damaged ({}); kept it as {}", file.string(), why, target.string());
+}
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : fallback;
+}
+
+float Prefs::GetFloat(std::string_view key, float fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(fallback);
+}
+
+void Prefs::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    if (!IsStorablePrefText(value)) {
+        LogError("prefs: refused the value for key \"{}\": it is not valid UTF-8", key);
+        return;
+    }
+    Set(key, std::string(value));
+}
+
+void Prefs::Set(std::string_view key, PrefValue value) {
+    if (!IsStorablePrefText(key)) {
+        LogError("prefs: refused a key that is not valid UTF-8 ({} bytes)", key.size());
+        return;
+    }
+    values_.insert_or_assign(std::string(key), std::move(value));
+    dirty_ = true;
+}
+
+bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void Prefs::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    dirty_ = true;
+}
+
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+std::string Prefs::DumpJson() const {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : values_) values[key] = std::visit(TraceValue{}, value);
+    return nlohmann::json{{"kind", "prefs"}, {"values", std::move(values)}}.dump();
+}
+
+void Prefs::Save() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!dirty_ && shared_.lastWriteOk) return;
+    }
+    // Copied outside the lock so the writer is never held up by a large store.
+    PrefValues snapshot = values_;
+    {
+        std::lock_guard lock(mutex_);
+        shared_.pending = std::move(snapshot);
+        ++shared_.submitted;
+    }
+    wake_.notify_one();
+    dirty_ = false;
+}
+
+bool Prefs::Flush() {
+    bool ok = false;
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return shared_.completed == shared_.submitted; });
+        ok = shared_.lastWriteOk;
+    }
+    ReportErrors();
+    return ok;
+}
+
+void Prefs::Poll() { ReportErrors(); }
+
+std::string Prefs::LastError() const {
+    std::lock_guard lock(mutex_);
+    return shared_.lastError;
+}
+
+void Prefs::ReportErrors() {
+    std::vector<std::string> errors;
+    {
+        std::lock_guard lock(mutex_);
+        errors.swap(shared_.unreportedErrors);
+    }
+    for (const auto& error : errors) LogError("prefs: save failed, the previous file is kept: {}", error);
+}
+
+void Prefs::RunWriter() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return shared_.pending.has_value() || shared_.stop; });
+        if (!shared_.pending) return;
+        PrefValues snapshot = std::move(*shared_.pending);
+        shared_.pending.reset();
+        const std::uint64_t sequence = shared_.submitted;
+        lock.unlock();
+        std::string error = Write(snapshot);
+        lock.lock();
+        shared_.completed = sequence;
+        shared_.lastWriteOk = error.empty();
+        if (!error.empty()) shared_.unreportedErrors.push_back(error);
+        shared_.lastError = std::move(error);
+        done_.notify_all();
+    }
+}
+
+std::string Prefs::Write(const PrefValues& values) {
+    const auto failed = [](std::string_view step, const std::filesystem::path& file, std::error_code error) {
+        return fmt::format("cannot {} {}: {}", step, file.string(), error.message());
+    };
+    const auto renameFailed = [](const std::filesystem::path& from, const std::filesystem::path& to,
+                                 std::error_code error) {
+        return fmt::format("cannot rename {} to {}: {}", from.string(), to.string(), error.message());
+    };
+    std::string text;
+    try {
+        text = EncodePrefsFile(values);
+    } catch (const std::exception& e) {
+        return fmt::format("cannot encode the values: {}", e.what());
+    }
+    if (const auto error = fileSystem_->CreateDirectories(dataDir_)) {
+        return failed("create folder", dataDir_, error);
+    }
+
+    const std::filesystem::path temp = WithSuffix(FilePath(), ".tmp");
+    if (const auto error = fileSystem_->WriteFileSynced(temp, text)) return failed("write", temp, error);
+
+    // The file about to be replaced becomes the backup first, so a good copy exists at every step.
+    if (!writer_.lastGoodText.empty() && writer_.backupOnDisk != writer_.lastGoodText) {
+        const std::filesystem::path backupTemp = WithSuffix(BackupPath(), ".tmp");
+        if (const auto error = fileSystem_->WriteFileSynced(backupTemp, writer_.lastGoodText)) {
+            return failed("write", backupTemp, error);
+        }
+        if (const auto error = fileSystem_->Rename(backupTemp, BackupPath())) {
+            return renameFailed(backupTemp, BackupPath(), error);
+        }
+        writer_.backupOnDisk = writer_.lastGoodText;
+    }
+
+    if (const auto error = fileSystem_->Rename(temp, FilePath())) {
+        return renameFailed(temp, FilePath(), error);
+    }
+    writer_.lastGoodText = std::move(text);
+    if (const auto error = fileSystem_->SyncDirectory(dataDir_)) {
+        return failed("sync folder", dataDir_, error);
+    }
+    return {};
+}
+
+}  // namespace engine

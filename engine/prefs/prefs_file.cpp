@@ -1,0 +1,151 @@
+#include "engine/prefs/prefs_file.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+constexpr int kFormatVersion = 1;
+constexpr std::string_view kChecksumPrefix = "crc32:";
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+std::string ChecksumText(const Json& values) {
+    return fmt::format("{}{:08x}", kChecksumPrefix, Crc32(values.dump()));
+}
+
+Json EncodeValue(const PrefValue& value) {
+    struct Visitor {
+        Json operator()(std::int32_t v) const { return {{"int", v}}; }
+        Json operator()(float v) const { return {{"float", FloatToExactText(v)}}; }
+        Json operator()(const std::string& v) const { return {{"string", v}}; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+// Returns the value, or sets `error` naming what is wrong with it.
+std::optional<PrefValue> DecodeValue(const Json& tagged, std::string& error) {
+    if (!tagged.is_object() || tagged.size() != 1) {
+        error = "a value is not an object with one type tag";
+        return std::nullopt;
+    }
+    const auto only = tagged.begin();
+    const std::string& type = only.key();
+    const Json& value = only.value();
+    if (type == "int" && value.is_number_integer()) {
+        constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+        // Non-negative numbers parse as unsigned; read them as such so huge ones cannot wrap.
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                              : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
+        if (fits) return static_cast<std::int32_t>(value.get<std::int64_t>());
+        error = "an int value is out of the 32-bit range";
+        return std::nullopt;
+    }
+    if (type == "float" && value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        float parsed = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (ec == std::errc() && end == text.data() + text.size()) return parsed;
+        error = fmt::format("float text \"{}\" is not a number", text);
+        return std::nullopt;
+    }
+    if (type == "string" && value.is_string()) return value.get<std::string>();
+    error = fmt::format("a value tagged \"{}\" has the wrong type or an unknown tag", type);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+    static constexpr auto kTable = MakeCrcTable();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) crc = kTable[(crc ^ static_cast<unsigned char>(c)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+bool IsStorablePrefText(std::string_view text) {
+    try {
+        // The encoder refuses invalid UTF-8 the same way, so this is exactly its rule.
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+std::string FloatToExactText(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string EncodePrefsFile(const PrefValues& values) {
+    Json encoded = Json::object();
+    for (const auto& [key, value] : values) encoded[key] = EncodeValue(value);
+    const Json file = {{"version", kFormatVersion}, {"values", encoded}, {"checksum", ChecksumText(encoded)}};
+    return file.dump(2) + "\n";
+}
+
+PrefsDecodeResult DecodePrefsFile(std::string_view text) {
+    PrefsDecodeResult result;
+    try {
+        const Json file = Json::parse(text);
+        if (!file.is_object()) {
+            result.error = "wrong shape: the top level is not an object";
+            return result;
+        }
+        const auto version = file.find("version");
+        if (version == file.end() || *version != kFormatVersion) {
+            result.error = fmt::format("wrong shape: \"version\" is not {}", kFormatVersion);
+            return result;
+        }
+        const auto values = file.find("values");
+        const auto checksum = file.find("checksum");
+        if (values == file.end() || !values->is_object() || checksum == file.end() ||
+            !checksum->is_string()) {
+            result.error = "wrong shape: \"values\" object or \"checksum\" string missing";
+            return result;
+        }
+        const std::string expected = ChecksumText(*values);
+        if (*checksum != expected) {
+            result.error = fmt::format("checksum mismatch (file says {}, contents give {})",
+                                       checksum->get<std::string>(), expected);
+            return result;
+        }
+        PrefValues decoded;
+        for (const auto& [key, tagged] : values->items()) {
+            std::string why;
+            auto value = DecodeValue(tagged, why);
+            if (!value) {
+                result.error = fmt::format("wrong shape at key \"{}\": {}", key, why);
+                return result;
+            }
+            decoded.emplace(key, std::move(*value));
+        }
+        result.values = std::move(decoded);
+    } catch (const Json::parse_error& e) {
+        result.error = fmt::format("not JSON ({})", e.what());
+    } catch (const Json::exception& e) {
+        result.error = fmt::format("unreadable ({})", e.what());
+    }
+    return result;
+}
+
+}  // namespace engine
