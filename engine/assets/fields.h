@@ -24,8 +24,9 @@
 //   std::vector<T> as an array;
 //   Ref<Object> as {"ref": "<object id>"} (ids are the "id" of objects in the same file) or
 //     {"asset": "<resource path>"} for the root of a template, or null;
-//   Ref<T> of a component as {"ref": "<object id>", "component": "<type name>"} (first one of that
-//     type on the object; the type name defaults to T's registered name), or {"asset": …};
+//   Ref<T> of a component as {"ref": "<object id>", "component": "<type name>"} (the first
+//     component of that registered type, or a type derived from it, on the object); without
+//     "component" the first component of type T (or derived); or {"asset": …, "component": …};
 //   asset handles (AssetRef<T>) as the resource path string.
 // A new field type plugs in by specialising FieldCodec<T>.
 
@@ -196,13 +197,27 @@ template <typename C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static Json Write(const Ref<C>& r, WriteContext& ctx) { return ctx.WriteComponent(r.Get()); }
     static bool Read(Ref<C>& r, const Json& j, ReadContext& ctx, std::string& error) {
+        if (j.is_object() && !j.contains("component")) {
+            // No type named: the field's own type picks the component, so a field may refer to
+            // an unregistered base type (any collider, say).
+            Object* o = nullptr;
+            if (!ctx.ReadObject(j, o, error)) return false;
+            C* found = o ? o->GetComponent<C>() : nullptr;
+            if (o && !found) {
+                error = "object '" + o->Name() + "' has no component of the field's type";
+                return false;
+            }
+            r = Ref<C>(found);
+            return true;
+        }
         Component* c = nullptr;
         if (!ctx.ReadComponent(j, std::type_index(typeid(C)), c, error)) return false;
-        if (c && !dynamic_cast<C*>(c)) {
+        C* typed = dynamic_cast<C*>(c);
+        if (c && !typed) {
             error = "the referenced component has the wrong type";
             return false;
         }
-        r = Ref<C>(static_cast<C*>(c));
+        r = Ref<C>(typed);
         return true;
     }
 };
@@ -226,7 +241,9 @@ struct ActionInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
-    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>()> create;  ///< empty when not default-constructible
+    /// True when the component is of this type or a type derived from it.
+    std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
     const FieldInfo* FindField(std::string_view field) const;
@@ -308,6 +325,7 @@ const TypeInfo& RegisterComponent(std::string name) {
     TypeInfo info;
     info.name = std::move(name);
     info.type = std::type_index(typeid(C));
+    info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
     if constexpr (std::is_default_constructible_v<C>) {
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     }

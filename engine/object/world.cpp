@@ -41,13 +41,18 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 // --- objects --------------------------------------------------------------------------------
 
 Object& World::CreateObject(std::string name, Object* parent) {
-    const SceneId scene = parent ? parent->scene_ : activeScene_;
-    objects_.push_back(std::make_unique<Object>(*this, std::move(name), scene));
-    Object& o = *objects_.back();
+    Object& o = CreateObjectInScene(std::move(name), parent ? parent->scene_ : activeScene_);
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        o.wasActive_ = o.ActiveInHierarchy();
     }
+    return o;
+}
+
+Object& World::CreateObjectInScene(std::string name, SceneId scene) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name), scene));
+    Object& o = *objects_.back();
     o.wasActive_ = o.ActiveInHierarchy();
     return o;
 }
@@ -254,15 +259,23 @@ void World::AdvanceAsyncLoad() {
 
 // --- frame ----------------------------------------------------------------------------------
 
+void World::ForEachModule(std::string_view what, const std::function<void(Module&)>& fn) {
+    // Index loop: a module may be added from inside a pass (a component creating one on demand).
+    for (size_t i = 0; i < modules_.size(); ++i) {
+        Module& m = *modules_[i];
+        Guard(nullptr, what, [&] { fn(m); });
+    }
+}
+
 void World::Step(float realSeconds) {
-    for (auto& m : modules_) Guard(nullptr, "input", [&] { m->ReadInput(*this); });
+    ForEachModule("input", [&](Module& m) { m.ReadInput(*this); });
 
     const int steps = time_.BeginFrame(realSeconds);
     AdvanceAsyncLoad();
 
     for (int s = 0; s < steps; ++s) {
         ForEachEnabled(&Component::FixedUpdate, "FixedUpdate");
-        for (auto& m : modules_) Guard(nullptr, "physics step", [&] { m->PhysicsStep(*this, time_.FixedDeltaTime()); });
+        ForEachModule("physics step", [&](Module& m) { m.PhysicsStep(*this, time_.FixedDeltaTime()); });
     }
 
     // Start: a component started here may enable others; they start in this pass too.
@@ -279,9 +292,9 @@ void World::Step(float realSeconds) {
     tweens_.Update(time_.DeltaTime(), time_.UnscaledDeltaTime());
 
     ForEachEnabled(&Component::LateUpdate, "LateUpdate");
-    for (auto& m : modules_) Guard(nullptr, "after update", [&] { m->AfterUpdate(*this); });
+    ForEachModule("after update", [&](Module& m) { m.AfterUpdate(*this); });
 
-    for (auto& m : modules_) Guard(nullptr, "draw", [&] { m->Draw(*this); });
+    ForEachModule("draw", [&](Module& m) { m.Draw(*this); });
 
     routines_.ResumeEndOfFrame();
 

@@ -93,6 +93,9 @@ public:
 
     /// Creates an empty, active object in the active scene (or under `parent`, in its scene).
     Object& CreateObject(std::string name = "Object", Object* parent = nullptr);
+    /// Creates an empty, active root object in `scene` (the asset module builds loaded
+    /// templates in kTemplateScene this way).
+    Object& CreateObjectInScene(std::string name, SceneId scene);
     /// Marks an object (and its children) for destruction at the end of this frame, or after
     /// `delaySeconds` of scaled time. OnDisable and OnDestroy run then.
     void Destroy(Object& object, float delaySeconds = 0);
@@ -162,6 +165,7 @@ private:
     void AdvanceAsyncLoad();
     bool SwitchTo(const std::string& name, ScenePreparation& prep, std::string& error);
     void ForEachEnabled(void (Component::*hook)(), std::string_view what);
+    void ForEachModule(std::string_view what, const std::function<void(Module&)>& fn);
 
     Time time_;
     RoutineScheduler routines_{time_};

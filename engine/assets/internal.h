@@ -1,0 +1,65 @@
+#pragma once
+// Pieces shared by the asset module's loader, resources and scene source (not for game code).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/fields.h"
+#include "engine/object/world.h"
+
+namespace engine::assets_internal {
+
+enum class FileKind { Scene, Template };
+
+/// Builds a parsed asset file (see loader.h) without logging. Roots go under `parent`, or are
+/// roots of `scene`; a template root without a "name" is called `defaultName`. On success
+/// the roots are appended to `roots` (when given).
+bool BuildFile(World& world, const Json& json, std::string_view file, FileKind kind, SceneId scene,
+               Object* parent, const std::string& defaultName, std::vector<Object*>* roots,
+               std::string& error);
+
+/// The cached or newly built template at the resource path, without logging.
+Object* LoadTemplate(World& world, const std::string& path, std::string& error);
+
+/// Reads a whole file; false with `error` naming it otherwise.
+bool ReadFile(const std::string& file, std::string& bytes, std::string& error);
+
+/// Reading and parsing of one asset file in slices, and the templates it instances loaded
+/// one per slice. Errors of those template loads are left for the build to report, where the
+/// message can name the object that instances it.
+class AssetPreparation {
+public:
+    /// `path` is the resource path without ".json".
+    AssetPreparation(World& world, std::string path);
+
+    /// Does the next slice; returns the fraction of all slices done, counting the build the
+    /// owner does last (so it stays below 1).
+    float Advance();
+    /// Every slice but the build is done, or one failed.
+    bool Ready() const { return stage_ == Stage::Ready || failed_; }
+    bool Failed() const { return failed_; }
+    const std::string& Error() const { return error_; }
+    const Json& Content() const { return json_; }
+    const std::string& Path() const { return path_; }
+    /// The file relative to the asset root, for messages ("Scenes/Game.json").
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    enum class Stage { Read, Parse, Templates, Ready };
+    float Progress() const;
+
+    World& world_;
+    std::string path_;
+    std::string fileName_;
+    Stage stage_ = Stage::Read;
+    bool failed_ = false;
+    std::string error_;
+    std::string text_;
+    Json json_;
+    std::vector<std::string> templates_;
+    size_t nextTemplate_ = 0;
+    int slicesDone_ = 0;
+};
+
+}  // namespace engine::assets_internal

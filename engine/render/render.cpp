@@ -1,0 +1,16 @@
+#include "engine/render/render.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<Light>("Light");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    RegisterComponent<LineRenderer>("LineRenderer");
+    RegisterComponent<TrailRenderer>("TrailRenderer");
+    RegisterComponent<ParticleEffect>("ParticleEffect");
+}
+
+}  // namespace engine
