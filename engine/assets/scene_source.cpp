@@ -15,6 +15,10 @@ public:
 
     float Advance() override { return prep_.Advance(); }
     bool Ready() const override { return prep_.Ready(); }
+    bool Failed(std::string& error) const override {
+        if (prep_.Failed()) error = prep_.Error();
+        return prep_.Failed();
+    }
 
     bool Build(World& world, std::string& error) override {
         bool ok = !prep_.Failed();

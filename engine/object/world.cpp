@@ -199,6 +199,8 @@ void World::ForEachEnabled(void (Component::*hook)(), std::string_view what) {
 // --- scenes ---------------------------------------------------------------------------------
 
 bool World::SwitchTo(const std::string& name, ScenePreparation& prep, std::string& error) {
+    // A scene found broken while preparing leaves the current one in place.
+    if (prep.Failed(error)) return false;
     for (const auto& o : objects_) {
         if (!o->destroyed_ && !o->parent_ && o->scene_ >= 0) DestroyTreeNow(*o);
     }

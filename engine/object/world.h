@@ -57,6 +57,9 @@ public:
     /// Does one slice of work; returns progress in [0, 1]. Called until Ready().
     virtual float Advance() = 0;
     virtual bool Ready() const = 0;
+    /// True, with `error` set, when the preparation found the scene broken (unreadable, not
+    /// parseable); the current scene then stays as it is.
+    virtual bool Failed(std::string& /*error*/) const { return false; }
     /// Creates the scene's objects in `world` (they join the world's active scene).
     /// Returns false with `error` set when the scene cannot be built.
     virtual bool Build(World& world, std::string& error) = 0;

@@ -9,7 +9,12 @@ constexpr float kFrame = 1.0f / 60;
 // A scene made of `objects` named objects, prepared in one slice per object.
 class CountingPreparation : public engine::ScenePreparation {
 public:
-    CountingPreparation(std::string prefix, int objects) : prefix_(std::move(prefix)), total_(objects) {}
+    CountingPreparation(std::string prefix, int objects, bool broken = false)
+        : prefix_(std::move(prefix)), total_(objects), broken_(broken) {}
+    bool Failed(std::string& error) const override {
+        if (broken_) error = "damaged scene file";
+        return broken_;
+    }
     float Advance() override {
         if (done_ < total_) ++done_;
         return static_cast<float>(done_) / static_cast<float>(total_);
@@ -23,6 +28,7 @@ public:
 private:
     std::string prefix_;
     int total_;
+    bool broken_;
     int done_ = 0;
 };
 
@@ -32,7 +38,7 @@ void UseCountingScenes(engine::World& world) {
             error = "no such scene";
             return nullptr;
         }
-        return std::make_unique<CountingPreparation>(name + "_", 4);
+        return std::make_unique<CountingPreparation>(name + "_", 4, name == "Broken");
     });
 }
 
@@ -65,6 +71,14 @@ TEST(Scenes, AnUnknownSceneChangesNothingAndSaysWhy) {
     auto load = world.LoadSceneAsync("Missing");
     EXPECT_TRUE(load->done);
     EXPECT_TRUE(load->failed);
+
+    // Found broken only while preparing: the current scene still stays.
+    EXPECT_FALSE(world.LoadScene("Broken", &error));
+    EXPECT_NE(error.find("damaged scene file"), std::string::npos);
+    auto broken = world.LoadSceneAsync("Broken");
+    for (int i = 0; i < 10 && !broken->done; ++i) world.Step(kFrame);
+    EXPECT_TRUE(broken->failed);
+    EXPECT_NE(world.Find("First_0"), nullptr);
 }
 
 TEST(Scenes, AsyncLoadReportsProgressOverFramesThenSwitches) {
