@@ -215,6 +215,13 @@ bool World::LoadScene(const std::string& name, std::string* error) {
     if (!prep && err.empty()) err = "no scene source is set";
     bool ok = false;
     if (prep) {
+        // A change made now wins over an asynchronous one still preparing.
+        if (asyncLoad_) {
+            asyncLoad_->record->failed = true;
+            asyncLoad_->record->done = true;
+            asyncLoad_->record->error = "replaced by a later change to scene '" + name + "'";
+            asyncLoad_.reset();
+        }
         while (!prep->Ready()) prep->Advance();
         ok = SwitchTo(name, *prep, err);
     }

@@ -133,7 +133,10 @@ public:
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     SceneId ActiveScene() const { return activeScene_; }
     /// Replaces the active scene now: every object not kept is destroyed, the new one built.
-    /// Returns false with `error` set (and nothing changed) when the scene is unknown or broken.
+    /// Returns false with `error` set (and nothing changed) when the scene is unknown or found
+    /// broken while preparing; a scene that fails while being built is reported the same way,
+    /// but the old scene is gone by then. An asynchronous load still preparing is abandoned
+    /// (its record reads done and failed).
     bool LoadScene(const std::string& name, std::string* error = nullptr);
     /// Starts replacing the active scene over the coming frames. A failure to start is
     /// reported in the returned record (failed, error) at once.

@@ -46,7 +46,10 @@ struct WaitRealSeconds {
     float seconds;
 };
 /// Wait, testing once per frame from the next pass on, until the condition holds.
+/// (A constructor rather than an aggregate: g++ 12 destroys a braced aggregate temporary
+/// twice when it is the operand of co_await.)
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
 };
 /// Wait for this frame's end-of-frame pass (after drawing).
