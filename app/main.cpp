@@ -1,26 +1,35 @@
 // The velkaro executable: parses the command line, picks a front end and runs the frame loop.
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "app/demo.h"
+#include "app/frontend/windowed_run.h"
+#include "app/game_app.h"
 #include "app/options.h"
 #include "engine/log/log.h"
-#include "engine/object/world.h"
 
 namespace {
 
+// Frames a headless run lasts: --frames, or --seconds (default 10 s) of fixed frame time.
+long long HeadlessFrames(const app::Options& options) {
+    if (options.frames) return *options.frames;
+    return static_cast<long long>(options.seconds.value_or(10.0) / options.frameSeconds + 0.5);
+}
+
 int RunHeadless(const app::Options& options) {
-    engine::World world;
-    app::BuildDemo(world);
-    const auto dt = static_cast<float>(options.frameSeconds);
-    long long frames = options.frames.value_or(0);
-    if (!options.frames) {
-        const double seconds = options.seconds.value_or(10.0);
-        frames = static_cast<long long>(seconds / options.frameSeconds + 0.5);
+    app::GameApp game(options);
+    std::string error;
+    if (options.demo) {
+        app::BuildDemo(game.world());
+    } else if (!game.Start(error)) {
+        std::fprintf(stderr, "velkaro: %s\n", error.c_str());
+        return 2;
     }
-    for (long long i = 0; i < frames; ++i) world.Step(dt);
-    std::printf("%s\n", app::DemoSummary(world).c_str());
+    const auto dt = static_cast<float>(options.frameSeconds);
+    for (long long i = 0, frames = HeadlessFrames(options); i < frames; ++i) game.Step(dt);
+    std::printf("%s\n", (options.demo ? app::DemoSummary(game.world()) : game.Finish()).c_str());
     return 0;
 }
 
@@ -32,12 +41,16 @@ int main(int argc, char** argv) {
         std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return *parsed.exitCode;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
     if (!options.headless) {
-        // The windowed front end is not built yet; say so and run the headless demo.
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        engine::LogInfo(display ? "no window front end in this build yet: running the headless demo"
-                                : "no display: running the headless demo");
+        std::string error;
+        if (const std::optional<int> code = app::RunWindowed(options, error)) return *code;
+        if (!options.screenshots.empty()) {
+            std::fprintf(stderr, "velkaro: cannot write screenshots without a window: %s\n", error.c_str());
+            return 1;
+        }
+        engine::LogInfo("{}: running headless", error);
+        options.headless = true;
     }
     return RunHeadless(options);
 }

@@ -2,24 +2,63 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 namespace app {
+namespace {
+
+// A file option must name a readable file.
+std::string CheckReadableFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return "cannot read file '" + path + "'";
+    return {};
+}
+
+}  // namespace
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     CLI::App cli{"Velkaro: draw a line through the enemies, and the ninja cuts them down.\n"
                  "Without --headless the game opens a window when a display is available, "
-                 "otherwise it runs a headless demo.",
+                 "otherwise it runs headless.",
                  "velkaro"};
     cli.add_flag("--headless", o.headless, "Run without a window, on a fixed frame time");
     long long frames = 0;
     double seconds = 0;
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of real (simulated) time")->check(CLI::PositiveNumber);
     framesOpt->excludes(secondsOpt);
     cli.add_option("--dt", o.frameSeconds, "Fixed frame time in seconds for headless runs (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", o.seed, "Seed of the random generators (default 1)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress and the analytics outboxes");
+    cli.add_flag("--offline", o.offline, "Run as if there were no network: the reachability probe fails at once");
+    cli.add_option("--remote-config", o.remoteConfig,
+                   "Remote settings: a JSON file (or http address) mapping each key to its value");
+    std::string ads = "ready";
+    cli.add_option("--ads", ads, "Adverts: ready, unavailable or skip (rewarded adverts end skipped)")
+        ->check(CLI::IsMember({"ready", "unavailable", "skip"}));
+    cli.add_option("--input", o.inputScript, "Pointer script (JSON lines of down, move, up and click events)")
+        ->check([](const std::string& p) { return CheckReadableFile(p); });
+    cli.add_option("--trace", o.tracePath, "Write a JSON-lines trace of what happened");
+    std::string screen;
+    cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")
+        ->check([](const std::string& s) {
+            return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string() : "expected WxH, e.g. 720x1280";
+        });
+    cli.add_flag("--demo", o.demo, "Run the engine demo scene in place of the game");
+    std::vector<std::string> shots;
+    std::vector<double> shotTimes;
+    cli.add_option("--screenshot", shots,
+                   "Write a PNG of the window at the time of the matching --at (repeatable); without "
+                   "--frames or --seconds the run ends after the last one");
+    cli.add_option("--at", shotTimes, "Seconds of game time of the matching --screenshot")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--stats", o.stats, "Print the frame count and the mean and 99th-percentile frame times (window)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -31,8 +70,32 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         parsed.message = std::string("velkaro: ") + e.what() + "\nRun with --help for the options.";
         return parsed;
     }
+    if (shots.size() != shotTimes.size()) {
+        parsed.exitCode = 2;
+        parsed.message = "velkaro: give each --screenshot FILE one --at SECONDS";
+        return parsed;
+    }
+    if (!shots.empty() && o.headless) {
+        parsed.exitCode = 2;
+        parsed.message = "velkaro: --screenshot needs the window: drop --headless";
+        return parsed;
+    }
+    for (size_t i = 0; i < shots.size(); ++i) o.screenshots.push_back({shots[i], shotTimes[i]});
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
+    o.ads = ads == "skip" ? AdsOption::Skip : ads == "unavailable" ? AdsOption::Unavailable : AdsOption::Ready;
+    if (!screen.empty()) {
+        const auto x = screen.find('x');
+        o.screenWidth = std::stoi(screen.substr(0, x));
+        o.screenHeight = std::stoi(screen.substr(x + 1));
+    }
+    // A remote configuration that is a file must be readable; an address is fetched later.
+    if (!o.remoteConfig.empty() && o.remoteConfig.rfind("http://", 0) != 0 && o.remoteConfig.rfind("https://", 0) != 0) {
+        if (std::string err = CheckReadableFile(o.remoteConfig); !err.empty()) {
+            parsed.exitCode = 2;
+            parsed.message = "velkaro: --remote-config: " + err;
+        }
+    }
     return parsed;
 }
 

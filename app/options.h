@@ -3,8 +3,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
+
+/// How the desktop ads kit behaves: adverts ready, never available, or rewarded ones skipped.
+enum class AdsOption { Ready, Unavailable, Skip };
 
 struct Options {
     bool headless = false;
@@ -12,6 +16,23 @@ struct Options {
     std::optional<double> seconds;     ///< stop after this much real (simulated) time
     double frameSeconds = 1.0 / 60.0;  ///< fixed frame time of headless runs
     unsigned seed = 1;
+    std::string dataDir;               ///< preference store and outboxes; empty: the user's data folder
+    bool offline = false;              ///< the internet is unreachable and the probe fails at once
+    std::string remoteConfig;          ///< remote configuration: a JSON file or an http(s) address
+    AdsOption ads = AdsOption::Ready;
+    std::string inputScript;           ///< JSON-lines pointer script
+    std::string tracePath;             ///< JSON-lines trace of the run
+    int screenWidth = 720;             ///< headless screen, pixels
+    int screenHeight = 1280;
+    bool demo = false;                 ///< run the engine demo scene in place of the game
+
+    // Windowed runs only.
+    struct Screenshot {
+        std::string path;
+        double atSeconds = 0;          ///< seconds of game (scaled) time
+    };
+    std::vector<Screenshot> screenshots;  ///< PNGs of the window to write
+    bool stats = false;                ///< print frame-time statistics at the end
 };
 
 /// Result of parsing: the options, or an exit code with the text to print (help or an error).
@@ -21,8 +42,8 @@ struct ParsedOptions {
     std::string message;
 };
 
-/// Parses argv. `--help` gives exit code 0 with the help text; a bad or unknown option gives
-/// exit code 2 with a message that names it.
+/// Parses argv. `--help` gives exit code 0 with the help text; a bad or unknown option, or a
+/// file that cannot be read, gives exit code 2 with a message that names it.
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 
 }  // namespace app

@@ -1,0 +1,116 @@
+#include "app/game_app.h"
+
+#include <fmt/format.h>
+
+#include "core/core_components.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/scene_source.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs_module.h"
+#include "engine/render/registry.h"
+#include "engine/render/render.h"
+#include "engine/screen/screen.h"
+#include "engine/sdk/sdk_module.h"
+#include "engine/ui/ui_system.h"
+#include "services/service_settings.h"
+#include "services/services_components.h"
+#include "util/random.h"
+
+namespace app {
+namespace {
+
+engine::sdk::AdsMode ToAdsMode(AdsOption ads) {
+    switch (ads) {
+        case AdsOption::Ready: return engine::sdk::AdsMode::Ready;
+        case AdsOption::Unavailable: return engine::sdk::AdsMode::Unavailable;
+        case AdsOption::Skip: return engine::sdk::AdsMode::Skip;
+    }
+    return engine::sdk::AdsMode::Ready;
+}
+
+}  // namespace
+
+void RegisterAllComponents() {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAnimationComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterAudioComponents();
+    AppCore::RegisterCoreComponents();
+    Game::RegisterServicesComponents();
+}
+
+GameApp::GameApp(const Options& options) : options_(options) {
+    RegisterAllComponents();
+    Game::Extensions::DefaultRandom().Seed(options.seed);
+
+    // Module order is frame order within each phase: the pointer is read before the
+    // interface delivers clicks.
+    auto& screen = world_.AddModule<engine::Screen>();
+    screen.SetSize(options.screenWidth, options.screenHeight);
+    world_.AddModule<engine::Input>();
+    world_.AddModule<engine::UiSystem>(world_);
+    world_.AddModule<engine::Physics>();
+    world_.AddModule<engine::AnimationModule>();
+    world_.AddModule<engine::RenderRegistry>(world_);
+    world_.AddModule<engine::Audio>();
+    world_.AddModule<engine::PrefsModule>(options.dataDir);
+
+    engine::sdk::DesktopSdkSettings sdk;
+    sdk.dataDir = world_.GetModule<engine::PrefsModule>()->prefs().FilePath().parent_path();
+    sdk.ads.mode = ToAdsMode(options.ads);
+    sdk.ads.headless = options.headless;
+    sdk.remoteConfig = options.remoteConfig;
+    auto& sdks = world_.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeDesktopSdks(sdk));
+    sdks.SetInternetReachable(!options.offline);
+    if (options.offline) Game::ServiceSettings::Get().probeUrl.clear();
+
+    world_.SetSceneSource(engine::JsonSceneSource(world_));
+}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::Start(std::string& error) {
+    if (!options_.tracePath.empty()) {
+        trace_ = std::make_unique<Trace>(options_.tracePath);
+        if (!trace_->Ok()) {
+            error = trace_->Error();
+            return false;
+        }
+        trace_->Follow(world_.time());
+        trace_->AttachToLog();
+        world_.GetModule<engine::sdk::SdkModule>()->All().SetReport(
+            [this](const nlohmann::json& event) { trace_->Write(event); });
+    }
+    if (!options_.inputScript.empty()) {
+        engine::InputScript script;
+        if (!engine::LoadInputScript(options_.inputScript, script, error)) return false;
+        world_.GetModule<engine::Input>()->PlayScript(std::move(script));
+    }
+    return world_.LoadScene("InitScene", &error);
+}
+
+void GameApp::Step(float realSeconds) { world_.Step(realSeconds); }
+
+std::string GameApp::Finish() {
+    engine::Prefs& prefs = world_.GetModule<engine::PrefsModule>()->prefs();
+    prefs.Flush();
+    world_.GetModule<engine::sdk::SdkModule>()->MobileMetrics().Flush();
+    const auto& time = world_.time();
+    std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
+                                      time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),
+                                      prefs.GetInt("money"), prefs.GetInt("levelIndex"));
+    if (trace_) {
+        trace_->Write(nlohmann::json::parse(prefs.DumpJson()));
+        trace_->Write({{"kind", "summary"},
+                       {"frames", time.FrameCount()},
+                       {"seconds", time.RealTime()},
+                       {"money", prefs.GetInt("money")}});
+    }
+    return summary;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// The running game: one engine World with every module plugged in, the component types
+// registered, the SDK stand-ins, the preference store, and the start-up scene loaded.
+// Both front ends drive it: headless runs step it on a fixed frame time, the window steps it
+// by the measured frame time and draws it.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/trace.h"
+#include "engine/object/world.h"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(const Options& options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Opens the trace and the input script and loads the start-up scene. Returns false with
+    /// `error` set when something the run needs is missing or broken.
+    bool Start(std::string& error);
+    /// One frame of `realSeconds`.
+    void Step(float realSeconds);
+    /// Writes the closing trace lines and flushes the store; returns the one-line summary.
+    std::string Finish();
+
+    engine::World& world() { return world_; }
+
+private:
+    Options options_;
+    engine::World world_;
+    std::unique_ptr<Trace> trace_;
+};
+
+/// Registers every component type of the engine and the game (once per process).
+void RegisterAllComponents();
+
+}  // namespace app

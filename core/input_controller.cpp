@@ -1,0 +1,49 @@
+#include "core/input_controller.h"
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/object/world.h"
+
+namespace AppCore {
+
+namespace {
+engine::Ref<InputController> gInstance;
+}  // namespace
+
+IInputController* InputController::Instance() {
+    return gInstance.Get();
+}
+
+void InputController::Awake() {
+    if (Instance() && Instance() != this) {
+        world().DestroyImmediate(object());
+        return;
+    }
+    gInstance = this;
+    world().KeepAcrossScenes(object());
+    if (auto* input = world().GetModule<engine::Input>()) {
+        input->SetMultiTouchEnabled(false);
+    } else {
+        engine::LogWarning("InputController: the engine has no pointer input; no touch will be reported");
+    }
+    _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+}
+
+void InputController::Update() {
+    const auto* input = world().GetModule<engine::Input>();
+    if (!input) return;
+    if (input->PressedThisFrame()) {
+        _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+        onMouseTouchedEvent_.Raise(_mouseData);
+    }
+    if (input->Held()) {
+        _mouseData = AppCore::MouseData(_mouseData, input->Position());
+        onMouseHoldEvent_.Raise(_mouseData);
+    }
+    if (input->ReleasedThisFrame()) {
+        onMouseReleasedEvent_.Raise(_mouseData);
+        _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+    }
+}
+
+}  // namespace AppCore

@@ -1,0 +1,40 @@
+#include "core/log_manager.h"
+
+#include "core/not_implemented.h"
+#include "engine/log/log.h"
+#include "engine/object/world.h"
+
+namespace AppCore {
+
+namespace {
+engine::Ref<LogManager> gInstance;
+}  // namespace
+
+void DefaultLogger::Message(std::string_view text) {
+    engine::LogInfo(text);
+}
+void DefaultLogger::Warning(std::string_view text) {
+    engine::LogWarning(text);
+}
+void DefaultLogger::Error(std::string_view text) {
+    engine::LogError(text);
+}
+
+ILogManager* LogManager::Instance() {
+    return gInstance.Get();
+}
+
+void LogManager::Awake() {
+    if (Instance() && Instance() != this) {
+        world().Destroy(object());
+        return;
+    }
+    gInstance = this;
+    world().KeepAcrossScenes(object());
+}
+
+ILogger& LogManager::UILogger() {
+    throw NotImplementedException("LogManager.UILogger");
+}
+
+}  // namespace AppCore

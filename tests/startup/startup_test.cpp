@@ -1,0 +1,110 @@
+// Start-up of the whole application, headless, through the same GameApp the executable runs.
+// The start-up runs once per process, so each test needs a process of its own: CTest runs
+// every test separately (run the binary with --gtest_filter for one test by hand).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/prefs/prefs_module.h"
+#include "engine/sdk/ads.h"
+#include "engine/sdk/sdk_module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LogLines {
+    std::vector<std::string> all, errors;
+    engine::ScopedLogSink sink{[this](engine::LogLevel level, std::string_view text) {
+        all.emplace_back(text);
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    }};
+};
+
+fs::path FreshFolder(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("velkaro-startup-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+app::Options Headless(const fs::path& dataDir) {
+    app::Options o;
+    o.headless = true;
+    o.offline = true;
+    o.dataDir = (dataDir / "data").string();
+    o.tracePath = (dataDir / "trace.jsonl").string();
+    return o;
+}
+
+// Runs frames until the game scene is active, at most `limit`.
+int FramesUntilGameScene(app::GameApp& game, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+        game.Step(1.0f / 60);
+        if (game.world().ActiveSceneName() == "Game") return i;
+    }
+    return -1;
+}
+
+TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
+    engine::SetLogToStderr(false);
+    LogLines log;
+    const fs::path dir = FreshFolder("fresh");
+    app::GameApp game(Headless(dir));
+    std::string error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    EXPECT_EQ(game.world().ActiveSceneName(), "InitScene");
+
+    EXPECT_GT(FramesUntilGameScene(game, 120), 1) << "the change to the game scene is asynchronous";
+    std::vector<std::string> services;
+    for (engine::Object* o : game.world().Objects()) {
+        for (const char* name : {"LogManager", "TimeManager", "DataManager", "SceneManager", "AudioController",
+                                 "InputController"}) {
+            if (o->Name() == name) services.push_back(name);
+        }
+    }
+    EXPECT_EQ(services, (std::vector<std::string>{"LogManager", "TimeManager", "DataManager", "SceneManager",
+                                                  "AudioController", "InputController"}));
+    EXPECT_EQ(game.world().Find("Initializer"), nullptr);
+    for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
+    game.Finish();
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    engine::SetLogToStderr(true);
+}
+
+TEST(Startup, RemoteSettingsFromAFileAreStoredAndSwitchTheBannerOff) {
+    engine::SetLogToStderr(false);
+    const fs::path dir = FreshFolder("remote");
+    const fs::path config = dir / "remote.json";
+    std::ofstream(config) << R"({"inter_time": 90, "showInter": "0", "showbanner": 0})";
+    app::Options options = Headless(dir);
+    options.remoteConfig = config.string();
+    app::GameApp game(options);
+    std::string error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    ASSERT_GT(FramesUntilGameScene(game, 120), 0);
+    for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
+
+    engine::Prefs& prefs = engine::PrefsModule::Store();
+    EXPECT_FLOAT_EQ(prefs.GetFloat("interstitialtime"), 90.0f);
+    EXPECT_EQ(prefs.GetInt("showInterstitial", -1), 0);
+    EXPECT_EQ(prefs.GetInt("showbanner", -1), 0);
+    auto* ads = engine::sdk::As<engine::sdk::DesktopAdsKit>(engine::sdk::SdkModule::Get().All().ads);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(ads->BannerVisible());
+    game.Finish();
+
+    std::ifstream trace(options.tracePath);
+    std::string line;
+    bool bannerAsked = false;
+    while (std::getline(trace, line)) bannerAsked |= line.find("\"showBanner\"") != std::string::npos;
+    EXPECT_FALSE(bannerAsked);
+    engine::SetLogToStderr(true);
+}
+
+}  // namespace
