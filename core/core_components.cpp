@@ -2,6 +2,7 @@
 
 #include "core/input_controller.h"
 #include "core/log_manager.h"
+#include "core/prefs_pools_audio_components.h"
 #include "core/scene_manager.h"
 #include "core/service_bootstrap.h"
 #include "core/time_manager.h"
@@ -19,6 +20,7 @@ void RegisterCoreComponents() {
     engine::RegisterComponent<LogManager>("LogManager");
     engine::RegisterComponent<Initializer>("Initializer");
     engine::RegisterComponent<LoadingCanvas>("LoadingCanvas");
+    RegisterPrefsPoolsAudioComponents();
 }
 
 }  // namespace AppCore
