@@ -15,6 +15,7 @@
 #include "engine/screen/screen.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/game_components.h"
 #include "services/service_settings.h"
 #include "services/services_components.h"
 #include "util/random.h"
@@ -41,6 +42,7 @@ void RegisterAllComponents() {
     engine::RegisterAudioComponents();
     AppCore::RegisterCoreComponents();
     Game::RegisterServicesComponents();
+    Game::RegisterGameComponents();
 }
 
 GameApp::GameApp(const Options& options) : options_(options) {

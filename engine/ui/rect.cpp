@@ -84,7 +84,9 @@ UIRect::Layout UIRect::ComputeLayout() const {
     const glm::vec2 parentSize{parent.rect.width, parent.rect.height};
     const glm::vec2 anchorMin = parentMin + anchorMin_ * parentSize;
     const glm::vec2 anchorMax = parentMin + anchorMax_ * parentSize;
-    const glm::vec2 size = anchorMax - anchorMin + sizeDelta_ * parent.scale;
+    // The object's own scale grows or shrinks the rect about its pivot (pulsing buttons).
+    const glm::vec2 ownScale{transform().LocalScale().x, transform().LocalScale().y};
+    const glm::vec2 size = (anchorMax - anchorMin + sizeDelta_ * parent.scale) * ownScale;
     const glm::vec2 pivotAt = anchorMin + (anchorMax - anchorMin) * pivot_ + anchoredPosition_ * parent.scale;
     const glm::vec2 corner = pivotAt - size * pivot_;
     return {{corner.x, corner.y, size.x, size.y}, parent.scale};

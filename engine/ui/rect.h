@@ -13,7 +13,8 @@
 //   the pivot lands at lerp(anchor min, anchor max, pivot) + anchoredPosition,
 //   and the rect is placed so that its own pivot point (pivot × size from its corner) is there.
 // So with both anchors at one point sizeDelta is the size; with anchors at the parent's corners
-// sizeDelta is how much bigger than the parent the element is.
+// sizeDelta is how much bigger than the parent the element is. The object's local scale (x, y)
+// then scales that size about the pivot, children included (1 by default).
 //
 // Drawing order (and so which element is on top for clicks): canvases by sorting order, then
 // creation order; within a canvas, depth first, parents under children, earlier siblings under

@@ -1,0 +1,19 @@
+#include "gameplay/game_components.h"
+
+#include "gameplay/enemy.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/slow_motion_mode.h"
+#include "ui/audio_manager.h"
+
+namespace Game {
+
+void RegisterGameComponents() {
+    RegisterFlowComponents();
+    RegisterPlayerComponents();
+    RegisterSlashComponents();
+    RegisterFoesComponents();
+    RegisterAudioManagerComponents();
+}
+
+}  // namespace Game

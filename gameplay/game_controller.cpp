@@ -1,0 +1,610 @@
+#include "gameplay/game_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "bosses/boss_slider.h"
+#include "core/pool.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/instantiate.h"
+#include "engine/log/log.h"
+#include "engine/object/world.h"
+#include "engine/prefs/prefs_module.h"
+#include "engine/render/renderers.h"
+#include "gameplay/game_time.h"
+#include "gameplay/level_generator.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/swipe_line.h"
+#include "services/advertisement_manager.h"
+#include "services/my_metrics_manager.h"
+#include "services/my_remote_settings.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_manager.h"
+
+namespace Game {
+
+namespace {
+
+engine::Ref<GameController> gInstance;
+
+constexpr const char* kLevelIndexKey = "levelIndex";
+constexpr const char* kMoneyKey = "money";
+constexpr const char* kPosPlayerXKey = "posPlayerX";
+constexpr const char* kPosPlayerYKey = "posPlayerY";
+constexpr float kStartX = -35.5f;
+constexpr float kStartY = 1.6f;
+constexpr int kLevelsPerSetting = 10;
+constexpr int kRewardPerEnemy = 10;
+constexpr int kRewardPerBoss = 100;
+/// Where the skip advert puts the player, from the finish marker: inside its trigger.
+constexpr glm::vec3 kSkipOffset{1.0f, -1.5f, 0.0f};
+
+struct ForcedBoss {
+    int levelIndex;
+    glm::vec3 position;
+};
+constexpr ForcedBoss kSenseiDuel{9, {-1180.2f, 5.6f, 0.0f}};
+constexpr ForcedBoss kAngryNinjaDuel{19, {-1464.5f, 71.2f, 0.0f}};
+constexpr ForcedBoss kWinterBossDuel{29, {-1518.5f, -0.6f, 0.0f}};
+
+engine::Prefs& Store() {
+    return engine::PrefsModule::Store();
+}
+
+/// The stored int under `key`; a missing key is first written with `fallback`.
+int ReadOrCreate(const char* key, int fallback) {
+    engine::Prefs& prefs = Store();
+    if (!prefs.HasKey(key)) prefs.SetInt(key, fallback);
+    return prefs.GetInt(key, fallback);
+}
+
+float ReadOrCreate(const char* key, float fallback) {
+    engine::Prefs& prefs = Store();
+    if (!prefs.HasKey(key)) prefs.SetFloat(key, fallback);
+    return prefs.GetFloat(key, fallback);
+}
+
+/// The first object tagged `tag` in `root`'s tree, depth first.
+const engine::Object* FindTagged(const engine::Object& root, std::string_view tag) {
+    if (root.CompareTag(tag)) return &root;
+    for (const engine::Object* child : root.Children()) {
+        if (const engine::Object* found = FindTagged(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+/// A position as the log shows vectors: "(x, y, z)" with two decimals.
+std::string VectorText(const glm::vec3& v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
+
+/// Interstitial settings; without the remote settings component their defaults apply (60 s, on).
+float InterstitialIntervalTime() {
+    MyRemoteSettings* settings = MyRemoteSettings::Instance();
+    return settings ? settings->InterstitialIntervalTime() : 60.0f;
+}
+
+int ShowInterstitital() {
+    MyRemoteSettings* settings = MyRemoteSettings::Instance();
+    return settings ? settings->ShowInterstitital() : 1;
+}
+
+AdvertisementManager* Adverts() {
+    AdvertisementManager* ads = AdvertisementManager::Instance();
+    if (!ads) engine::LogWarning("GameController: there is no advertisement manager; no advert is shown");
+    return ads;
+}
+
+AudioManager* Sounds() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) engine::LogWarning("GameController: there is no audio manager; the sound is not played");
+    return audio;
+}
+
+void PlayUI(UIAudioSource sound) {
+    if (AudioManager* audio = Sounds()) audio->PlayUISource(sound);
+}
+
+}  // namespace
+
+void GameController::Describe(engine::FieldTable<GameController>& t) {
+    t.Field("_mainCamera", &GameController::_mainCamera)
+        .Field("_UI", &GameController::_UI)
+        .Field("_player", &GameController::_player)
+        .Field("_bulletPool", &GameController::_bulletPool)
+        .Field("_swipeLineRenderer", &GameController::_swipeLineRenderer)
+        .Field("_alwaysLineRenderer", &GameController::_alwaysLineRenderer)
+        .Field("_swipeLine", &GameController::_swipeLine)
+        .Field("_skyboxes", &GameController::_skyboxes)
+        .Field("_nightSettingBackground", &GameController::_nightSettingBackground)
+        .Field("_levelList", &GameController::_levelList)
+        .Field("_needToRepeatLevel", &GameController::_needToRepeatLevel)
+        .Field("_senseiBoss", &GameController::_senseiBoss)
+        .Field("_angryNinja", &GameController::_angryNinja)
+        .Field("_winterBoss", &GameController::_winterBoss);
+    t.Action("StartLevel", &GameController::StartLevel)
+        .Action("RunStart", &GameController::RunStart)
+        .Action("ResetLevel", &GameController::ResetLevel)
+        .Action("NextLevel", &GameController::NextLevel)
+        .Action("EndGame", &GameController::EndGame)
+        .Action("ChangeSetting", &GameController::ChangeSetting)
+        .Action("X2Coins", &GameController::X2Coins)
+        .Action("SkipLevel", &GameController::SkipLevel);
+}
+
+GameController* GameController::Instance() {
+    return gInstance.Get();
+}
+
+void GameController::Awake() {
+    gInstance = this;
+}
+
+void GameController::Start() {
+    engine::Object* player = PlayerObject();
+    _playerController = player ? player->GetComponent<PlayerController>() : nullptr;
+    if (!_playerController) engine::LogError("GameController: the player has no PlayerController");
+    _advertisementManager = Adverts();
+    if (_advertisementManager) {
+        _advertisementManager->OnRewardedAdClosed.Subscribe(this, &GameController::OnRewardAdsEventCompleted);
+    }
+    StartLevel();
+    timeForInterstitital = InterstitialIntervalTime();
+    _canStartInterstitial = true;
+}
+
+void GameController::OnDestroy() {
+    if (_advertisementManager) {
+        _advertisementManager->OnRewardedAdClosed.Unsubscribe(this,
+                                                              &GameController::OnRewardAdsEventCompleted);
+    }
+}
+
+void GameController::Update() {
+    const float realSeconds = world().time().UnscaledDeltaTime();
+    if (!_canStartInterstitial && timeForInterstitital > 0) {
+        timeForInterstitital -= realSeconds;
+        if (timeForInterstitital <= 0) _canStartInterstitial = true;
+    }
+    if (_isRunTimeStrat) _runTimeStart += realSeconds;
+}
+
+void GameController::SetGameState(Game::GameState state) {
+    _gameState = state;
+    switch (state) {
+        case Game::GameState::Gameplay:
+            EnterGameplay();
+            break;
+        case Game::GameState::Play:
+            EnterPlay();
+            break;
+        case Game::GameState::Complete:
+            EnterComplete();
+            break;
+        case Game::GameState::WaitingInput:
+            EnterWaitingInput();
+            break;
+        case Game::GameState::Other:
+            break;
+    }
+}
+
+// --- level build ----------------------------------------------------------------------------
+
+void GameController::StartLevel() {
+    SetGameState(Game::GameState::Gameplay);
+    PlayUI(UIAudioSource::Next);
+    _isBossLevel = _levelIndex % kLevelsPerSetting == kLevelsPerSetting - 1;
+    if (AudioManager* audio = Sounds())
+        audio->SetGameMusic(_isBossLevel ? ::GameMusic::Boss : ::GameMusic::Level);
+}
+
+void GameController::EnterGameplay() {
+    if (_currentLevel) world().Destroy(*_currentLevel);
+    _currentLevel.Reset();
+    _runTimeStart = 0;
+    _enemyCountOnLevel = 0;
+    _newLevel = true;
+
+    _levelIndex = ReadOrCreate(kLevelIndexKey, 0);
+    _currentMoney = ReadOrCreate(kMoneyKey, 0);
+    if (UIManager* ui = Ui()) ui->SetMoney(_currentMoney);
+
+    InstantiateLevel();
+
+    if (_playerController) {
+        _playerController->SetIsRightDirection(true);
+        _playerController->ResetPlayer();
+    }
+    ApplySetting();
+    if (UIManager* ui = Ui()) ui->SetLevel(_levelIndex, levelSetting);
+    if (engine::Object* player = PlayerObject()) player->SetActive(true);
+
+    ReadCheckPoint();
+    engine::LogInfo("_checkPointPos {}", VectorText(_checkPointPos));
+
+    PlacePlayer(_checkPointPos);
+    ShowWaitingPanels();
+    if (UIManager* ui = Ui()) ui->LevelText(_levelIndex + 1);
+
+    OnGameRestart.Raise();
+    OnGameStart.Raise();
+
+    if (_isEndGame) {
+        _startGame = false;
+        if (UIManager* ui = Ui()) ui->EndGamePanel(true);
+    } else {
+        _startGame = true;
+    }
+}
+
+void GameController::InstantiateLevel() {
+    const int count = static_cast<int>(_levelList.size());
+    const ForcedBoss* forced = nullptr;
+    if (_senseiBoss && !_angryNinja) {
+        forced = &kSenseiDuel;
+    } else if (!_senseiBoss && _angryNinja && !_winterBoss) {
+        forced = &kAngryNinjaDuel;
+    } else if (!_senseiBoss && !_angryNinja && _winterBoss) {
+        forced = &kWinterBossDuel;
+    }
+
+    int index = 0;
+    if (forced) {
+        _levelIndex = forced->levelIndex;
+        index = forced->levelIndex;
+    } else if (count > 0) {
+        index = static_cast<int>(std::fmod(static_cast<double>(_levelIndex), static_cast<double>(count)));
+        // A negative stored index (a damaged store) still picks a template instead of failing.
+        if (index < 0) index += count;
+    }
+    const engine::Object* level = index < count ? _levelList[index].Get() : nullptr;
+    if (!level) {
+        engine::LogError("GameController: there is no level template {} (the list holds {})", index, count);
+        return;
+    }
+    _currentLevel = forced ? engine::Instantiate(*level, forced->position, glm::quat(1, 0, 0, 0))
+                           : engine::Instantiate(*level);
+}
+
+void GameController::ApplySetting() {
+    const bool night = _levelIndex >= 10 && _levelIndex <= 19;
+    if (night) {
+        levelSetting = LevelSetting::Night;
+    } else if (_levelIndex >= 20 && _levelIndex <= 29) {
+        levelSetting = LevelSetting::Winter;
+    } else {
+        levelSetting = LevelSetting::Day;
+    }
+    const size_t sky = night ? 1 : 0;
+    if (sky < _skyboxes.size()) {
+        if (engine::RenderRegistry* render = engine::RenderRegistry::Find(world())) {
+            render->Settings().SetSky(_skyboxes[sky]);
+        }
+    } else {
+        engine::LogWarning("GameController: _skyboxes has no sky {}", sky);
+    }
+    if (_nightSettingBackground) _nightSettingBackground->SetActive(night);
+}
+
+void GameController::ReadCheckPoint() {
+    _posPlayerX = ReadOrCreate(kPosPlayerXKey, kStartX);
+    _posPlayerY = ReadOrCreate(kPosPlayerYKey, kStartY);
+    if (_levelIndex % kLevelsPerSetting == 0) {
+        // The first level of a setting starts at the beginning of its ground.
+        _posPlayerX = kStartX;
+        _posPlayerY = kStartY;
+        Store().SetFloat(kPosPlayerXKey, kStartX);
+        Store().SetFloat(kPosPlayerYKey, kStartY);
+    }
+    _checkPointPos = {_posPlayerX, _posPlayerY, 0.0f};
+    Store().Save();
+}
+
+void GameController::ShowWaitingPanels() {
+    UIManager* ui = Ui();
+    if (!ui) return;
+    ui->AppearTap(true);
+    ui->LosePanel(false);
+    ui->WinPanel(false);
+    ui->BossPanel(false);
+}
+
+void GameController::PlacePlayer(const glm::vec3& position) {
+    if (engine::Object* player = PlayerObject()) player->transform().SetPosition(position);
+}
+
+// --- the run --------------------------------------------------------------------------------
+
+void GameController::RunStart() {
+    if (!_startGame) return;
+    SetGameState(Game::GameState::Play);
+    _startGame = false;
+    _isRunTimeStrat = true;
+    PlayUI(UIAudioSource::TapToStart);
+}
+
+void GameController::EnterPlay() {
+    if (_newLevel) {
+        const engine::Object* player = PlayerObject();
+        _startPointX = player ? player->transform().Position().x : 0.0f;
+        if (const engine::Object* finish = Finish()) {
+            _finishPointX = finish->transform().Position().x;
+        } else {
+            engine::LogError("GameController: the level has no object tagged \"Finish\"");
+            _finishPointX = _startPointX;
+        }
+        SendProgressionEvent(engine::sdk::Progression::Start, _levelIndex);
+        if (MyMetricsManager* metrics = MyMetricsManager::Instance()) {
+            metrics->SendLevelStartedEvent(_levelIndex + 1);
+        } else {
+            engine::LogWarning("GameController: there is no metrics manager; level_start not sent");
+        }
+        _newLevel = false;
+    }
+    SetPlayerKinematic(false);
+    TriggerPlayerAnimation("Run");
+    if (UIManager* ui = Ui()) ui->AppearTap(false);
+
+    if (_isBossLevel) {
+        SetCanSwipe(false);
+        if (UIManager* ui = Ui()) {
+            ui->SetBoss(levelSetting);
+            ui->BossPanel(true);
+        }
+        _reward = kRewardPerBoss;
+    } else {
+        SetCanSwipe(true);
+        _reward = kRewardPerEnemy;
+    }
+}
+
+void GameController::GameOver(bool isWin) {
+    // A run ends once: a second report (a shuriken landing after the finish, the finish
+    // trigger touched again) would otherwise pay the reward and advance the level twice.
+    if (_gameState != Game::GameState::Play && _gameState != Game::GameState::Other) {
+        engine::LogWarning("GameController: GameOver ignored, the run is not being played");
+        return;
+    }
+    _isWin = isWin;
+    if (_bulletPool) {
+        _bulletPool->ReturnAll();
+    } else {
+        engine::LogWarning("GameController: _bulletPool is not set");
+    }
+    SetGameState(Game::GameState::Complete);
+}
+
+void GameController::EnterComplete() {
+    _isRunTimeStrat = false;
+    SetCanSwipe(false);
+    engine::Prefs& prefs = Store();
+    if (_isWin) {
+        engine::LogInfo("Win");
+        if (UIManager* ui = Ui()) ui->HideX2Button(true);
+        SetPlayerKinematic(true);
+        TriggerPlayerAnimation("Idle");
+
+        if (engine::Object* player = PlayerObject()) {
+            const glm::vec3 p = player->transform().Position();
+            _checkPointPos = p;
+            _posPlayerX = p.x;
+            _posPlayerY = p.y;
+            prefs.SetFloat(kPosPlayerXKey, p.x);
+            prefs.SetFloat(kPosPlayerYKey, p.y);
+        }
+        if (UIManager* ui = Ui()) ui->BossPanel(false);
+
+        const int earned = _reward * _enemyCountOnLevel;
+        _currentMoney += earned;
+        SendLevelFinished(true, 100);
+        SendProgressionEvent(engine::sdk::Progression::Complete, _levelIndex, earned);
+
+        if (UIManager* ui = Ui()) {
+            ui->SetReward(_reward, _enemyCountOnLevel, levelSetting, _isBossLevel);
+            ui->SetMoney(_currentMoney);
+        }
+        prefs.SetInt(kMoneyKey, _currentMoney);
+        if (UIManager* ui = Ui()) ui->WinPanel(true);
+
+        if (!_needToRepeatLevel) _levelIndex += 1;
+        if (_levelIndex >= static_cast<int>(_levelList.size())) {
+            _levelIndex = 0;
+            _isEndGame = true;
+        }
+        if (prefs.HasKey(kLevelIndexKey)) prefs.SetInt(kLevelIndexKey, _levelIndex);
+        prefs.Save();
+        return;
+    }
+
+    SendProgressionEvent(engine::sdk::Progression::Fail, _levelIndex);
+    const engine::Object* player = PlayerObject();
+    const float x = player ? player->transform().Position().x : _startPointX;
+    const float span = _finishPointX - _startPointX;
+    // A level whose finish is where the run started has no way to cover: report no progress.
+    const int progress = span != 0 ? static_cast<int>((x - _startPointX) / span * 100.0f) : 0;
+    SendLevelFinished(false, progress);
+    if (UIManager* ui = Ui()) ui->LosePanel(true);
+    SetGameTimescale(1);
+    SetPlayerKinematic(true);
+}
+
+void GameController::SendLevelFinished(bool isWin, int progress) {
+    MyMetricsManager* metrics = MyMetricsManager::Instance();
+    if (!metrics) {
+        engine::LogWarning("GameController: there is no metrics manager; level_finish not sent");
+        return;
+    }
+    const engine::Prefs& prefs = Store();
+    metrics->SendLevelFinishedEvent(_levelIndex + 1, isWin ? LevelResult::WIN : LevelResult::LOSE,
+                                    static_cast<int>(_runTimeStart), prefs.GetString("skin_name", "default"),
+                                    prefs.GetString("sword_name", "katana"),
+                                    prefs.GetString("tail_color", "blue"), progress);
+}
+
+// --- restart, next level, settings -----------------------------------------------------------
+
+void GameController::EnterWaitingInput() {
+    TriggerPlayerAnimation("Idle");
+    engine::LogInfo("WaitingInput");
+    if (_playerController) _playerController->ResetPlayer();
+    PlacePlayer(_checkPointPos);
+    ShowWaitingPanels();
+    _startGame = true;
+    if (engine::Object* player = PlayerObject()) player->SetActive(true);
+    SetGameTimescale(1);
+    OnGameRestart.Raise();
+}
+
+void GameController::AskForInterstitial(CustomAdPlacement placement) {
+    if (AdvertisementManager* ads = Adverts()) ads->ShowInterstitialAd(placement);
+    timeForInterstitital = InterstitialIntervalTime();
+    _canStartInterstitial = false;
+}
+
+void GameController::ResetLevel() {
+    if (_canStartInterstitial && ShowInterstitital() == 1 && _levelIndex != 0) {
+        AskForInterstitial(CustomAdPlacement::DEATH);
+    }
+    SetGameState(Game::GameState::WaitingInput);
+    PlayUI(UIAudioSource::Restart);
+}
+
+void GameController::NextLevel() {
+    // The index has already moved on: 1 means the first level was just won, which is followed
+    // by no interstitial.
+    if (_canStartInterstitial && ShowInterstitital() == 1 && !_byCompletedVideo && _levelIndex != 1) {
+        AskForInterstitial(CustomAdPlacement::FINISH_CURRENT_LEVEL);
+    }
+    _byCompletedVideo = false;
+    StartLevel();
+}
+
+void GameController::EndGame() {
+    if (UIManager* ui = Ui()) ui->EndGamePanel(false);
+    _isEndGame = false;
+    _startGame = true;
+}
+
+void GameController::ChangeSetting(int numberOfSetting) {
+    const int first = numberOfSetting == 2 ? 20 : numberOfSetting == 1 ? 10 : 0;
+    Store().SetInt(kLevelIndexKey, first);
+    StartLevel();
+}
+
+// --- rewarded adverts -------------------------------------------------------------------------
+
+void GameController::X2Coins() {
+    if (AdvertisementManager* ads = Adverts()) {
+        ads->ShowRewardedAd(RewardedAdType::X2_COINS, CustomAdPlacement::GET_X2_COINS);
+    }
+}
+
+void GameController::SkipLevel() {
+    if (AdvertisementManager* ads = Adverts()) {
+        ads->ShowRewardedAd(RewardedAdType::SKIP_CURRENT_PLAYING_LEVEL, CustomAdPlacement::SKIP_LEVEL);
+    }
+}
+
+void GameController::OnRewardAdsEventCompleted(bool success, RewardedAdType rewardedType) {
+    if (!success) return;
+    switch (rewardedType) {
+        case RewardedAdType::SKIP_CURRENT_PLAYING_LEVEL:
+            SkipCurrentLevel();
+            break;
+        case RewardedAdType::X2_COINS:
+            PayDoubleCoins();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::SkipCurrentLevel() {
+    _byCompletedVideo = true;
+    if (_playerController) _playerController->ResetPlayer();
+    const engine::Object* finish = Finish();
+    if (!finish) {
+        engine::LogError("GameController: the level has no object tagged \"Finish\" to skip to");
+    } else {
+        PlacePlayer(finish->transform().Position() + kSkipOffset);
+    }
+    const engine::Object* player = PlayerObject();
+    const glm::vec3 p = player ? player->transform().Position() : _checkPointPos;
+    _posPlayerX = p.x;
+    _posPlayerY = p.y;
+    _checkPointPos = {p.x, p.y, 0.0f};
+    Store().SetFloat(kPosPlayerXKey, p.x);
+    Store().SetFloat(kPosPlayerYKey, p.y);
+    if (UIManager* ui = Ui()) ui->LosePanel(false);
+    // The player now stands in the finish trigger, which ends the run as a win.
+    SetGameState(Game::GameState::Other);
+}
+
+void GameController::PayDoubleCoins() {
+    _currentMoney += _reward * _enemyCountOnLevel;
+    engine::Prefs& prefs = Store();
+    prefs.SetInt(kMoneyKey, _currentMoney);
+    // Saved at once: the reward was paid for with an advert and must survive the app closing
+    // on the win panel.
+    prefs.Save();
+    if (UIManager* ui = Ui()) {
+        ui->SetReward(2 * _reward, _enemyCountOnLevel, levelSetting, _isBossLevel);
+        ui->SetMoney(_currentMoney);
+        ui->HideX2Button(false);
+    }
+}
+
+// --- player and drawing ---------------------------------------------------------------------
+
+const engine::Object* GameController::Finish() const {
+    // The current level's own marker first: a level replaced in this frame is still there
+    // until the frame ends.
+    if (const engine::Object* level = _currentLevel.Get()) {
+        if (const engine::Object* finish = FindTagged(*level, "Finish")) return finish;
+    }
+    return world().FindWithTag("Finish");
+}
+
+UIManager* GameController::Ui() const {
+    UIManager* ui = _UI.Get();
+    if (!ui) engine::LogWarning("GameController: _UI is not set");
+    return ui;
+}
+
+engine::Object* GameController::PlayerObject() const {
+    engine::Object* player = _player.Get();
+    if (!player) engine::LogWarning("GameController: _player is not set");
+    return player;
+}
+
+void GameController::SetCanSwipe(bool canSwipe) {
+    if (_swipeLine) {
+        _swipeLine->SetCanSwipe(canSwipe);
+    } else {
+        engine::LogWarning("GameController: _swipeLine is not set");
+    }
+}
+
+void GameController::SetPlayerKinematic(bool kinematic) {
+    if (_playerController) _playerController->SetIsKinematic(kinematic);
+}
+
+void GameController::TriggerPlayerAnimation(std::string_view trigger) {
+    engine::Animator* animator = _playerController ? _playerController->PlayerAnimator() : nullptr;
+    if (animator) animator->SetTrigger(trigger);
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+void RegisterFlowComponents() {
+    engine::RegisterComponent<GameController>("GameController");
+    engine::RegisterComponent<LevelData>("LevelData");
+    engine::RegisterComponent<LevelGenerator>("LevelGenerator");
+    engine::RegisterComponent<UIManager>("UIManager");
+    engine::RegisterComponent<Boss_Slider>("Boss_Slider");
+}
+
+}  // namespace Game

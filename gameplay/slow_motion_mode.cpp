@@ -1,0 +1,263 @@
+#include "gameplay/slow_motion_mode.h"
+
+#include "core/input_controller.h"
+#include "engine/log/log.h"
+#include "engine/object/object.h"
+#include "engine/object/world.h"
+#include "engine/physics/physics.h"
+#include "engine/sdk/sdk_module.h"
+#include "engine/tween/tween.h"
+#include "gameplay/enemy.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_time.h"
+#include "gameplay/hostage.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/pointers_controller.h"
+#include "gameplay/swipe_line.h"
+#include "gameplay/tutorial.h"
+
+namespace Game {
+
+namespace {
+
+// Real seconds from entering the zone to the enemies' throw.
+constexpr float kThrowDelay = 0.5f;
+// Real seconds from the complete selection to the dash.
+constexpr float kLaunchDelay = 0.3f;
+
+void LightImpact() {
+    if (auto* sdks = engine::World::Current().GetModule<engine::sdk::SdkModule>()) {
+        sdks->HapticsPlugin().Impact(engine::sdk::HapticImpact::Light);
+    }
+}
+
+}  // namespace
+
+void SlowMotionMode::Describe(engine::FieldTable<SlowMotionMode>& t) {
+    t.Field("_slowMoTimeScale", &SlowMotionMode::_slowMoTimeScale)
+        .Field("_needToJumpFromTop", &SlowMotionMode::_needToJumpFromTop)
+        .Field("_whichEnemyNeedToJump", &SlowMotionMode::_whichEnemyNeedToJump)
+        .Field("_pathPoints", &SlowMotionMode::_pathPoints)
+        .Field("_pathPointsIfHostage", &SlowMotionMode::_pathPointsIfHostage)
+        .Field("_enemiesList", &SlowMotionMode::_enemiesList)
+        .Field("_hostage", &SlowMotionMode::_hostage);
+}
+
+template <typename Fn>
+void SlowMotionMode::ForEachEnemy(Fn fn) {
+    for (const auto& enemy : _enemiesList) {
+        if (enemy) fn(*enemy);
+    }
+}
+
+void SlowMotionMode::Awake() {
+    _boxCollider = object().GetComponent<engine::BoxCollider>();
+    if (!_boxCollider)
+        engine::LogError("SlowMotionMode on \"{}\": the zone has no box collider", ObjectName());
+}
+
+void SlowMotionMode::Start() {
+    GameController* game = GameController::Instance();
+    _swipeLineRenderer = game ? game->SwipeLineRenderer() : nullptr;
+    if (_swipeLineRenderer) {
+        ClearStroke(*_swipeLineRenderer, indexLineRenderer);
+    } else {
+        engine::LogError(
+            "SlowMotionMode on \"{}\": the game controller has no SwipeLineRenderer; nothing "
+            "can be selected",
+            ObjectName());
+    }
+    _wayPoint.clear();
+    if (game) game->OnGameRestart.Subscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Subscribe(this, &SlowMotionMode::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Subscribe(this, &SlowMotionMode::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Subscribe(this, &SlowMotionMode::OnMouseReleasedHander);
+    } else {
+        engine::LogError("SlowMotionMode on \"{}\": there is no input controller; nothing can be selected",
+                         ObjectName());
+    }
+    _tutor = object().GetComponent<Tutorial>();
+    for (size_t i = 0; i < _enemiesList.size(); ++i) {
+        if (!_enemiesList[i])
+            engine::LogError("SlowMotionMode on \"{}\": enemy {} is not set", ObjectName(), i);
+    }
+}
+
+void SlowMotionMode::OnDestroy() {
+    if (GameController* game = GameController::Instance()) {
+        game->OnGameRestart.Unsubscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+    }
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Unsubscribe(this, &SlowMotionMode::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Unsubscribe(this, &SlowMotionMode::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Unsubscribe(this, &SlowMotionMode::OnMouseReleasedHander);
+    }
+}
+
+void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
+    if (!other.object().CompareTag("Player")) return;
+    SetSlowMotion(true);
+    ForEachEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
+    if (GameController* game = GameController::Instance()) game->SetCanBeKilled(true);
+    _playerController = other.object().GetComponentInParent<PlayerController>();
+    if (_tutor) return;
+    ForEachEnemy([](Enemy& enemy) { enemy.EnemyTracking(); });
+    world()
+        .tweens()
+        .DelayedCall(
+            kThrowDelay, [this] { ThrowIfStillSlow(); }, engine::TweenClock::Real)
+        .SetLifeWatch(Watch());
+}
+
+void SlowMotionMode::ThrowIfStillSlow() {
+    if (!_slowMotionModeOn) return;
+    EnemyAttacking();
+    ForEachEnemy([](Enemy& enemy) { enemy.ActiveShuriken(false); });
+}
+
+void SlowMotionMode::SetSlowMotion(bool slow) {
+    if (slow == _slowMotionModeOn) return;
+    _slowMotionModeOn = slow;
+    if (slow) {
+        SetGameTimescale(_slowMoTimeScale);
+    } else if (_tutor) {
+        SetGameTimescale(1);
+    }
+}
+
+void SlowMotionMode::EnemyAttacking() {
+    ForEachEnemy([](Enemy& enemy) { enemy.OpenFire(); });
+    _lastWorldPoint.reset();
+}
+
+void SlowMotionMode::PlaceAtPointer() {
+    glm::vec3 point;
+    // A miss leaves the point at the origin, as the projection reports it.
+    SwipeLine::GetWorldPos(PointerPosition(), point);
+    PlaceStrokePoint(*_swipeLineRenderer, indexLineRenderer, point);
+    _lastWorldPoint = point;
+}
+
+void SlowMotionMode::OnMouseTouchedHander(AppCore::MouseData) {
+    if (!_slowMotionModeOn || !_swipeLineRenderer) return;
+    PlaceAtPointer();
+}
+
+void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
+    if (!_slowMotionModeOn || !_swipeLineRenderer) return;
+    if (!_lastWorldPoint) {
+        PlaceAtPointer();
+        return;
+    }
+    const GameController* game = GameController::Instance();
+    if (!_canSwipe || !game || !game->CanBeKilled()) return;
+    glm::vec3 point;
+    if (!SwipeLine::GetWorldPos(data.Position(), point)) return;
+    if (!ExtendStroke(*_swipeLineRenderer, indexLineRenderer, point)) return;
+    const glm::vec3 from = *_lastWorldPoint;
+    _lastWorldPoint = point;
+    SelectAlong(from, point);
+}
+
+void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
+    auto* physics = world().GetModule<engine::Physics>();
+    if (!physics) {
+        engine::LogError("SlowMotionMode on \"{}\": there is no physics to cast the line with", ObjectName());
+        return;
+    }
+    const glm::vec3 segment = to - from;
+    const float length = glm::length(segment);
+    for (const engine::RaycastHit& hit : physics->RaycastAll(from, segment / length, length)) {
+        engine::Object& hitObject = hit.collider->object();
+        Enemy* enemy = hitObject.GetComponent<Enemy>();
+        Hostage* hostage = hitObject.GetComponent<Hostage>();
+        // Scenery in front of the group shields what lies behind it on this segment.
+        if (!enemy && !hostage) break;
+        if (hostage && !hostage->IsSelected()) hostage->HostageSelected();
+        if (enemy && !enemy->IsSelected()) SelectEnemy(*enemy);
+    }
+}
+
+void SlowMotionMode::OnMouseReleasedHander(AppCore::MouseData) {
+    if (!_swipeLineRenderer) return;
+    FinishStroke(*_swipeLineRenderer, indexLineRenderer, _tempLine);
+    _lastWorldPoint.reset();
+}
+
+void SlowMotionMode::SelectEnemy(Enemy& enemy) {
+    enemy.EnemySelected();
+    ++_enemiescounter;
+    LightImpact();
+    if (_enemiescounter >= static_cast<int>(_enemiesList.size()) && _slowMotionModeOn) {
+        if (GameController* game = GameController::Instance()) game->SetCanBeKilled(false);
+        StartRoutine(StartAttack());
+    }
+}
+
+engine::Routine SlowMotionMode::StartAttack() {
+    if (GameController* game = GameController::Instance()) game->SetCanBeKilled(false);
+    co_await engine::WaitRealSeconds{kLaunchDelay};
+    if (_tutor) _tutor->_stopTutorial = true;
+    _enemiescounter = 0;
+    SetSlowMotion(false);
+    SetGameTimescale(1);
+    if (_swipeLineRenderer) _swipeLineRenderer->SetEnabled(false);
+    if (_boxCollider) _boxCollider->SetEnabled(false);
+    if (_hostage) _hostage->Free();
+    const bool hostageSelected = _hostage && _hostage->IsSelected();
+    CollectWayPoints(hostageSelected ? _pathPointsIfHostage : _pathPoints);
+    if (hostageSelected) _hostage->StopSelectionParticle();
+    ForEachEnemy([](Enemy& enemy) { enemy.StopSelectionParticle(); });
+    if (_playerController) {
+        _playerController->PathAttack(_wayPoint, static_cast<int>(_enemiesList.size()), _needToJumpFromTop,
+                                      _whichEnemyNeedToJump);
+    } else {
+        engine::LogError("SlowMotionMode on \"{}\": no player entered the zone; there is no dash",
+                         ObjectName());
+    }
+    if (_swipeLineRenderer) {
+        _swipeLineRenderer->SetEnabled(false);
+        _swipeLineRenderer->SetPositionCount(1);
+    }
+}
+
+void SlowMotionMode::CollectWayPoints(std::vector<engine::Ref<engine::Object>>& path) {
+    engine::Object* player = _playerController ? &_playerController->object() : nullptr;
+    if (path.empty()) {
+        // Without even the placeholder the dash starts and ends where the player stands.
+        engine::LogError("SlowMotionMode on \"{}\": the dash path is empty", ObjectName());
+        path.emplace_back(player);
+    } else {
+        path[0] = player;
+    }
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i]) {
+            _wayPoint.push_back(path[i]->transform().Position());
+        } else {
+            engine::LogError("SlowMotionMode on \"{}\": path point {} is not set; the dash skips it",
+                             ObjectName(), i);
+        }
+    }
+}
+
+void SlowMotionMode::OnGameRestartedHandler() {
+    _wayPoint.clear();
+    _canSwipe = true;
+    if (_boxCollider) _boxCollider->SetEnabled(true);
+    _enemiescounter = 0;
+    indexLineRenderer = 0;
+    SetSlowMotion(false);
+    ForEachEnemy([](Enemy& enemy) { enemy.ResetEnemy(); });
+    if (_hostage) _hostage->ResetHostage();
+    DestroyKeptLines(_tempLine);
+}
+
+void RegisterSlashComponents() {
+    engine::RegisterComponent<SlowMotionMode>("SlowMotionMode");
+    engine::RegisterComponent<Tutorial>("Tutorial");
+    engine::RegisterComponent<SwipeLine>("SwipeLine");
+    engine::RegisterComponent<PointersController>("PointersController");
+}
+
+}  // namespace Game

@@ -1,0 +1,151 @@
+#pragma once
+// UIManager: the interface of the game scene. It shows and hides the panels of the level flow
+// (tap prompt, win, lose and end-of-game panels, the boss health bar, the settings and audio
+// settings panels, the rooms screen), writes the heads-up texts (coin balance, level number,
+// reward, kill count, tutorial line), animates the level strip (ten level images with the
+// current and the next setting's icons at its ends), pulses the buttons that appear after a run,
+// toggles music and sounds, and bobs the two attention arrows (store and dojo).
+//
+// It keeps no game state: the game controller tells it what to show, and other components reach
+// it through GameController::UI(). Numbers are shown as plain decimal integers.
+//
+// Preference "settingButton" (int, absent = 0): 1 once the end-of-game panel has been shown or
+// dismissed; from then on the settings button is visible on every start.
+//
+// On both result panels the advert button (skip, double coins) is there at once and pulses,
+// while the button that leaves the panel (restart, next) appears after 2 s of real time, so it
+// also appears while an advert holds the time scale at 0.
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/fields.h"
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/elements.h"
+#include "gameplay/game_controller.h"
+
+class Boss_Slider;
+
+namespace Game {
+
+class UIManager : public engine::Component {
+public:
+    static void Describe(engine::FieldTable<UIManager>& t);
+
+    /// Settings button by the stored "settingButton"; the two arrows start bobbing.
+    void Start() override;
+
+    /// `_moneyText` shows `money`.
+    void SetMoney(int money);
+    /// `_levelText` shows `level` (the 1-based level number).
+    void LevelText(int level);
+    /// Setting icons (this setting and the next: day, night, winter, day...) and the level strip
+    /// for the 0-based `_levelIndex`: levels before it in its block of ten completed, it current
+    /// and pulsing, the one after it locked; a new block starts all locked.
+    void SetLevel(int _levelIndex, LevelSetting _setting);
+    /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility).
+    void AppearTap(bool isHide);
+    /// Shows the lose panel with a pulsing skip button and the restart button after 2 s of real
+    /// time; false hides the panel and the restart button at once.
+    void LosePanel(bool isActive);
+    /// Shows the win panel with a pulsing double-coins button and the next button after 2 s of
+    /// real time; false hides the panel and the next button at once.
+    void WinPanel(bool isActive);
+    /// The end-of-game panel is visible exactly when `isHide` is true; either way the settings
+    /// button is shown from now on ("settingButton" = 1).
+    void EndGamePanel(bool isHide);
+    /// The boss health bar is visible exactly when `isActive`.
+    void BossPanel(bool isActive);
+    /// Boss name and portrait of the setting's duel: Night "ANGRY NINJA", Winter "MASSIVE SAMURAI",
+    /// any other value "SENSEI".
+    void SetBoss(LevelSetting _setting);
+    /// Passes a health fraction (0..1) of the boss on to the health bar.
+    void ChangeHPBarr(float value);
+    /// Fills the health bar at once.
+    void ResetBossSlider();
+    /// Win panel: coins `money` × `enemies`, kill count `enemies`, and the setting's enemy or
+    /// boss icon beside it.
+    void SetReward(int money, int enemies, LevelSetting _setting, bool isBossLevel);
+    /// The double-coins button is visible exactly when `_isHide` is true (true shows it).
+    void HideX2Button(bool _isHide);
+    /// `_tutorialText` shows `text`; its object is visible exactly when `_isActive`.
+    void SetTutorialText(bool _isActive, const std::string& text);
+    /// The settings panel is visible exactly when `isActive`.
+    void SettingPanel(bool isActive);
+    /// The audio settings panel is visible exactly when `isActive`; both toggle icons show the
+    /// audio controller's current music and sound states.
+    void AudioSettingPanel(bool isActive);
+    /// Toggles the music and its icon.
+    void MusicBtn();
+    /// Toggles the sound effects and their icon.
+    void AudioBtn();
+    /// The rooms screen is visible exactly when `isActive`.
+    void ActiveBasePanel(bool isActive);
+    /// Flashes the "coming soon" badge of the store (`isShop`) or of the rooms screen: alpha to
+    /// 1 in 1 s, then to 0 in 1 s.
+    void SoonIcon(bool isShop);
+    /// Bobs the arrow: its anchored y from its current value to 15 interface units higher in
+    /// 0.5 s and back, `loop` times (yoyo); -1 forever.
+    void AnimationArrow(int loop, engine::Object& arrow);
+
+    // Set-up fields (scene).
+    engine::Ref<engine::Object> _tapToContinue;
+    engine::Ref<engine::Object> _losePanel;
+    engine::Ref<engine::Object> _winPanel;
+    engine::Ref<engine::Object> _endGamePanel;
+    engine::Ref<engine::Object> _basePanel;
+    engine::Ref<engine::Object> _settingPanel;
+    engine::Ref<engine::Object> _audioSettingPanel;
+    engine::Ref<engine::UIImage> _musicImage;
+    engine::Ref<engine::UIImage> _audioImage;
+    std::string _musicOnSprite;
+    std::string _musicOffSprite;
+    std::string _soundOnSprite;
+    std::string _soundOffSprite;
+    /// Arrows (objects with a UIRect) at the store and the rooms buttons.
+    engine::Ref<engine::Object> _shopArrow;
+    engine::Ref<engine::Object> _dojoArrow;
+    engine::Ref<engine::Object> _x2Button;
+    engine::Ref<engine::Object> _skipButton;
+    engine::Ref<engine::Object> _restartButton;
+    engine::Ref<engine::Object> _nextButton;
+    engine::Ref<engine::Object> _settingButton;
+    engine::Ref<Boss_Slider> _bossSlider;
+    /// Boss portraits by LevelSetting (3).
+    std::vector<std::string> _bossBarIcons;
+    engine::Ref<engine::UIText> _levelText;
+    engine::Ref<engine::UIText> _tutorialText;
+    /// The level strip (10 images); image 9 is the boss level.
+    std::vector<engine::Ref<engine::UIImage>> _levelImages;
+    engine::Ref<engine::UIImage> _currentSettingIcon;
+    engine::Ref<engine::UIImage> _nextSettingIcon;
+    std::string _lockedLevelSprite;
+    std::string _currentLevelSprite;
+    std::string _completedLevelSprite;
+    engine::Ref<engine::UIText> _moneyText;
+    engine::Ref<engine::UIText> _moneyReward;
+    engine::Ref<engine::UIText> _killedEnemies;
+    engine::Ref<engine::UIImage> _enemyIcon;
+    /// Setting icon, enemy icon and boss icon, each by LevelSetting (3 each).
+    std::vector<std::string> _settingIcons;
+    std::vector<std::string> _settingEnemies;
+    std::vector<std::string> _settingBosses;
+    engine::Ref<engine::UIImage> _soonShopIcon;
+    engine::Ref<engine::UIImage> _soonBaseIcon;
+
+private:
+    /// Shows the result panel `panel` with a pulsing `advertButton` and reveals `leaveButton`
+    /// after 2 s of real time, or hides the panel and `leaveButton` at once.
+    void ResultPanel(const engine::Ref<engine::Object>& panel,
+                     const engine::Ref<engine::Object>& advertButton,
+                     const engine::Ref<engine::Object>& leaveButton, engine::Tween& reveal, bool isActive);
+    void SetLevelImage(int index, const std::string& sprite);
+
+    /// Pending 2-second reveals of the restart and next buttons.
+    engine::Tween _restartReveal;
+    engine::Tween _nextReveal;
+};
+
+}  // namespace Game
