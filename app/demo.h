@@ -1,6 +1,7 @@
 #pragma once
 // A small scene that exercises the engine kernel: spinning objects driven by per-frame
-// callbacks, routines and tweens. Used by headless runs until the game scene exists.
+// callbacks, routines and tweens, with a camera, a sun, a floor and a title so a window shows
+// them. Runs in place of the game with --demo, headless or in a window.
 
 #include <string>
 

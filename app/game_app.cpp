@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "app/bot.h"
+#include "app/game_trace.h"
+
 #include "core/core_components.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_source.h"
@@ -92,6 +95,9 @@ bool GameApp::Start(std::string& error) {
         if (!engine::LoadInputScript(options_.inputScript, script, error)) return false;
         world_.GetModule<engine::Input>()->PlayScript(std::move(script));
     }
+    // Last among the modules, so they see each frame after everything else has run.
+    watch_ = &world_.AddModule<GameTrace>(trace_.get());
+    if (options_.autoplay) bot_ = &world_.AddModule<Bot>(world_, *watch_, *options_.autoplay);
     return world_.LoadScene("InitScene", &error);
 }
 
@@ -105,14 +111,25 @@ std::string GameApp::Finish() {
     std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
                                       time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),
                                       prefs.GetInt("money"), prefs.GetInt("levelIndex"));
+    const int levelsWon = watch_ ? watch_->LevelsWon() : 0;
+    const int deaths = watch_ ? watch_->Deaths() : 0;
+    if (bot_) {
+        summary += fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
+    }
     if (trace_) {
         trace_->Write(nlohmann::json::parse(prefs.DumpJson()));
         trace_->Write({{"kind", "summary"},
+                       {"levelsWon", levelsWon},
+                       {"deaths", deaths},
+                       {"money", prefs.GetInt("money")},
                        {"frames", time.FrameCount()},
-                       {"seconds", time.RealTime()},
-                       {"money", prefs.GetInt("money")}});
+                       {"seconds", time.RealTime()}});
     }
     return summary;
 }
+
+bool GameApp::Done() const { return bot_ && bot_->Done(); }
+
+int GameApp::ExitCode() const { return bot_ && !bot_->Done() ? 1 : 0; }
 
 }  // namespace app

@@ -13,6 +13,9 @@
 
 namespace app {
 
+class Bot;
+class GameTrace;
+
 class GameApp {
 public:
     explicit GameApp(const Options& options);
@@ -28,12 +31,20 @@ public:
     /// Writes the closing trace lines and flushes the store; returns the one-line summary.
     std::string Finish();
 
+    /// The autoplay bot (--autoplay) has won its levels: the run is over.
+    bool Done() const;
+    /// Exit code of the run: 1 when the autoplay bot was asked for and has not won its
+    /// levels, else 0.
+    int ExitCode() const;
+
     engine::World& world() { return world_; }
 
 private:
     Options options_;
     engine::World world_;
     std::unique_ptr<Trace> trace_;
+    GameTrace* watch_ = nullptr;
+    Bot* bot_ = nullptr;
 };
 
 /// Registers every component type of the engine and the game (once per process).

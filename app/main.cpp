@@ -28,9 +28,14 @@ int RunHeadless(const app::Options& options) {
         return 2;
     }
     const auto dt = static_cast<float>(options.frameSeconds);
-    for (long long i = 0, frames = HeadlessFrames(options); i < frames; ++i) game.Step(dt);
-    std::printf("%s\n", (options.demo ? app::DemoSummary(game.world()) : game.Finish()).c_str());
-    return 0;
+    for (long long i = 0, frames = HeadlessFrames(options); i < frames && !game.Done(); ++i) game.Step(dt);
+    if (options.demo) {
+        std::printf("%s\n", app::DemoSummary(game.world()).c_str());
+        return 0;
+    }
+    std::printf("%s\n", game.Finish().c_str());
+    if (game.ExitCode() != 0) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
+    return game.ExitCode();
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string() : "expected WxH, e.g. 720x1280";
         });
     cli.add_flag("--demo", o.demo, "Run the engine demo scene in place of the game");
+    int autoplay = 1;
+    auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
+                                       "Let the bot play through the pointer until it has won N levels (default "
+                                       "1); the run fails if it has not within --seconds (default 30 minutes)")
+                            ->expected(0, 1)
+                            ->default_str("1")
+                            ->check(CLI::Range(1, 1000000));
     std::vector<std::string> shots;
     std::vector<double> shotTimes;
     cli.add_option("--screenshot", shots,
@@ -58,7 +65,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                    "--frames or --seconds the run ends after the last one");
     cli.add_option("--at", shotTimes, "Seconds of game time of the matching --screenshot")
         ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--stats", o.stats, "Print the frame count and the mean and 99th-percentile frame times (window)");
+    cli.add_flag("--stats", o.stats,
+                 "Print the frame count and the mean and 99th-percentile frame times (window)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -83,6 +91,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     for (size_t i = 0; i < shots.size(); ++i) o.screenshots.push_back({shots[i], shotTimes[i]});
     if (framesOpt->count()) o.frames = frames;
     if (secondsOpt->count()) o.seconds = seconds;
+    if (autoplayOpt->count()) {
+        o.autoplay = autoplay;
+        if (!o.frames && !o.seconds) o.seconds = kAutoplaySafetySeconds;
+    }
     o.ads = ads == "skip" ? AdsOption::Skip : ads == "unavailable" ? AdsOption::Unavailable : AdsOption::Ready;
     if (!screen.empty()) {
         const auto x = screen.find('x');

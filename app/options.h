@@ -25,6 +25,9 @@ struct Options {
     int screenWidth = 720;             ///< headless screen, pixels
     int screenHeight = 1280;
     bool demo = false;                 ///< run the engine demo scene in place of the game
+    /// Levels the autoplay bot is to win; the run ends once it has (--autoplay). Without
+    /// --frames or --seconds such a run is cut off after kAutoplaySafetySeconds.
+    std::optional<int> autoplay;
 
     // Windowed runs only.
     struct Screenshot {
@@ -34,6 +37,9 @@ struct Options {
     std::vector<Screenshot> screenshots;  ///< PNGs of the window to write
     bool stats = false;                ///< print frame-time statistics at the end
 };
+
+/// Simulated seconds after which an autoplay run that has not won its levels gives up.
+inline constexpr double kAutoplaySafetySeconds = 30 * 60;
 
 /// Result of parsing: the options, or an exit code with the text to print (help or an error).
 struct ParsedOptions {

@@ -173,6 +173,7 @@ void GameController::Update() {
 
 void GameController::SetGameState(Game::GameState state) {
     _gameState = state;
+    OnGameStateChanged.Raise(state);
     switch (state) {
         case Game::GameState::Gameplay:
             EnterGameplay();
@@ -202,7 +203,12 @@ void GameController::StartLevel() {
 }
 
 void GameController::EnterGameplay() {
-    if (_currentLevel) world().Destroy(*_currentLevel);
+    if (_currentLevel) {
+        // Deactivated first so its triggers leave the physics world now: the player is about to
+        // stand on the old finish, which must not end the new run before the frame is over.
+        _currentLevel->SetActive(false);
+        world().Destroy(*_currentLevel);
+    }
     _currentLevel.Reset();
     _runTimeStart = 0;
     _enemyCountOnLevel = 0;

@@ -103,6 +103,9 @@ public:
     engine::Event<> OnGameRestart;
     /// Raised right after OnGameRestart when a level is built (not on a restart).
     engine::Event<> OnGameStart;
+    /// Raised on every write of GameState, with the new state, before its entry actions run
+    /// (the run trace records it).
+    engine::Event<Game::GameState> OnGameStateChanged;
 
     /// Builds and shows the level given by the stored "levelIndex"; plays the "next" sound and
     /// picks the level or boss music.

@@ -1,0 +1,186 @@
+#include "app/frontend/display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "app/frontend/ads_overlay.h"
+#include "engine/log/log.h"
+#include "engine/render/registry.h"
+#include "engine/screen/screen.h"
+#include "engine/sdk/sdk_module.h"
+
+namespace app {
+
+namespace {
+
+void QuitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+bool IsOffscreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "offscreen";
+}
+
+// Shrinks the size (keeping its shape) to fit the screen's usable area with some margin. The
+// offscreen driver has no screen to fit.
+glm::ivec2 FitToScreen(glm::ivec2 size) {
+    if (IsOffscreen()) return size;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
+    const float fit = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(size.x),
+                                0.9f * static_cast<float>(usable.h) / static_cast<float>(size.y)});
+    return {std::max(1, static_cast<int>(static_cast<float>(size.x) * fit)),
+            std::max(1, static_cast<int>(static_cast<float>(size.y) * fit))};
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
+    // Without a display to name, SDL would only try its drivers noisily and fall back to none.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Display> display(new Display());
+    // SDL falls back to drawing offscreen when it finds no display; that is only wanted when
+    // asked for by name.
+    if (IsOffscreen() && !(asked && std::string_view(asked).find("offscreen") != std::string_view::npos)) {
+        error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const glm::ivec2 size = FitToScreen({settings.width, settings.height});
+    display->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!display->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    display->context_ = SDL_GL_CreateContext(display->window_);
+    if (!display->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    // Adaptive sync where offered, else plain; neither is an error (Xvfb has no refresh).
+    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+
+    display->renderer_ = GlRenderer::Create(error);
+    if (!display->renderer_) return nullptr;
+    display->fonts_.Load(settings.fontDir);
+    engine::LogInfo("window {}×{} ({}×{} pixels), OpenGL {}", display->WindowSize().x,
+                    display->WindowSize().y, display->DrawableSize().x, display->DrawableSize().y,
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return display;
+}
+
+Display::~Display() {
+    renderer_.reset();  // its GL objects go while the context is still current
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    QuitVideo();
+}
+
+glm::ivec2 Display::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+glm::ivec2 Display::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {std::max(1, w), std::max(1, h)};
+}
+
+std::uint32_t Display::WindowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+void Display::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::LogWarning("cannot switch to {}: {}", fullscreen_ ? "full screen" : "a window",
+                           SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+void Display::Render(engine::World& world) {
+    const glm::ivec2 size = DrawableSize();
+    const glm::vec2 screen(size);
+    GlRenderer::Frame frame;
+    frame.width = size.x;
+    frame.height = size.y;
+    frame.atlas = &fonts_.atlas;
+
+    background_.Clear();
+    const engine::RenderRegistry* registry = engine::RenderRegistry::Find(world);
+    const engine::Camera* camera = registry ? MainCamera(*registry) : nullptr;
+    if (camera) {
+        frame.clearColor = camera->BackgroundColor();
+        const engine::SkyMaterial& sky = registry->Settings().Sky();
+        if (sky.topColor.a > 0 || sky.horizonColor.a > 0) {
+            background_.AddVerticalGradient({0, 0, screen.x, screen.y}, sky.horizonColor, sky.topColor);
+        }
+        scene_.Build(*registry, *camera, screen.x, screen.y);
+        frame.scene = &scene_;
+    }
+    frame.background = &background_;
+
+    interface_.Clear();
+    if (const auto* ui = world.GetModule<engine::UiSystem>()) {
+        const auto* screenModule = world.GetModule<engine::Screen>();
+        if (!screenModule && !warnedNoScreen_) {
+            warnedNoScreen_ = true;
+            engine::LogWarning(
+                "the world has no Screen module: the interface is laid out for the default screen size");
+        }
+        painter_.Build(*ui, interface_);
+    }
+    if (auto* sdks = world.GetModule<engine::sdk::SdkModule>()) {
+        if (const auto* ads = dynamic_cast<const engine::sdk::DesktopAdsKit*>(&sdks->Ads())) {
+            BuildAdsOverlay(*ads, screen, painter_.Text(), interface_);
+        }
+    }
+    frame.interface = &interface_;
+    renderer_->Draw(frame);
+}
+
+bool Display::SaveScreenshot(const std::string& path, std::string& error) {
+    const glm::ivec2 size = DrawableSize();
+    renderer_->ReadPixels(size.x, size.y, pixels_);
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 3, pixels_.data(), size.x * 3)) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    return true;
+}
+
+void Display::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace app

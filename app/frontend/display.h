@@ -1,0 +1,84 @@
+#pragma once
+// The window: an SDL2 window with an OpenGL 3.3 core context, the renderer, the fonts, and the
+// per-frame batches built from the world.
+//
+//   std::string error;
+//   auto display = app::Display::Open({}, error);   // nullptr when there is no display
+//   world.AddModule<app::FrontEnd>(std::move(display));
+//
+// Works on X11 (GLX, also under Xvfb through Mesa's software renderer) and with
+// SDL_VIDEODRIVER=offscreen (EGL, no window shown).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/frontend/gl_renderer.h"
+#include "app/frontend/interface_batch.h"
+#include "app/frontend/scene_batch.h"
+#include "engine/object/world.h"
+
+struct SDL_Window;
+
+namespace app {
+
+struct WindowSettings {
+    /// Size in window coordinates; shrunk (keeping the shape) to fit a smaller screen.
+    int width = 540;
+    int height = 960;
+    std::string title = "Velkaro";
+    /// Wait for the display's refresh when presenting.
+    bool vsync = true;
+    /// Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    std::string fontDir = VELKARO_FONT_DIR;
+};
+
+class Display {
+public:
+    /// Opens the window and its OpenGL 3.3 core context and sets up the renderer. Returns
+    /// nullptr with `error` set when there is no display or no such OpenGL.
+    static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Size of the drawing surface in pixels (larger than the window size on high-density
+    /// screens).
+    glm::ivec2 DrawableSize() const;
+    /// Size in window coordinates, the unit of mouse positions.
+    glm::ivec2 WindowSize() const;
+    /// SDL's id of the window, to match window events.
+    std::uint32_t WindowId() const;
+
+    /// Switches between a window and the whole screen.
+    void ToggleFullscreen();
+
+    /// Draws `world` into the back buffer: sky, meshes and figures, flat things, interface,
+    /// and the desktop advert.
+    void Render(engine::World& world);
+    /// Writes the frame Render drew (call before Present) as a PNG file. Returns false with
+    /// `error` set when it cannot be written.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    /// Shows the drawn frame.
+    void Present();
+
+private:
+    Display() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    std::unique_ptr<GlRenderer> renderer_;
+    Fonts fonts_;
+    InterfacePainter painter_{fonts_};
+    SceneBatch scene_;
+    QuadBatch background_;
+    QuadBatch interface_;
+    std::vector<std::uint8_t> pixels_;
+    bool warnedNoScreen_ = false;
+};
+
+}  // namespace app

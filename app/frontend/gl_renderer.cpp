@@ -1,0 +1,442 @@
+#include "app/frontend/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+flat out float vEmissive;
+void main() {
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    vNormal = mat3(iModel) * aNormal;
+    vColor = iColor;
+    vEmissive = iParams.x;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+flat in float vEmissive;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    // Ambient light comes a little more from above, so faces turned from the sun keep a shape.
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
+    fragColor = vec4(mix(lit, vColor.rgb, vEmissive), vColor.a);
+}
+)";
+
+constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uTransform;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+    vLocal = aLocal;
+    vColor = aColor;
+    vParams = aParams;
+}
+)";
+
+// Shapes are signed distances in the quad's local coordinates (negative inside); fwidth turns
+// them into a one-pixel soft edge at any size.
+constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vParams;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+float Coverage(float d) {
+    return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+}
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - r;
+}
+float Arrow(vec2 p) {
+    vec2 tip = vec2(0.0, 0.95);
+    float sides = max(dot(p - tip, vec2(-0.7071, 0.7071)), dot(p - tip, vec2(0.7071, 0.7071)));
+    float head = max(0.05 - p.y, sides);
+    vec2 q = abs(p - vec2(0.0, -0.45)) - vec2(0.32, 0.5);
+    return min(head, max(q.x, q.y));
+}
+float Finger(vec2 p) {
+    float finger = Segment(p, vec2(0.0, -0.1), vec2(0.0, 0.75), 0.19);
+    float palm = RoundBox(p - vec2(0.12, -0.55), vec2(0.42, 0.38), 0.22);
+    float thumb = Segment(p, vec2(-0.25, -0.45), vec2(-0.55, -0.1), 0.14);
+    return min(min(finger, palm), thumb);
+}
+
+void main() {
+    if (vParams.w > 0.5) { fragColor = vColor; return; }
+    int shape = int(vParams.x + 0.5);
+    vec2 p = vLocal;
+    float alpha = 1.0;
+    if (shape == 1) {
+        float d = texture(uAtlas, vLocal).r;
+        alpha = clamp((d - vParams.y) / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
+    } else {
+        if (vParams.y >= 0.0) {
+            // Radial fill: clockwise from the top, atan(x, y) is 0 there and grows to the right.
+            float a = atan(p.x, p.y) / 6.2831853;
+            if ((a < 0.0 ? a + 1.0 : a) > vParams.y) discard;
+        }
+        if (shape == 2) {
+            vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
+            alpha = Coverage(RoundBox(p * halfSize, halfSize, 0.4));
+        } else if (shape == 3) {
+            alpha = Coverage(length(p) - 1.0);
+        } else if (shape == 4) {
+            alpha = Coverage(Arrow(p));
+        } else if (shape == 5) {
+            alpha = Coverage(Finger(p));
+        } else if (shape == 6) {
+            alpha = 1.0 - smoothstep(0.35, 1.0, length(p));
+        }
+    }
+    float a = vColor.a * alpha;
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
+    shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error =
+        std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log;
+    glDeleteShader(shader);
+    return false;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = 0, fs = 0;
+    if (!Compile(GL_VERTEX_SHADER, vertex, vs, error)) return 0;
+    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, error)) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader program does not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Fills a stream buffer, growing it (to twice what is needed) only when it is too small.
+void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+    if (!meshProgram_) return false;
+    quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
+    if (!quadProgram_) return false;
+    meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
+    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
+    quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
+
+    const PrimitiveMeshes meshes = BuildPrimitiveMeshes();
+    meshRanges_ = meshes.ranges;
+    glGenVertexArrays(1, &meshVao_);
+    glBindVertexArray(meshVao_);
+    glGenBuffers(1, &meshVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes.vertices.size() * sizeof(MeshVertex)),
+                 meshes.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &meshIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(meshes.indices.size() * sizeof(std::uint16_t)),
+                 meshes.indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 2; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, local)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, params)));
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    EnsureQuadIndices(4096);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    const GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(status) + " while making the buffers";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteTextures(1, &atlasTexture_);
+    const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = {meshVao_, quadVao_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(quadProgram_);
+}
+
+void GlRenderer::EnsureQuadIndices(size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(quadIndexCapacity_ * 6);
+    for (std::uint32_t q = 0; q < quadIndexCapacity_; ++q) {
+        const std::uint32_t v = q * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
+    }
+    // The element buffer belongs to the quad vertex array, which must be bound here.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlasSize_ != atlas.Size()) {
+        atlasSize_ = atlas.Size();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else if (atlas.Dirty()) {
+        const int rows = atlas.DirtyEnd() - atlas.DirtyBegin();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.DirtyBegin(), atlasSize_, rows, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels().data() +
+                            static_cast<size_t>(atlas.DirtyBegin()) * static_cast<size_t>(atlasSize_));
+    }
+    atlas.MarkUploaded();
+}
+
+void GlRenderer::Draw(const Frame& frame) {
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.atlas) UploadAtlas(*frame.atlas);
+
+    // All quads of the frame go up in one buffer: background, the scene's flat things, interface.
+    const QuadBatch* batches[] = {frame.background, frame.scene ? &frame.scene->Flat() : nullptr,
+                                  frame.interface};
+    size_t totalVertices = 0, largest = 0;
+    for (const QuadBatch* b : batches) {
+        if (!b) continue;
+        totalVertices += b->Vertices().size();
+        largest = std::max(largest, b->QuadCount());
+    }
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    EnsureQuadIndices(largest);
+    const size_t bytes = totalVertices * sizeof(QuadVertex);
+    if (bytes > quadVertexCapacity_) {
+        quadVertexCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertexCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    std::array<GLint, 3> baseVertex{};
+    GLint next = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        baseVertex[i] = next;
+        if (!batches[i] || batches[i]->Empty()) continue;
+        const auto& v = batches[i]->Vertices();
+        glBufferSubData(GL_ARRAY_BUFFER,
+                        static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
+                        static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data());
+        next += static_cast<GLint>(v.size());
+    }
+    const auto drawQuads = [&](size_t i, const glm::mat4& transform) {
+        if (!batches[i] || batches[i]->Empty()) return;
+        glUseProgram(quadProgram_);
+        glUniformMatrix4fv(quadTransform_, 1, GL_FALSE, glm::value_ptr(transform));
+        glUniform1i(quadAtlas_, 0);
+        glBindVertexArray(quadVao_);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batches[i]->QuadCount() * 6),
+                                 GL_UNSIGNED_INT, nullptr, baseVertex[i]);
+    };
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    drawQuads(0, pixels);
+
+    if (frame.scene) {
+        DrawMeshes(*frame.scene);
+        glEnable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        drawQuads(1, frame.scene->ViewProjection());
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    drawQuads(2, pixels);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawMeshes(const SceneBatch& scene) {
+    const std::vector<InstanceData>& instances = scene.Instances();
+    if (instances.empty()) return;
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(scene.ViewProjection()));
+    const SceneLighting& light = scene.Lighting();
+    glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
+    glUniform3fv(meshLightColor_, 1, glm::value_ptr(light.color));
+    glUniform3fv(meshAmbient_, 1, glm::value_ptr(light.ambient));
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    Upload(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), instances.data(), instanceCapacity_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);  // front faces are clockwise on the screen: the view mirrors z (see meshes.h)
+
+    const auto drawRange = [&](int mesh, int detail, InstanceRange range) {
+        if (range.count == 0) return;
+        // No base instance in OpenGL 3.3: point the per-instance attributes at the range instead.
+        const size_t base = static_cast<size_t>(range.first) * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c) {
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  Offset(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(base + offsetof(InstanceData, params)));
+        const MeshRange& m = meshRanges_[static_cast<size_t>(mesh)][static_cast<size_t>(detail)];
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT,
+                                Offset(static_cast<size_t>(m.firstIndex) * sizeof(std::uint16_t)),
+                                range.count);
+    };
+    const auto drawPass = [&](MeshPass pass) {
+        const bool mirrored = pass == MeshPass::OpaqueMirrored || pass == MeshPass::TranslucentMirrored;
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
+            for (int d = 0; d < kDetailLevels; ++d)
+                drawRange(k, d, scene.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
+        }
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawPass(MeshPass::Opaque);
+    drawPass(MeshPass::OpaqueMirrored);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    drawPass(MeshPass::Translucent);
+    drawPass(MeshPass::TranslucentMirrored);
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgb) {
+    const size_t row = static_cast<size_t>(width) * 3;
+    rgb.resize(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // OpenGL reads bottom row first; images are stored top row first.
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgb.data() + static_cast<size_t>(y) * row;
+        std::uint8_t* b = rgb.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/frontend/windowed_run.h"
+
+#include <cstdio>
+
+#include "app/demo.h"
+#include "app/frontend/audio_device.h"
+#include "app/frontend/frontend.h"
+#include "app/game_app.h"
+#include "engine/audio/audio.h"
+#include "engine/log/log.h"
+
+namespace app {
+
+std::optional<int> RunWindowed(const Options& options, std::string& error) {
+    std::unique_ptr<Display> display = Display::Open({}, error);
+    if (!display) return std::nullopt;
+
+    GameApp game(options);
+    engine::World& world = game.world();
+    FrontEnd& frontEnd = world.AddModule<FrontEnd>(world, std::move(display));
+    // Declared after the game, so the device stops before the Audio module goes.
+    const std::unique_ptr<AudioDevice> sound = AudioDevice::Open(*world.GetModule<engine::Audio>());
+
+    if (options.demo) {
+        BuildDemo(world);
+    } else if (!game.Start(error)) {
+        std::fprintf(stderr, "velkaro: %s\n", error.c_str());
+        return 2;
+    }
+    // Until the game's pause service takes Escape over, it freezes and resumes the game clock.
+    frontEnd.SetPauseHandler([&world, resumeScale = 1.0f]() mutable {
+        engine::Time& time = world.time();
+        if (time.TimeScale() > 0) {
+            resumeScale = time.TimeScale();
+            time.SetTimeScale(0);
+        } else {
+            time.SetTimeScale(resumeScale);
+        }
+    });
+    for (const Options::Screenshot& shot : options.screenshots)
+        frontEnd.SaveScreenshot(shot.path, shot.atSeconds);
+    const bool endAfterScreenshots = !options.screenshots.empty() && !options.frames && !options.seconds;
+
+    while (!frontEnd.QuitRequested() && !game.Done()) {
+        game.Step(frontEnd.WaitForNextFrame(world.time().TargetFrameRate()));
+        if (options.frames && world.time().FrameCount() >= *options.frames) break;
+        if (options.seconds && world.time().RealTime() >= *options.seconds) break;
+        if (endAfterScreenshots && frontEnd.PendingScreenshots() == 0) break;
+    }
+    if (frontEnd.PendingScreenshots() > 0) {
+        engine::LogError("{} screenshot(s) not written: the run ended before their time",
+                         frontEnd.PendingScreenshots());
+    }
+    if (options.stats) std::printf("%s\n", frontEnd.Stats().Line().c_str());
+    const bool screenshotsFailed = frontEnd.FailedScreenshots() > 0 || frontEnd.PendingScreenshots() > 0;
+    if (options.demo) {
+        std::printf("%s\n", DemoSummary(world).c_str());
+        return screenshotsFailed ? 1 : 0;
+    }
+    std::printf("%s\n", game.Finish().c_str());
+    if (game.ExitCode() != 0) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
+    return screenshotsFailed ? 1 : game.ExitCode();
+}
+
+}  // namespace app

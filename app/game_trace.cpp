@@ -1,0 +1,139 @@
+#include "app/game_trace.h"
+
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "gameplay/enemy.h"
+#include "gameplay/hostage.h"
+#include "gameplay/slow_motion_mode.h"
+#include "ui/ui_manager.h"
+
+namespace app {
+namespace {
+
+nlohmann::json PixelJson(glm::vec2 pixel) {
+    const auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+    return nlohmann::json::array({tenth(pixel.x), tenth(pixel.y)});
+}
+
+bool Shown(const engine::Ref<engine::Object>& panel) {
+    return panel && panel->ActiveInHierarchy();
+}
+
+}  // namespace
+
+const char* GameStateName(Game::GameState state) {
+    switch (state) {
+        case Game::GameState::WaitingInput:
+            return "WaitingInput";
+        case Game::GameState::Gameplay:
+            return "Gameplay";
+        case Game::GameState::Complete:
+            return "Complete";
+        case Game::GameState::Play:
+            return "Play";
+        case Game::GameState::Other:
+            return "Other";
+    }
+    return "Unknown";
+}
+
+std::optional<glm::vec2> BodyOnScreen(const engine::Object& object, const engine::Collider* body) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    const glm::vec3 world =
+        body ? object.transform().TransformPoint(body->Center()) : object.transform().Position();
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0) return std::nullopt;
+    return glm::vec2(screen);
+}
+
+float PixelsPerUnitAt(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0;
+    const glm::vec3 a = camera->WorldToScreenPoint(world);
+    const glm::vec3 b = camera->WorldToScreenPoint(world + glm::vec3(0, 1, 0));
+    if (a.z <= 0 || b.z <= 0) return 0;
+    return glm::length(glm::vec2(b) - glm::vec2(a));
+}
+
+GameTrace::GameTrace(Trace* trace) : trace_(trace) {}
+
+GameTrace::~GameTrace() {
+    if (Game::GameController* controller = controller_.Get()) controller->OnGameStateChanged.UnsubscribeKey(this);
+}
+
+void GameTrace::AfterUpdate(engine::World& world) {
+    Game::GameController* controller = Game::GameController::Instance();
+    if (!controller) return;
+    if (controller_.Get() != controller) {
+        if (Game::GameController* old = controller_.Get()) old->OnGameStateChanged.UnsubscribeKey(this);
+        controller_ = controller;
+        controller->OnGameStateChanged.SubscribeKey(this, [this](Game::GameState state) { OnState(state); });
+        // The state the new scene's controller already entered before this frame ends.
+        OnState(controller->GameState());
+    }
+    if (stateChanged_) Tally(world);
+    WatchZones();
+}
+
+void GameTrace::OnState(Game::GameState state) {
+    if (trace_) trace_->Write({{"kind", "state"}, {"state", GameStateName(state)}});
+    stateChanged_ = true;
+}
+
+void GameTrace::Tally(engine::World& world) {
+    stateChanged_ = false;
+    Game::GameController& controller = *controller_;
+    if (controller.GameState() == Game::GameState::Complete) {
+        // The result shows as the panel the controller opened when it booked the run.
+        if (const Game::UIManager* ui = controller.UI()) {
+            if (Shown(ui->_winPanel))
+                ++levelsWon_;
+            else if (Shown(ui->_losePanel))
+                ++deaths_;
+        }
+    }
+    zones_.clear();
+    slow_.clear();
+    for (Game::SlowMotionMode* zone : world.FindComponents<Game::SlowMotionMode>()) {
+        zones_.emplace_back(zone);
+        slow_.push_back(zone->SlowMotionModeOn());
+    }
+}
+
+void GameTrace::WatchZones() {
+    for (size_t i = 0; i < zones_.size(); ++i) {
+        Game::SlowMotionMode* zone = zones_[i].Get();
+        const bool slow = zone && zone->SlowMotionModeOn();
+        if (slow && !slow_[i]) WriteZone(*zone);
+        slow_[i] = slow;
+    }
+}
+
+void GameTrace::WriteZone(Game::SlowMotionMode& zone) {
+    if (!trace_) return;
+    nlohmann::json enemies = nlohmann::json::array();
+    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
+        if (!enemy) continue;
+        if (auto pixel = BodyOnScreen(enemy->object(), enemy->_enemyCollider.Get()))
+            enemies.push_back(PixelJson(*pixel));
+    }
+    nlohmann::json hostage = nullptr;
+    if (zone._hostage) {
+        const engine::Object& object = zone._hostage->object();
+        if (auto pixel = BodyOnScreen(object, object.GetComponent<engine::Collider>()))
+            hostage = PixelJson(*pixel);
+    }
+    trace_->Write({{"kind", "zone"}, {"enemies", std::move(enemies)}, {"hostage", std::move(hostage)}});
+}
+
+Game::SlowMotionMode* GameTrace::ActiveZone() const {
+    for (const engine::Ref<Game::SlowMotionMode>& zone : zones_) {
+        if (zone && zone->SlowMotionModeOn()) return zone.Get();
+    }
+    return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,301 @@
+// The front end's CPU side: meshes, figures, sprite looks, text layout, frame statistics.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/frontend/figure.h"
+#include "app/frontend/font.h"
+#include "app/frontend/frame_stats.h"
+#include "app/frontend/meshes.h"
+#include "app/frontend/ui_batch.h"
+
+namespace app {
+namespace {
+
+using engine::PrimitiveMesh;
+
+TEST(PrimitiveMeshes, HaveTheDocumentedExtentsAndFaceOutwards) {
+    struct Case {
+        PrimitiveMesh mesh;
+        glm::vec3 min, max;
+        glm::vec3 facing;  // the side every face looks to; zero: away from the centre
+    };
+    const Case cases[] = {
+        {PrimitiveMesh::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), glm::vec3(0)},
+        {PrimitiveMesh::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), glm::vec3(0)},
+        {PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0)},
+        {PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0)},
+        {PrimitiveMesh::Plane, {-5, 0, -5}, {5, 0, 5}, {0, 1, 0}},
+        {PrimitiveMesh::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, -1}},
+    };
+    const PrimitiveMeshes meshes = BuildPrimitiveMeshes();
+    for (int detail = 0; detail < kDetailLevels; ++detail) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.mesh) * 10 + detail);
+            const MeshRange range = meshes.ranges[static_cast<size_t>(c.mesh)][static_cast<size_t>(detail)];
+            ASSERT_GT(range.indexCount, 0);
+            ASSERT_EQ(range.indexCount % 3, 0);
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (int i = range.firstIndex; i < range.firstIndex + range.indexCount; i += 3) {
+                const glm::vec3 a = meshes.vertices[meshes.indices[static_cast<size_t>(i)]].position;
+                const glm::vec3 b = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 1]].position;
+                const glm::vec3 p = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 2]].position;
+                lo = glm::min(lo, glm::min(a, glm::min(b, p)));
+                hi = glm::max(hi, glm::max(a, glm::max(b, p)));
+                const glm::vec3 face = glm::cross(b - a, p - a);
+                const glm::vec3 out = c.facing == glm::vec3(0) ? (a + b + p) / 3.0f : c.facing;
+                ASSERT_GT(glm::dot(face, out), 0)
+                    << "triangle " << (i - range.firstIndex) / 3 << " faces inwards";
+            }
+            // Round sides are polygons: they fall short of the round extent by up to r (1 − cos(π / n)).
+            const float n = static_cast<float>(kDetailSegments[static_cast<size_t>(detail)]);
+            const float slack = 0.5f * (1 - std::cos(3.14159265f / n)) + 1e-4f;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(lo[axis], c.min[axis], slack) << axis;
+                EXPECT_NEAR(hi[axis], c.max[axis], slack) << axis;
+            }
+        }
+    }
+    // Every vertex fits the 16-bit indices.
+    EXPECT_LE(meshes.vertices.size(), 65536u);
+}
+
+TEST(PrimitiveMeshes, DetailGrowsWithTheSizeOnTheScreen) {
+    EXPECT_EQ(DetailForRadius(0), 0);
+    EXPECT_EQ(DetailForRadius(1e6f), kDetailLevels - 1);
+    int previous = 0;
+    for (float r = 1; r < 1000; r *= 1.5f) {
+        const int detail = DetailForRadius(r);
+        EXPECT_GE(detail, previous) << r;
+        previous = detail;
+    }
+    EXPECT_EQ(previous, kDetailLevels - 1);
+}
+
+// Centre of the piece drawn with `mesh` (the first one found).
+glm::vec3 PieceCentre(const std::vector<engine::MeshInstance>& pieces, PrimitiveMesh mesh) {
+    auto it = std::find_if(pieces.begin(), pieces.end(), [&](const auto& p) { return p.mesh == mesh; });
+    return it == pieces.end() ? glm::vec3(NAN) : glm::vec3(it->world[3]);
+}
+
+TEST(Figure, StandsOnTheObjectAndFollowsThePose) {
+    std::vector<engine::MeshInstance> rest, moved, raised;
+    const engine::Pose pose;
+    AppendFigure(glm::mat4(1), pose, {}, rest);
+    ASSERT_EQ(static_cast<int>(rest.size()), FigurePieceCount());
+
+    // The head (the only sphere) sits on top, the feet on the ground.
+    float lowest = 1e9f, highest = -1e9f;
+    for (const auto& p : rest) {
+        lowest = std::min(lowest, p.world[3].y);
+        highest = std::max(highest, p.world[3].y);
+    }
+    EXPECT_NEAR(PieceCentre(rest, PrimitiveMesh::Sphere).y, highest, 1e-5f);
+    EXPECT_NEAR(PieceCentre(rest, PrimitiveMesh::Sphere).y, 1.69f, 0.02f);
+    EXPECT_LT(lowest, 0.1f);
+
+    AppendFigure(glm::translate(glm::mat4(1), {5, 0, 2}), pose, {}, moved);
+    for (size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_NEAR(
+            glm::distance(glm::vec3(moved[i].world[3]), glm::vec3(rest[i].world[3]) + glm::vec3(5, 0, 2)), 0,
+            1e-5f);
+    }
+
+    // Raising the right arm sideways lifts its pieces above the shoulder.
+    engine::Pose armUp;
+    armUp[engine::Joint::UpperArmR] = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
+    AppendFigure(glm::mat4(1), armUp, {}, raised);
+    int lifted = 0;
+    for (size_t i = 0; i < rest.size(); ++i) lifted += raised[i].world[3].y > rest[i].world[3].y + 0.2f;
+    EXPECT_EQ(lifted, 3);  // upper arm, forearm, hand
+}
+
+TEST(Figure, ColoursPartsByMaterialSlot) {
+    const engine::Rgba red{1, 0, 0, 1}, skin{1, 0.8f, 0.6f, 1};
+    std::vector<engine::MeshInstance> pieces;
+    AppendFigure(glm::mat4(1), engine::Pose(), {{"torso", red}, {"skin", skin}}, pieces);
+    for (const auto& p : pieces) {
+        // Slot 1 is the head and hands; arms, legs and feet have no slot here and take slot 0.
+        const bool skinPart = p.mesh == PrimitiveMesh::Sphere || p.color == skin;
+        EXPECT_TRUE(p.color == red || skinPart);
+    }
+    auto head = std::find_if(pieces.begin(), pieces.end(),
+                             [](const auto& p) { return p.mesh == PrimitiveMesh::Sphere; });
+    EXPECT_EQ(head->color, skin);
+    EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [&](const auto& p) { return p.color == skin; }), 4);
+
+    pieces.clear();
+    AppendFigure(glm::mat4(1), engine::Pose(), {}, pieces);
+    EXPECT_EQ(pieces.front().color, engine::Rgba(0.6f, 0.6f, 0.6f, 1));
+}
+
+TEST(SpriteLook, ComesFromWordsInTheName) {
+    const std::pair<const char*, SpriteLook> cases[] = {
+        {"", {Shape::Solid, 0}},
+        {"background", {Shape::Solid, 0}},
+        {"Arrow", {Shape::Arrow, 0}},
+        {"RightArrow", {Shape::Arrow, 1}},
+        {"arrow_down_red", {Shape::Arrow, 2}},
+        {"ArrowLeft", {Shape::Arrow, 3}},
+        {"TutorialFinger", {Shape::Finger, 0}},
+        {"coin_icon", {Shape::Circle, 0}},
+        {"BuyButton", {Shape::RoundedRect, 0}},
+        {"card_frame", {Shape::RoundedRect, 0}},
+    };
+    for (const auto& [name, look] : cases) EXPECT_EQ(LookForSprite(name), look) << name;
+}
+
+TEST(SpriteLook, QuarterTurnsPointTheShapeClockwise) {
+    // Local +y is where an arrow points; corners are bottom-left, bottom-right, top-left, top-right.
+    const std::array<glm::vec2, 4> up = RotatedQuad(0), right = RotatedQuad(1), down = RotatedQuad(2);
+    EXPECT_EQ(up[2].y, 1);
+    EXPECT_EQ(up[3].y, 1);
+    EXPECT_EQ(right[1].y, 1);  // the right side reads the shape's top
+    EXPECT_EQ(right[3].y, 1);
+    EXPECT_EQ(down[0].y, 1);
+    EXPECT_EQ(down[1].y, 1);
+    EXPECT_EQ(RotatedQuad(4), up);
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    const std::pair<std::string, std::vector<char32_t>> cases[] = {
+        {"Hi", {U'H', U'i'}},
+        {"\xC3\xA9", {0xE9}},                   // é
+        {"\xE2\x80\xA6", {0x2026}},             // …
+        {"\xF0\x9F\x99\x82", {0x1F642}},        // four bytes
+        {"\xFF", {0xFFFD}},                     // not a lead byte
+        {"a\xE2\x82", {U'a', 0xFFFD, 0xFFFD}},  // cut short
+        {"\xC3(", {0xFFFD, U'('}},              // bad continuation
+    };
+    std::vector<char32_t> out;
+    for (const auto& [text, expected] : cases) {
+        DecodeUtf8(text, out);
+        EXPECT_EQ(out, expected) << text;
+    }
+}
+
+class TextLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        font_ = Font::Load(std::string(VELKARO_FONT_DIR) + "/DejaVuSans.ttf", error);
+        if (!font_) GTEST_SKIP() << error;
+    }
+    // Left and right edge of the glyphs on one line.
+    std::pair<float, float> Extent(const std::vector<PlacedGlyph>& glyphs, float px) const {
+        return {glyphs.front().pen.x, glyphs.back().pen.x + font_->Advance(glyphs.back().codepoint, 0, px)};
+    }
+    std::unique_ptr<Font> font_;
+};
+
+TEST_F(TextLayout, PlacesTheLineByAlignment) {
+    using A = engine::TextAlignment;
+    const engine::PixelRect box{100, 200, 300, 100};
+    const float px = 20;
+    const float ascent = font_->Ascent(px), descent = font_->Descent(px);
+    struct Case {
+        A alignment;
+        int column;  // 0 left, 1 centre, 2 right
+        int row;     // 0 upper, 1 middle, 2 lower
+    };
+    const Case cases[] = {{A::UpperLeft, 0, 0},  {A::UpperCenter, 1, 0},  {A::UpperRight, 2, 0},
+                          {A::MiddleLeft, 0, 1}, {A::MiddleCenter, 1, 1}, {A::MiddleRight, 2, 1},
+                          {A::LowerLeft, 0, 2},  {A::LowerCenter, 1, 2},  {A::LowerRight, 2, 2}};
+    std::vector<PlacedGlyph> glyphs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        LayOutText(*font_, "Hi there", px, box, c.alignment, true, glyphs);
+        ASSERT_EQ(glyphs.size(), 8u);
+        const auto [left, right] = Extent(glyphs, px);
+        const float baseline = glyphs.front().pen.y;
+        const float x[] = {left - box.x, (left + right) / 2 - (box.x + box.width / 2),
+                           right - (box.x + box.width)};
+        EXPECT_NEAR(x[c.column], 0, 0.01f);
+        const float y[] = {baseline + ascent - (box.y + box.height),
+                           (baseline + ascent + baseline - descent) / 2 - 250, baseline - descent - box.y};
+        EXPECT_NEAR(y[c.row], 0, 0.01f);
+    }
+}
+
+TEST_F(TextLayout, BreaksLinesAtNewlinesAndAtSpacesThatPassTheWidth) {
+    const float px = 20;
+    std::vector<PlacedGlyph> glyphs;
+    LayOutText(*font_, "one two", px, {0, 0, 1000, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
+    const engine::PixelRect narrow{0, 0, Extent(glyphs, px).second + 1, 100};  // fits "one two" only
+    const auto lines = [&] {
+        std::vector<float> baselines;
+        for (const PlacedGlyph& g : glyphs) {
+            if (baselines.empty() || baselines.back() != g.pen.y) baselines.push_back(g.pen.y);
+        }
+        return baselines.size();
+    };
+
+    LayOutText(*font_, "one two three", px, narrow, engine::TextAlignment::UpperLeft, true, glyphs);
+    EXPECT_EQ(lines(), 2u);
+    // The second line starts at the box's left edge with "three": the space that broke it is gone.
+    auto second =
+        std::find_if(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.pen.y != glyphs[0].pen.y; });
+    ASSERT_NE(second, glyphs.end());
+    EXPECT_EQ(second->codepoint, U't');
+    EXPECT_NEAR(second->pen.x, 0, 1e-4f);
+    EXPECT_NEAR(glyphs[0].pen.y - second->pen.y, font_->LineAdvance(px), 1e-3f);
+
+    LayOutText(*font_, "one two three", px, narrow, engine::TextAlignment::UpperLeft, false, glyphs);
+    EXPECT_EQ(lines(), 1u);
+    LayOutText(*font_, "a\nb", px, {0, 0, 500, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
+    EXPECT_EQ(lines(), 2u);
+    // One word wider than the box keeps a line of its own.
+    LayOutText(*font_, "unbreakable", px, {0, 0, 10, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_EQ(glyphs.size(), 11u);
+}
+
+TEST_F(TextLayout, DrawsMissingCharactersAsQuestionMarks) {
+    std::vector<PlacedGlyph> glyphs;
+    LayOutText(*font_, "a\xE4\xB8\xAD", 20, {0, 0, 200, 50}, engine::TextAlignment::MiddleCenter, true,
+               glyphs);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[1].codepoint, U'?');
+}
+
+TEST_F(TextLayout, BakesEachGlyphOnceIntoTheAtlas) {
+    GlyphAtlas atlas(256);
+    const Glyph* a = font_->Bake(U'A', atlas);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->visible);
+    EXPECT_TRUE(atlas.Dirty());
+    atlas.MarkUploaded();
+    EXPECT_EQ(font_->Bake(U'A', atlas), a);
+    EXPECT_FALSE(atlas.Dirty());
+    const Glyph* space = font_->Bake(U' ', atlas);
+    ASSERT_NE(space, nullptr);
+    EXPECT_FALSE(space->visible);
+
+    // A full atlas gives no glyph rather than overwriting others.
+    int baked = 0;
+    for (char32_t c = U'B'; c <= U'z'; ++c) baked += font_->Bake(c, atlas) != nullptr;
+    EXPECT_GT(baked, 0);
+    EXPECT_LT(baked, U'z' - U'B' + 1);
+}
+
+TEST(FrameTimer, ReportsMeanAndNearestRankPercentile) {
+    EXPECT_EQ(FrameTimer().Stats().frames, 0);
+    FrameTimer oneSlow, twoSlow;
+    for (int i = 0; i < 99; ++i) oneSlow.Add(0.001);
+    oneSlow.Add(0.050);
+    for (int i = 0; i < 98; ++i) twoSlow.Add(0.001);
+    twoSlow.Add(0.050);
+    twoSlow.Add(0.050);
+    // 99 of 100 frames took 1 ms: one slow frame is beyond the 99th percentile, two are not.
+    EXPECT_DOUBLE_EQ(oneSlow.Stats().p99Seconds, 0.001);
+    EXPECT_DOUBLE_EQ(twoSlow.Stats().p99Seconds, 0.050);
+    EXPECT_NEAR(oneSlow.Stats().meanSeconds, (99 * 0.001 + 0.050) / 100, 1e-12);
+    EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,79 @@
+// The velkaro executable in a window on a virtual display: it must draw something, and the
+// picture must move. Skips when xvfb-run is not installed.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (!data) return p;
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+double Variance(const Picture& p) {
+    double sum = 0, squares = 0;
+    for (unsigned char v : p.rgb) {
+        sum += v;
+        squares += static_cast<double>(v) * v;
+    }
+    const double n = static_cast<double>(p.rgb.size());
+    return squares / n - (sum / n) * (sum / n);
+}
+
+TEST(Window, DrawsADemoThatMoves) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string early = (dir / "early.png").string(), late = (dir / "late.png").string();
+    const std::string log = (dir / "run.log").string();
+    // The dummy sound driver lets the audio device open without sound hardware.
+    // The saved progress goes to the test's folder, not the user's.
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy timeout 40 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+        std::string(VELKARO_BINARY) + "' --demo --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+        early + "' --at 0.3 --screenshot '" + late + "' --at 1.3 --stats >'" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string output;
+    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) output.append(buffer, n);
+        std::fclose(f);
+    }
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("frames "), std::string::npos) << output;
+    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+
+    const Picture a = Load(early), b = Load(late);
+    ASSERT_FALSE(a.rgb.empty()) << output;
+    ASSERT_FALSE(b.rgb.empty()) << output;
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_GT(Variance(a), 100) << "the picture is blank";
+    EXPECT_GT(Variance(b), 100) << "the picture is blank";
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        changed += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1];
+    EXPECT_GT(changed, a.rgb.size() / 3 / 100) << "less than 1 % of the pixels changed in a second";
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The --autoplay option: how many levels the bot is to win and when the run gives up.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+app::ParsedOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "velkaro");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return app::ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(AutoplayOption, LevelsToWinAndTheLimitOfTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> levels;
+        std::optional<double> seconds;
+        std::optional<long long> frames;
+    };
+    const Case cases[] = {
+        {{"--headless"}, std::nullopt, std::nullopt, std::nullopt},
+        {{"--autoplay", "--headless"}, 1, app::kAutoplaySafetySeconds, std::nullopt},
+        {{"--headless", "--autoplay"}, 1, app::kAutoplaySafetySeconds, std::nullopt},
+        {{"--autoplay", "9"}, 9, app::kAutoplaySafetySeconds, std::nullopt},
+        {{"--autoplay=3", "--seconds", "60"}, 3, 60.0, std::nullopt},
+        {{"--autoplay", "2", "--frames", "500"}, 2, std::nullopt, 500},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedOptions parsed = Parse(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ASSERT_FALSE(parsed.exitCode) << parsed.message;
+        EXPECT_EQ(parsed.options.autoplay, c.levels);
+        EXPECT_EQ(parsed.options.seconds, c.seconds);
+        EXPECT_EQ(parsed.options.frames, c.frames);
+    }
+}
+
+TEST(AutoplayOption, NoLevelsOrNotANumberIsAnError) {
+    for (const char* value : {"0", "-2", "many"}) {
+        const app::ParsedOptions parsed = Parse({"--autoplay", value});
+        ASSERT_TRUE(parsed.exitCode) << value;
+        EXPECT_EQ(*parsed.exitCode, 2);
+        EXPECT_NE(parsed.message.find("--autoplay"), std::string::npos) << parsed.message;
+    }
+}
+
+}  // namespace
