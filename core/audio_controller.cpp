@@ -4,6 +4,7 @@
 
 #include "core/not_implemented.h"
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 
@@ -54,12 +55,7 @@ bool AudioController::IsInstance() const {
 }
 
 void AudioController::Awake() {
-    if (Instance()) {
-        world().Destroy(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame)) return;
 
     _musicContainerGO = object();
     auto& music = object().AddComponent<engine::AudioSource>();

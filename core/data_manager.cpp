@@ -1,6 +1,7 @@
 #include "core/data_manager.h"
 
 #include "core/not_implemented.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 
@@ -76,12 +77,7 @@ IDataManager* DataManager::Instance() {
 }
 
 void DataManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().Destroy(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 IPrefsManager& DataManager::EncryptedPrefsManager() {

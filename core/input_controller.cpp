@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 
 namespace AppCore {
@@ -15,12 +16,7 @@ IInputController* InputController::Instance() {
 }
 
 void InputController::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
     if (auto* input = world().GetModule<engine::Input>()) {
         input->SetMultiTouchEnabled(false);
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/not_implemented.h"
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 
 namespace AppCore {
@@ -25,12 +26,7 @@ ILogManager* LogManager::Instance() {
 }
 
 void LogManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().Destroy(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 ILogger& LogManager::UILogger() {

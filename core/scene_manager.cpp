@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 
 namespace AppCore {
@@ -34,12 +35,7 @@ ISceneManager* SceneManager::Instance() {
 }
 
 void SceneManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().Destroy(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 SceneName SceneManager::CurrentScene() const {

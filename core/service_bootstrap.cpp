@@ -9,6 +9,7 @@
 #include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/sdk/sdk_module.h"
 #include "services/my_remote_settings.h"
@@ -106,12 +107,9 @@ void Initializer::OnAllServicesLoaded() {
 ILoadingCanvas* LoadingCanvas::Instance() { return LoadingCanvasInstance().Get(); }
 
 void LoadingCanvas::Awake() {
-    if (LoadingCanvasInstance()) {
-        world().Destroy(object());
+    if (!engine::ClaimSingleInstance(LoadingCanvasInstance(), *this, engine::CopyRemoval::EndOfFrame)) {
         return;
     }
-    LoadingCanvasInstance() = engine::Ref<LoadingCanvas>(this);
-    world().KeepAcrossScenes(object());
     if (ISceneManager* scenes = SceneManager::Instance()) {
         scenes->OnSceneLoadStartedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadStartedHandler);
         scenes->OnSceneLoadPercentChangedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadPercentChangedHandler);

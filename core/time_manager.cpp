@@ -1,6 +1,7 @@
 #include "core/time_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 
 namespace AppCore {
@@ -14,12 +15,7 @@ ITimeManager* TimeManager::Instance() {
 }
 
 void TimeManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
     _isPaused = false;
     lastTimeScale_ = world().time().TimeScale();
 }

@@ -28,12 +28,6 @@ void PlayEnemySound(EnemyAudioSource sound) {
     }
 }
 
-void MediumImpact() {
-    if (auto* sdks = engine::World::Current().GetModule<engine::sdk::SdkModule>()) {
-        sdks->HapticsPlugin().Impact(engine::sdk::HapticImpact::Medium);
-    }
-}
-
 }  // namespace
 
 void Enemy::Describe(engine::FieldTable<Enemy>& t) {
@@ -141,7 +135,7 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
         }
     } else if (otherObject.CompareTag("Cube")) {
         object().SetActive(false);
-        MediumImpact();
+        engine::sdk::PlayHaptic(engine::World::Current(), engine::sdk::HapticImpact::Medium);
     }
 }
 

@@ -33,11 +33,8 @@ constexpr float kModelTurnSeconds = 0.5f;
 constexpr float kDefaultWaitTimeForCut = 1.2f;
 constexpr float kDelayedDeathSeconds = 0.5f;
 
-/// Plays a haptic impact; a world without the SDKs (a bare test scene) has none to play.
 void Haptic(engine::sdk::HapticImpact impact) {
-    if (auto* sdks = engine::World::Current().GetModule<engine::sdk::SdkModule>()) {
-        sdks->HapticsPlugin().Impact(impact);
-    }
+    engine::sdk::PlayHaptic(engine::World::Current(), impact);
 }
 
 void PlayMainCharacterSound(MainCharacterAudioSource sound) {

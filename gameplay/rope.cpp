@@ -20,9 +20,7 @@ void Rope::Start() {
 void Rope::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player")) return;
     object().SetActive(false);
-    if (auto* sdks = world().GetModule<engine::sdk::SdkModule>()) {
-        sdks->HapticsPlugin().Impact(engine::sdk::HapticImpact::Medium);
-    }
+    engine::sdk::PlayHaptic(world(), engine::sdk::HapticImpact::Medium);
 }
 
 void Rope::RopeSelected() {

@@ -25,12 +25,6 @@ constexpr float kThrowDelay = 0.5f;
 // Real seconds from the complete selection to the dash.
 constexpr float kLaunchDelay = 0.3f;
 
-void LightImpact() {
-    if (auto* sdks = engine::World::Current().GetModule<engine::sdk::SdkModule>()) {
-        sdks->HapticsPlugin().Impact(engine::sdk::HapticImpact::Light);
-    }
-}
-
 }  // namespace
 
 void SlowMotionMode::Describe(engine::FieldTable<SlowMotionMode>& t) {
@@ -188,7 +182,7 @@ void SlowMotionMode::OnMouseReleasedHander(AppCore::MouseData) {
 void SlowMotionMode::SelectEnemy(Enemy& enemy) {
     enemy.EnemySelected();
     ++_enemiescounter;
-    LightImpact();
+    engine::sdk::PlayHaptic(engine::World::Current(), engine::sdk::HapticImpact::Light);
     if (_enemiescounter >= static_cast<int>(_enemiesList.size()) && _slowMotionModeOn) {
         if (GameController* game = GameController::Instance()) game->SetCanBeKilled(false);
         StartRoutine(StartAttack());

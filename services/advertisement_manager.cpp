@@ -1,6 +1,7 @@
 #include "services/advertisement_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/sdk/sdk_module.h"
 #include "services/internet_connetction.h"
@@ -40,12 +41,7 @@ AdvertisementManager* AdvertisementManager::Instance() {
 }
 
 void AdvertisementManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
 }
 
 void AdvertisementManager::OnEnable() {

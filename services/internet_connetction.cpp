@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/net/http.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/sdk/sdk_module.h"
 #include "services/service_settings.h"
@@ -32,12 +33,7 @@ InternetConnetction* InternetConnetction::Instance() {
 }
 
 void InternetConnetction::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
 }
 
 void InternetConnetction::Start() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/sdk/sdk_module.h"
 #include "services/internet_connetction.h"
@@ -32,12 +33,7 @@ MyMetricsManager* MyMetricsManager::Instance() {
 }
 
 void MyMetricsManager::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
 }
 
 std::string MyMetricsManager::GetAdTypeConstant(CustomAdType customAdType) {

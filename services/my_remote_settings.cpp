@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/sdk_module.h"
@@ -71,12 +72,7 @@ MyRemoteSettings* MyRemoteSettings::Instance() {
 }
 
 void MyRemoteSettings::Awake() {
-    if (Instance() && Instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
     // The start-up makes the same call; the SDK ignores a repeat.
     Analytics().Initialize();
 }

@@ -1,6 +1,7 @@
 #include "services/sdk_startup.h"
 
 #include "engine/log/log.h"
+#include "engine/object/single_instance.h"
 #include "engine/object/world.h"
 #include "engine/sdk/sdk_module.h"
 
@@ -26,12 +27,7 @@ MySocial* MySocial::instance() {
 }
 
 void MySocial::Awake() {
-    if (instance() && instance() != this) {
-        world().DestroyImmediate(object());
-        return;
-    }
-    gInstance = this;
-    world().KeepAcrossScenes(object());
+    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
     SocialStartInit();
 }
 

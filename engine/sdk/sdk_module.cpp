@@ -8,4 +8,8 @@ SdkModule& SdkModule::Get() {
     return *module;
 }
 
+void PlayHaptic(World& world, HapticImpact impact) {
+    if (auto* module = world.GetModule<SdkModule>()) module->HapticsPlugin().Impact(impact);
+}
+
 }  // namespace engine::sdk

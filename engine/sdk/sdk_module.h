@@ -41,4 +41,8 @@ private:
     bool internetReachable_ = true;
 };
 
+/// Plays one haptic impact through `world`'s SDK stand-ins; a world without them (a bare test
+/// scene) has none to play, and nothing happens.
+void PlayHaptic(World& world, HapticImpact impact);
+
 }  // namespace engine::sdk

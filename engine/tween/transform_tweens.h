@@ -20,6 +20,18 @@ inline Tween OnTransform(Tween tween, Transform& transform) {
     tween.SetTarget(&transform).SetLifeWatch(transform.object().Watch());
     return tween;
 }
+
+// Moves the world coordinate `axis` (0 for x, 1 for y) alone; the others are read afresh each frame.
+inline Tween TweenMoveAxis(TweenEngine& tweens, Transform& transform, int axis, float value, float duration) {
+    return OnTransform(tweens.To([&transform, axis] { return transform.Position()[axis]; },
+                                 [&transform, axis](float v) {
+                                     glm::vec3 p = transform.Position();
+                                     p[axis] = v;
+                                     transform.SetPosition(p);
+                                 },
+                                 value, duration),
+                       transform);
+}
 }  // namespace detail
 
 /// Moves the world position to `end` over `duration` seconds.
@@ -40,26 +52,12 @@ inline Tween TweenLocalMove(TweenEngine& tweens, Transform& transform, const glm
 
 /// Moves the world X coordinate to `x`; the other coordinates stay free for other tweens.
 inline Tween TweenMoveX(TweenEngine& tweens, Transform& transform, float x, float duration) {
-    return detail::OnTransform(tweens.To([&transform] { return transform.Position().x; },
-                                         [&transform](float v) {
-                                             glm::vec3 p = transform.Position();
-                                             p.x = v;
-                                             transform.SetPosition(p);
-                                         },
-                                         x, duration),
-                               transform);
+    return detail::TweenMoveAxis(tweens, transform, 0, x, duration);
 }
 
 /// Moves the world Y coordinate to `y`; the other coordinates stay free for other tweens.
 inline Tween TweenMoveY(TweenEngine& tweens, Transform& transform, float y, float duration) {
-    return detail::OnTransform(tweens.To([&transform] { return transform.Position().y; },
-                                         [&transform](float v) {
-                                             glm::vec3 p = transform.Position();
-                                             p.y = v;
-                                             transform.SetPosition(p);
-                                         },
-                                         y, duration),
-                               transform);
+    return detail::TweenMoveAxis(tweens, transform, 1, y, duration);
 }
 
 /// Turns the world rotation to Euler angles `degrees`. The angles themselves are interpolated,

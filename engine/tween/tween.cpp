@@ -284,25 +284,40 @@ glm::quat Repeat(const glm::quat& value, const glm::quat& from, const glm::quat&
     return glm::normalize(glm::pow(change, static_cast<float>(loops)) * value);
 }
 
-template <TweenValue T>
-class ValueCore : public TweenCore {
+// A tween that reads and writes its value through a getter and a setter, which it lets go of
+// with the other callbacks; relative ends are measured from the value read at the start.
+template <typename T>
+class AccessorCore : public TweenCore {
 public:
-    ValueCore(TweenEngine* engine, std::function<T()> getter, std::function<void(const T&)> setter,
-              const T& end)
-        : TweenCore(engine), getter_(std::move(getter)), setter_(std::move(setter)), given_(end) {}
+    AccessorCore(TweenEngine* engine, std::function<T()> getter, std::function<void(const T&)> setter)
+        : TweenCore(engine), getter_(std::move(getter)), setter_(std::move(setter)) {}
 
     bool SetRelative(bool relative) override {
         relative_ = relative;
-        return true;
-    }
-    bool SetFrom() override {
-        from_ = true;
         return true;
     }
     void ReleaseCallbacks() override {
         TweenCore::ReleaseCallbacks();
         getter_ = nullptr;
         setter_ = nullptr;
+    }
+
+protected:
+    std::function<T()> getter_;
+    std::function<void(const T&)> setter_;
+    bool relative_ = false;
+};
+
+template <TweenValue T>
+class ValueCore : public AccessorCore<T> {
+public:
+    ValueCore(TweenEngine* engine, std::function<T()> getter, std::function<void(const T&)> setter,
+              const T& end)
+        : AccessorCore<T>(engine, std::move(getter), std::move(setter)), given_(end) {}
+
+    bool SetFrom() override {
+        from_ = true;
+        return true;
     }
 
 protected:
@@ -319,34 +334,23 @@ protected:
     }
 
 private:
-    std::function<T()> getter_;
-    std::function<void(const T&)> setter_;
+    using AccessorCore<T>::getter_;
+    using AccessorCore<T>::setter_;
+    using AccessorCore<T>::relative_;
+
     T given_;
     T start_{};
     T end_{};
-    bool relative_ = false;
     bool from_ = false;
 };
 
-class PathCore : public TweenCore {
+class PathCore : public AccessorCore<glm::vec3> {
 public:
     PathCore(TweenEngine* engine, std::function<glm::vec3()> getter,
              std::function<void(const glm::vec3&)> setter, std::vector<glm::vec3> points, int resolution)
-        : TweenCore(engine),
-          getter_(std::move(getter)),
-          setter_(std::move(setter)),
+        : AccessorCore(engine, std::move(getter), std::move(setter)),
           points_(std::move(points)),
           resolution_(resolution) {}
-
-    bool SetRelative(bool relative) override {
-        relative_ = relative;
-        return true;
-    }
-    void ReleaseCallbacks() override {
-        TweenCore::ReleaseCallbacks();
-        getter_ = nullptr;
-        setter_ = nullptr;
-    }
 
 protected:
     void Start() override {
@@ -363,11 +367,8 @@ protected:
     }
 
 private:
-    std::function<glm::vec3()> getter_;
-    std::function<void(const glm::vec3&)> setter_;
     std::vector<glm::vec3> points_;
     int resolution_;
-    bool relative_ = false;
     std::optional<CatmullRomPath> path_;
     glm::vec3 shift_{0};
 };

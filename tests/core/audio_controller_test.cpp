@@ -16,7 +16,6 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/ui/elements.h"
-#include "temp_dir.h"
 
 namespace AppCore::test {
 namespace {
@@ -59,8 +58,8 @@ protected:
     size_t SoundCount() const { return run->controller->SoundSources().size(); }
 
     LogRecorder log;
-    TempDir dir;
-    std::optional<AudioRun> run{std::in_place, dir.path()};
+    ScratchDir dir;
+    std::optional<AudioRun> run{std::in_place, dir.Path()};
     AudioController& audio() { return *run->controller; }
 
     const AudioClipRef hit = Clip("Hit", 0.1f);
@@ -111,8 +110,8 @@ TEST_F(AudioControllerTest, SwitchesAreReadWhenItStartsAndStoredWhenChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "audio " << c.audioKey.value_or(-1) << " music " << c.musicKey.value_or(-1));
-        std::filesystem::remove_all(dir.path());
-        AudioRun caseRun(dir.path(), [&](engine::Prefs& prefs) {
+        std::filesystem::remove_all(dir.Path());
+        AudioRun caseRun(dir.Path(), [&](engine::Prefs& prefs) {
             if (c.audioKey) prefs.SetInt("audio", *c.audioKey);
             if (c.musicKey) prefs.SetInt("music", *c.musicKey);
         });
@@ -137,7 +136,7 @@ TEST_F(AudioControllerTest, MusicPlaysMutedUntilSwitchedOnAndTheSwitchSurvivesAR
     audio().MuteAudio(true);
     EXPECT_EQ(engine::PrefsModule::Store().GetInt("audio", -1), 0);
 
-    run.emplace(dir.path());
+    run.emplace(dir.Path());
     EXPECT_TRUE(audio().IsMusicPlayed());
     EXPECT_FALSE(audio().IsAudioPlayed());
 }

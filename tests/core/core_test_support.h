@@ -1,45 +1,22 @@
 #pragma once
-// Shared pieces of the core tests: the fixed frame, a log recorder, and scenes built in code.
+// Shared pieces of the core tests: the fixed frame, a scratch folder, a log recorder, and scenes
+// built in code.
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
-#include "engine/log/log.h"
 #include "engine/object/world.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace AppCore::test {
 
-constexpr float kFrame = 1.0f / 60;
-
-/// Every log line while it lives, with its level.
-class LogRecorder {
-public:
-    LogRecorder()
-        : sink_([this](engine::LogLevel level, std::string_view text) { lines.emplace_back(level, text); }) {
-        engine::SetLogToStderr(false);
-    }
-    ~LogRecorder() { engine::SetLogToStderr(true); }
-
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-
-    int CountLevel(engine::LogLevel level) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == level; }));
-    }
-    bool Contains(engine::LogLevel level, std::string_view part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
-            return l.first == level && l.second.find(part) != std::string::npos;
-        });
-    }
-
-private:
-    engine::ScopedLogSink sink_;
-};
+using test_support::kFrame;
+using test_support::ScratchDir;
+using LogRecorder = test_support::LogCapture;
 
 /// A scene that takes `slices` frames to prepare and then creates one object named after the
 /// scene ("<name>Marker"); with `buildFails` it is refused when built.

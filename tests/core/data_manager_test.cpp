@@ -11,7 +11,6 @@
 #include "core_test_support.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
-#include "temp_dir.h"
 
 namespace AppCore::test {
 namespace {
@@ -40,11 +39,11 @@ struct GameRun {
 class DataManagerTest : public testing::Test {
 protected:
     LogRecorder log;
-    TempDir dir;
+    ScratchDir dir;
 };
 
 TEST_F(DataManagerTest, TypedValuesGoToTheStoreUnderTheKeyName) {
-    GameRun run(dir.path());
+    GameRun run(dir.Path());
     IPrefsManager& prefs = run.prefs();
 
     // Nothing stored yet: the plain getters read zero values, the others their defaults.
@@ -69,18 +68,18 @@ TEST_F(DataManagerTest, TypedValuesGoToTheStoreUnderTheKeyName) {
 
 TEST_F(DataManagerTest, TestValueSurvivesARestart) {
     {
-        GameRun first(dir.path());
+        GameRun first(dir.Path());
         EXPECT_EQ(first.manager->DataContainer().TestValue(), 0.0f);
         first.manager->DataContainer().SetTestValue(2.5f);
         EXPECT_EQ(first.manager->DataContainer().TestValue(), 2.5f);
     }
-    GameRun second(dir.path());
+    GameRun second(dir.Path());
     EXPECT_EQ(second.manager->DataContainer().TestValue(), 2.5f);
     EXPECT_EQ(second.store().GetFloat("TestValue"), 2.5f);
 }
 
 TEST_F(DataManagerTest, ObjectsRoundTripAsCompactJson) {
-    GameRun run(dir.path());
+    GameRun run(dir.Path());
     IPrefsManager& prefs = run.prefs();
     const Loadout fallback{9, {1}, "fallback"};
 
@@ -104,7 +103,7 @@ TEST_F(DataManagerTest, ObjectsRoundTripAsCompactJson) {
 }
 
 TEST_F(DataManagerTest, UnreadableStoredTextIsLoggedAndAnsweredWithTheDefault) {
-    GameRun run(dir.path());
+    GameRun run(dir.Path());
     IPrefsManager& prefs = run.prefs();
     const std::vector<int> fallback{7};
 
@@ -120,7 +119,7 @@ TEST_F(DataManagerTest, UnreadableStoredTextIsLoggedAndAnsweredWithTheDefault) {
 }
 
 TEST_F(DataManagerTest, FirstManagerIsTheInstanceAndALaterOneRemovesItself) {
-    GameRun run(dir.path());
+    GameRun run(dir.Path());
     EXPECT_EQ(DataManager::Instance(), run.manager);
     EXPECT_EQ(run.manager->object().Scene(), engine::kKeptScene);
 

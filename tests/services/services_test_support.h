@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -15,67 +14,24 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/sdk_module.h"
 #include "services/service_settings.h"
 #include "tests/engine/net/http_test_server.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace Game::test {
 
 using nlohmann::json;
 
-constexpr float kFrame = 1.0f / 60;
-
-/// A folder for the running test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path_ = std::filesystem::temp_directory_path() / ("velkaro-services-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// Every log line while it lives, with its level.
-class LogRecorder {
-public:
-    LogRecorder()
-        : sink_([this](engine::LogLevel level, std::string_view text) { lines.emplace_back(level, text); }) {
-        engine::SetLogToStderr(false);
-    }
-    ~LogRecorder() { engine::SetLogToStderr(true); }
-
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-
-    int Count(std::string_view text) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.second == text; }));
-    }
-    int CountLevel(engine::LogLevel level) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == level; }));
-    }
-    void Clear() { lines.clear(); }
-
-private:
-    engine::ScopedLogSink sink_;
-};
+using test_support::kFrame;
+using test_support::ScratchDir;
+using LogRecorder = test_support::LogCapture;
 
 /// The world of one test, with the modules the services need.
 class ServicesWorld {
@@ -94,13 +50,11 @@ public:
         return world.CreateObject(name).AddComponent<T>();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
+    void Step(int frames = 1) { test_support::StepFrames(world, frames); }
     /// Frames of `seconds` real time in all. Each frame also lets the loopback server's thread
     /// run for a moment, since the polled requests only move on when it has answered.
     void StepWithNetwork(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+        for (int i = 0; i < test_support::FramesIn(seconds); ++i) {
             world.Step(kFrame);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }

@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/ads.h"
 #include "engine/sdk/sdk_module.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ struct LogLines {
         if (level == engine::LogLevel::Error) errors.emplace_back(text);
     }};
 };
-
-fs::path FreshFolder(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("velkaro-startup-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 app::Options Headless(const fs::path& dataDir) {
     app::Options o;
@@ -54,7 +48,8 @@ int FramesUntilGameScene(app::GameApp& game, int limit) {
 TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
     engine::SetLogToStderr(false);
     LogLines log;
-    const fs::path dir = FreshFolder("fresh");
+    const test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.Path();
     app::GameApp game(Headless(dir));
     std::string error;
     ASSERT_TRUE(game.Start(error)) << error;
@@ -79,7 +74,8 @@ TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
 
 TEST(Startup, RemoteSettingsFromAFileAreStoredAndSwitchTheBannerOff) {
     engine::SetLogToStderr(false);
-    const fs::path dir = FreshFolder("remote");
+    const test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.Path();
     const fs::path config = dir / "remote.json";
     std::ofstream(config) << R"({"inter_time": 90, "showInter": "0", "showbanner": 0})";
     app::Options options = Headless(dir);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/tween/tween.h"
+#include "tests/support/scratch_dir.h"
 #include "util/edata.h"
 #include "util/extensions.h"
 
@@ -151,13 +151,9 @@ TEST(GetClipLengthTest, FirstClipWithTheNameOrZero) {
 class EDataTest : public ::testing::Test {
 protected:
     EDataTest() { world.AddModule<engine::PrefsModule>(folder); }
-    ~EDataTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    const fs::path folder =
-        fs::temp_directory_path() / ("velkaro-edata-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    test_support::ScratchDir scratch;
+    const fs::path folder = scratch.Path();
     engine::World world;
 };
 

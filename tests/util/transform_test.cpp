@@ -11,13 +11,14 @@
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/render/renderers.h"
+#include "tests/support/frames.h"
 #include "util/etransform.h"
 
 namespace {
 
 using namespace Game::Extensions;
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 /// root ─┬─ Left (sprite, order 1) ── LeftHand (sprite, order 2)
 ///       └─ Right (no sprite) ─┬─ RightHand (sprite, order 3)
@@ -50,9 +51,7 @@ protected:
         }
         return orders;
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
+    void Frames(int count) { test_support::StepFrames(world, count); }
 
     engine::World world;
     engine::Object& root = world.CreateObject("Root");
@@ -186,9 +185,7 @@ public:
 
 class ProjectileTest : public ::testing::Test {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
+    void Frames(int count) { test_support::StepFrames(world, count); }
     std::vector<std::string> warnings;
     engine::ScopedLogSink sink{[this](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Warning) warnings.emplace_back(text);

@@ -1,7 +1,3 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,10 +6,10 @@
 #include "engine/assets/loader.h"
 #include "engine/assets/resources.h"
 #include "tests/engine/animation/sample_assets.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A temporary asset root holding the sample controller and clips as files.
 class AnimationAssets : public ::testing::Test {
@@ -22,21 +18,20 @@ protected:
         engine::SetLogToStderr(false);
         engine::RegisterAnimationComponents();
         previousRoot_ = engine::Resources::Root();
-        root_ = fs::temp_directory_path() / ("velkaro-animation-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "Anim");
         Write("Anim/Idle.clip.json", animation_test::kIdleClip.dump());
         Write("Anim/Attack.clip.json", animation_test::kAttackClip.dump());
         Write("Anim/Player.controller.json", animation_test::kController.dump());
-        engine::Resources::SetRoot(root_.string());
+        engine::Resources::SetRoot(root_.Path().string());
     }
     void TearDown() override {
         engine::Resources::SetRoot(previousRoot_);
-        fs::remove_all(root_);
         engine::SetLogToStderr(true);
     }
-    void Write(const std::string& file, const std::string& text) { std::ofstream(root_ / file) << text; }
+    void Write(const std::string& file, const std::string& text) {
+        test_support::WriteFile(root_.Path() / file, text);
+    }
 
-    fs::path root_;
+    test_support::ScratchDir root_;
     std::string previousRoot_;
     engine::World world_;
 };

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/action.h"
@@ -17,6 +14,10 @@
 #include "engine/assets/resources.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
+#include "tests/support/files.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine_test {
 
@@ -112,52 +113,34 @@ inline void RegisterTestComponents() {
 class AssetTest : public ::testing::Test {
 protected:
     AssetTest() {
-        engine::SetLogToStderr(false);
         RegisterTestComponents();
         Journal().clear();
-        char folder[] = "/tmp/velkaro-assets-XXXXXX";
-        if (!mkdtemp(folder)) throw std::runtime_error("cannot make a temporary asset folder");
-        root_ = folder;
-        engine::Resources::SetRoot(root_.string());
+        engine::Resources::SetRoot(root_.Path().string());
     }
-    ~AssetTest() override {
-        engine::Resources::SetRoot(VELKARO_ASSET_DIR);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-        engine::SetLogToStderr(true);
-    }
+    ~AssetTest() override { engine::Resources::SetRoot(VELKARO_ASSET_DIR); }
 
     /// Writes <asset root>/<relative>, making its folders.
     void Write(const std::string& relative, const std::string& text) {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
+        test_support::WriteFile(root_.Path() / relative, text);
     }
 
     /// Objects of the world that are not destroyed, templates included.
     std::vector<engine::Object*> Live() const { return world.Objects(); }
 
     bool LogHas(engine::LogLevel level, const std::string& part) const {
-        for (const auto& [l, text] : log) {
-            if (l == level && text.find(part) != std::string::npos) return true;
-        }
-        return false;
+        return capture_.Contains(level, part);
     }
-    int Count(engine::LogLevel level) const {
-        int n = 0;
-        for (const auto& [l, text] : log) n += l == level;
-        return n;
-    }
+    int Count(engine::LogLevel level) const { return capture_.CountLevel(level); }
 
     engine::World world;
-    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    test_support::LogCapture capture_;
+    /// Every line logged during the test, with its level.
+    std::vector<std::pair<engine::LogLevel, std::string>>& log = capture_.lines;
 
 private:
-    std::filesystem::path root_;
-    engine::ScopedLogSink sink_{
-        [this](engine::LogLevel level, std::string_view text) { log.emplace_back(level, text); }};
+    test_support::ScratchDir root_;
 };
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 }  // namespace engine_test

@@ -9,6 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
+#include "tests/support/frames.h"
 
 namespace audio_test {
 
@@ -70,7 +71,7 @@ inline engine::AssetRef<engine::AudioClip> ConstantClip(float seconds, float val
 }
 
 struct AudioWorld {
-    static constexpr float kDt = 1.0f / 60;
+    static constexpr float kDt = test_support::kFrame;
 
     AudioWorld() { engine::RegisterAudioComponents(); }
 
@@ -89,9 +90,7 @@ struct AudioWorld {
         world.Step(kDt);
     }
 
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) world.Step(kDt);
-    }
+    void Steps(int frames) { test_support::StepFrames(world, frames); }
 
     /// Mixes `frames` frames and returns the buffer.
     std::vector<float> Mix(int frames, int channels = 2, int rate = 1000) {

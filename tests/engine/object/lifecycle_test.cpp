@@ -2,13 +2,14 @@
 
 #include "engine/object/world.h"
 #include "recorder.h"
+#include "tests/support/frames.h"
 
 namespace {
 
 using engine_test::Journal;
 using engine_test::Only;
 using engine_test::Recorder;
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 TEST(Lifecycle, HooksRunInTheFrameOrder) {
     Journal j;  // outlives the world, whose teardown still calls OnDestroy

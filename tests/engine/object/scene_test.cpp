@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/world.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 // A scene made of `objects` named objects, prepared in one slice per object.
 class CountingPreparation : public engine::ScenePreparation {

@@ -1,6 +1,8 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/log/log.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -29,10 +31,7 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::WriteFile;
 
 std::vector<fs::path> DamagedFiles(const fs::path& dir) {
     std::vector<fs::path> found;
@@ -48,24 +47,16 @@ std::vector<fs::path> DamagedFiles(const fs::path& dir) {
 // A fresh folder per test and a record of the error lines logged.
 class PrefsTest : public ::testing::Test {
 protected:
-    PrefsTest() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() / fmt::format("velkaro-prefs-test-{}-{}", ::getpid(), counter++);
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        SetLogToStderr(false);
-    }
-    ~PrefsTest() override {
-        SetLogToStderr(true);
-        fs::remove_all(root_);
-    }
+    PrefsTest() { SetLogToStderr(false); }
+    ~PrefsTest() override { SetLogToStderr(true); }
 
     bool LoggedErrorContaining(std::string_view text) const {
         return std::any_of(errors_.begin(), errors_.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
-    fs::path root_;
+    test_support::ScratchDir scratch_;
+    const fs::path root_ = scratch_.Path();
     std::vector<std::string> errors_;
     ScopedLogSink sink_{[this](LogLevel level, std::string_view text) {
         if (level == LogLevel::Error) errors_.emplace_back(text);

@@ -5,10 +5,11 @@
 
 #include "engine/render/render.h"
 #include "engine/screen/screen.h"
+#include "tests/support/frames.h"
 
 namespace engine_test {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -17,9 +18,7 @@ protected:
         registry = &world.AddModule<engine::RenderRegistry>(world);
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
+    void Frames(int count) { test_support::StepFrames(world, count); }
 
     engine::World world;
     engine::RenderRegistry* registry = nullptr;

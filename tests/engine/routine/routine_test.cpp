@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/world.h"
+#include "tests/support/frames.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class Host : public engine::Component {};
 

@@ -4,18 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/log/log.h"
 #include "engine/tween/tween.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::testing {
 
 class TweenFixture : public ::testing::Test {
 protected:
-    TweenFixture() { SetLogToStderr(false); }
-    ~TweenFixture() override { SetLogToStderr(true); }
-
     /// A tween of `value` to `end` with linear easing, so positions are easy to predict.
     Tween Linear(float end, float duration) { return Linear(value, end, duration); }
     Tween Linear(float& target, float end, float duration) {
@@ -26,16 +24,13 @@ protected:
     void Step(float seconds, int times = 1) {
         for (int i = 0; i < times; ++i) tweens.Update(seconds, seconds);
     }
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (const auto& [l, text] : log) n += l == level;
-        return n;
-    }
+    int Count(LogLevel level) const { return capture.CountLevel(level); }
 
     TweenEngine tweens;
     float value = 0;
-    std::vector<std::pair<LogLevel, std::string>> log;
-    ScopedLogSink sink{[this](LogLevel level, std::string_view text) { log.emplace_back(level, text); }};
+    test_support::LogCapture capture;
+    /// Every line logged during the test, with its level.
+    std::vector<std::pair<LogLevel, std::string>>& log = capture.lines;
 };
 
 }  // namespace engine::testing

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "engine/ui/ui_system.h"
+#include "tests/support/frames.h"
 
 namespace engine_test {
 
 struct UiWorld {
-    static constexpr float kDt = 1.0f / 60;
+    static constexpr float kDt = test_support::kFrame;
 
     /// A canvas of one pixel per unit with the given sorting order.
     engine::Object& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,13 +15,15 @@
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
+#include "tests/support/frames.h"
+#include "tests/support/scratch_dir.h"
 #include "ui/audio_manager.h"
 #include "util/random.h"
 
 namespace Game::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 using Clip = AudioManager::Clip;
 
 // A silent clip called `name`, `seconds` long.
@@ -80,24 +80,16 @@ private:
 class AudioManagerTest : public testing::Test {
 protected:
     AudioManagerTest() {
-        std::filesystem::remove_all(dir_);
         AppCore::RegisterPrefsPoolsAudioComponents();
         RegisterAudioManagerComponents();
         world->AddModule<engine::Audio>();
-        world->AddModule<engine::PrefsModule>(dir_);
+        world->AddModule<engine::PrefsModule>(dir_.Path());
         controller = &world->CreateObject("AudioController").AddComponent<AppCore::AudioController>();
         manager = &world->CreateObject("AudioManager").AddComponent<AudioManager>();
         FillClips(*manager);
         Step();
     }
-    ~AudioManagerTest() override {
-        world.reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
+    void Step(int frames = 1) { test_support::StepFrames(*world, frames); }
     size_t SoundCount() const { return controller->SoundSources().size(); }
     // The clip name of the sound source the controller made last.
     std::string LastSound() const {
@@ -121,8 +113,8 @@ protected:
     }
 
     LogRecorder log;
-    const std::filesystem::path dir_ =
-        std::filesystem::temp_directory_path() / ("velkaro-game-audio-" + std::to_string(::getpid()));
+    // Before the world, so that its preference store is gone before the folder is removed.
+    test_support::ScratchDir dir_;
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     AppCore::AudioController* controller = nullptr;
     AudioManager* manager = nullptr;

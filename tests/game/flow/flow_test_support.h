@@ -147,7 +147,7 @@ protected:
     }
 
     /// Frames of `seconds` of real time.
-    void StepSeconds(float seconds) { w.Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void StepSeconds(float seconds) { w.Step(test_support::FramesIn(seconds)); }
 
     /// The interface object called `name` (inactive ones included).
     engine::Object& Element(const std::string& name) {

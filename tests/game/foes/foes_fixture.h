@@ -6,15 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/pool.h"
 #include "core/prefs_pools_audio_components.h"
@@ -22,7 +18,6 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
-#include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs_module.h"
@@ -31,35 +26,17 @@
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace Game::test {
 
-constexpr float kFrame = 1.0f / 60;
-
-/// A folder for the running test, removed afterwards.
-class FoesScratchDir {
-public:
-    FoesScratchDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path_ = std::filesystem::temp_directory_path() / ("velkaro-foes-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~FoesScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::kFrame;
 
 class FoesTest : public testing::Test {
 protected:
-    FoesTest() : logSink_([this](engine::LogLevel, std::string_view text) { logLines.emplace_back(text); }) {
+    FoesTest() {
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
         engine::RegisterAnimationComponents();
@@ -101,9 +78,7 @@ protected:
     /// Where the player waits, left of the foes, which stand at the origin.
     static constexpr glm::vec3 kPlayerStart{-6, 0, 0};
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
+    void Step(int frames = 1) { test_support::StepFrames(world, frames); }
     /// Steps until `done` holds, at most `maxFrames` frames; whether it came to hold.
     bool StepUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -135,9 +110,7 @@ protected:
         player->transform().SetPosition(position);
     }
 
-    int LogCount(std::string_view text) const {
-        return static_cast<int>(std::count(logLines.begin(), logLines.end(), text));
-    }
+    int LogCount(std::string_view text) const { return log.Count(text); }
     /// Haptic impacts reported so far, by name ("Light", "Medium", "Heavy").
     std::vector<std::string> Haptics() {
         auto* haptics =
@@ -154,9 +127,8 @@ protected:
         }
     }
 
-    FoesScratchDir dir;
-    std::vector<std::string> logLines;
-    engine::ScopedLogSink logSink_;
+    test_support::ScratchDir dir;
+    test_support::LogCapture log;
     engine::World world;
     engine::Physics* physics = nullptr;
     AppCore::Pool* pool = nullptr;

@@ -5,13 +5,9 @@
 // out its own ground and markers around the start point (-35.5, 1.6).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
+#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,7 +23,6 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
-#include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs_module.h"
@@ -39,61 +34,24 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace Game::test {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
+using test_support::ScratchDir;
+
 /// Where the game controller puts the player when it builds level 0.
 constexpr glm::vec3 kStart{-35.5f, 1.6f, 0};
 /// Top of the ground the tests lay under the start point.
 constexpr float kGroundTop = 1.5f;
 
-/// A folder for the running test, removed afterwards.
-class ScratchDir {
+/// The test's log; Errors() lists the error lines for a readable failure message.
+class LogRecorder : public test_support::LogCapture {
 public:
-    ScratchDir() {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path_ = std::filesystem::temp_directory_path() / ("velkaro-player-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-/// Every log line while it lives, with its level.
-class LogRecorder {
-public:
-    LogRecorder()
-        : sink_([this](engine::LogLevel level, std::string_view text) { lines.emplace_back(level, text); }) {
-        engine::SetLogToStderr(false);
-    }
-    ~LogRecorder() { engine::SetLogToStderr(true); }
-
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-
-    bool Has(std::string_view text) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.second == text; });
-    }
-    /// The error lines, for a readable failure message.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& [level, text] : lines) {
-            if (level == engine::LogLevel::Error) out.push_back(text);
-        }
-        return out;
-    }
-
-private:
-    engine::ScopedLogSink sink_;
+    std::vector<std::string> Errors() const { return Texts(engine::LogLevel::Error); }
 };
 
 inline void RegisterPlayerSceneTypes() {
@@ -148,10 +106,8 @@ protected:
         game->RunStart();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void Step(int frames = 1) { test_support::StepFrames(world, frames); }
+    void StepSeconds(float seconds) { Step(test_support::FramesIn(seconds)); }
 
     glm::vec3 Position() const { return player->transform().Position(); }
     engine::Rigidbody& Body() const { return *player->GetComponent<engine::Rigidbody>(); }

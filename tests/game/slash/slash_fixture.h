@@ -34,11 +34,12 @@
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/tutorial.h"
+#include "tests/support/frames.h"
 #include "ui/ui_manager.h"
 
 namespace Game::test {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class SlashTest : public testing::Test {
 protected:
@@ -102,11 +103,9 @@ protected:
         game->_UI = ui;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
+    void Frames(int count) { test_support::StepFrames(world, count); }
     /// Frames until `seconds` of real time have passed.
-    void RealSeconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    void RealSeconds(float seconds) { Frames(test_support::FramesIn(seconds)); }
 
     glm::vec2 Pixel(const glm::vec3& point) const { return glm::vec2(camera->WorldToScreenPoint(point)); }
 
