@@ -63,7 +63,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--screenshot", shots,
                    "Write a PNG of the window at the time of the matching --at (repeatable); without "
                    "--frames or --seconds the run ends after the last one");
-    cli.add_option("--at", shotTimes, "Seconds of game time of the matching --screenshot")
+    cli.add_option("--at", shotTimes, "Seconds since the start (real time) of the matching --screenshot")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--stats", o.stats,
                  "Print the frame count and the mean and 99th-percentile frame times (window)");

@@ -113,15 +113,15 @@ void FrontEnd::ReadEvents(engine::World& world) {
 void FrontEnd::Draw(engine::World& world) {
     SyncScreen(world);  // the interface is laid out for the size it is drawn at
     display_->Render(world);
-    const double now = world.time().ScaledTime();
+    const double now = world.time().RealTime();
     for (size_t i = 0; i < screenshots_.size();) {
-        if (screenshots_[i].atGameSeconds > now) {
+        if (screenshots_[i].atSeconds > now) {
             ++i;
             continue;
         }
         std::string error;
         if (display_->SaveScreenshot(screenshots_[i].path, error)) {
-            engine::LogInfo("screenshot {} at {:.2f} s of game time", screenshots_[i].path, now);
+            engine::LogInfo("screenshot {} at {:.2f} s", screenshots_[i].path, now);
         } else {
             engine::LogError("{}", error);
             ++failedScreenshots_;
@@ -136,8 +136,8 @@ void FrontEnd::Draw(engine::World& world) {
     ReadEvents(world);
 }
 
-void FrontEnd::SaveScreenshot(std::string path, double atGameSeconds) {
-    screenshots_.push_back({std::move(path), atGameSeconds});
+void FrontEnd::SaveScreenshot(std::string path, double atSeconds) {
+    screenshots_.push_back({std::move(path), atSeconds});
 }
 
 float FrontEnd::WaitForNextFrame(int targetFps) {

@@ -49,8 +49,9 @@ public:
     /// Called on Escape (inside World::Guard); the game's pause service plugs in here.
     void SetPauseHandler(std::function<void()> handler) { pauseHandler_ = std::move(handler); }
 
-    /// Writes the frame as a PNG at the first Draw at or after `atGameSeconds` of scaled time.
-    void SaveScreenshot(std::string path, double atGameSeconds = 0);
+    /// Writes the frame as a PNG at the first Draw at or after `atSeconds` of real time since the
+    /// start (slow motion and pauses do not delay it).
+    void SaveScreenshot(std::string path, double atSeconds = 0);
     /// Screenshots not yet written, and those that could not be written.
     size_t PendingScreenshots() const { return screenshots_.size(); }
     int FailedScreenshots() const { return failedScreenshots_; }
@@ -68,7 +69,7 @@ public:
 private:
     struct Screenshot {
         std::string path;
-        double atGameSeconds;
+        double atSeconds;
     };
     void ReadEvents(engine::World& world);
     void SyncScreen(engine::World& world);

@@ -1,13 +1,16 @@
-// The velkaro executable in a window on a virtual display: it must draw something, and the
-// picture must move. Skips when xvfb-run is not installed.
+// The velkaro executable in a window on a virtual display: it must draw the game, and the
+// picture must change between the run and the slow motion. Skips when xvfb-run is not installed.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <stb_image.h>
 
@@ -38,19 +41,23 @@ double Variance(const Picture& p) {
     return squares / n - (sum / n) * (sum / n);
 }
 
-TEST(Window, DrawsADemoThatMoves) {
+// The game as a player sees it, through the bot: one picture while the ninja runs and one in
+// the slow motion before the second enemy group, while the bot draws its line.
+TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_test";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string early = (dir / "early.png").string(), late = (dir / "late.png").string();
-    const std::string log = (dir / "run.log").string();
+    const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();
+    const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
+    constexpr double kRunningAt = 1.0, kSlowAt = 7.85;
     // The dummy sound driver lets the audio device open without sound hardware.
     // The saved progress goes to the test's folder, not the user's.
     const std::string command =
-        "SDL_AUDIODRIVER=dummy timeout 40 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
-        std::string(VELKARO_BINARY) + "' --demo --data-dir '" + (dir / "data").string() + "' --screenshot '" +
-        early + "' --at 0.3 --screenshot '" + late + "' --at 1.3 --stats >'" + log + "' 2>&1";
+        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+        std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() +
+        "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
+        " --screenshot '" + slow + "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string output;
     if (std::FILE* f = std::fopen(log.c_str(), "r")) {
@@ -58,11 +65,23 @@ TEST(Window, DrawsADemoThatMoves) {
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) output.append(buffer, n);
         std::fclose(f);
     }
-    ASSERT_EQ(status, 0) << output;
+    // Ending at --seconds, before the bot has won its level, is the expected end of this run.
+    ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
     EXPECT_NE(output.find("frames "), std::string::npos) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
 
-    const Picture a = Load(early), b = Load(late);
+    // The second picture is taken inside the second zone's slow motion.
+    std::vector<double> zoneTimes;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] == "zone") zoneTimes.push_back(j["t"].get<double>());
+    }
+    ASSERT_GE(zoneTimes.size(), 2u) << output;
+    EXPECT_LT(zoneTimes[1], kSlowAt);
+    EXPECT_GT(zoneTimes[1], kSlowAt - 1.0) << "the bot draws 0.6 s after the zone starts, for a few frames";
+
+    const Picture a = Load(running), b = Load(slow);
     ASSERT_FALSE(a.rgb.empty()) << output;
     ASSERT_FALSE(b.rgb.empty()) << output;
     EXPECT_EQ(a.width, b.width);
@@ -73,7 +92,7 @@ TEST(Window, DrawsADemoThatMoves) {
     size_t changed = 0;
     for (size_t i = 0; i < a.rgb.size(); i += 3)
         changed += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1];
-    EXPECT_GT(changed, a.rgb.size() / 3 / 100) << "less than 1 % of the pixels changed in a second";
+    EXPECT_GT(changed, a.rgb.size() / 3 / 100) << "less than 1 % of the pixels differ";
 }
 
 }  // namespace
