@@ -1,0 +1,442 @@
+// End-to-end runs of the whole game, headless, through the same GameApp the executable runs: a
+// fresh data folder, offline, the fixed test frame and a trace file. The tests act only as a
+// player does, through engine::Input: clicks at the centres of named interface elements, and
+// strokes across the screen positions of bodies seen through the main camera. They check what
+// happened through the trace, the game's objects and the stored preferences.
+//
+// Under CTest each test runs in its own process: the start-up runs once per process (see
+// tests/startup/startup_test.cpp), so run the binary with --gtest_filter for one test by hand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/bot.h"
+#include "app/game_app.h"
+#include "app/game_trace.h"
+#include "core/pool.h"
+#include "engine/animation/animator.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs_module.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+#include "gameplay/bullet.h"
+#include "gameplay/check_point.h"
+#include "gameplay/enemy.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/hostage.h"
+#include "gameplay/slow_motion_mode.h"
+#include "gameplay/tutorial.h"
+#include "tests/support/files.h"
+#include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using Game::GameState;
+using test_support::kFrame;
+using Json = nlohmann::json;
+
+// A stroke starts and ends this far beside the outer bodies and moves this far per frame, world
+// units (about what a finger does on a phone).
+constexpr float kStrokeLeadUnits = 1.0f;
+constexpr float kStrokeStepUnits = 0.35f;
+// Real seconds to wait in a zone before drawing: the enemies throw 0.5 s after the player
+// enters, and a throw breaks a line being drawn.
+constexpr double kAfterThrowSeconds = 0.6;
+
+glm::vec2 OnScreen(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::Main();
+    return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0);
+}
+
+/// World centre of a body: the collider the stroke's ray casts hit, or the object's position.
+glm::vec3 BodyCentre(const engine::Object& object, const engine::Collider* body) {
+    return body ? object.transform().TransformPoint(body->Center()) : object.transform().Position();
+}
+
+glm::vec3 BodyCentre(const Game::Enemy& enemy) {
+    return BodyCentre(enemy.object(), enemy._enemyCollider.Get());
+}
+
+glm::vec3 BodyCentre(const Game::Hostage& hostage) {
+    return BodyCentre(hostage.object(), hostage.object().GetComponent<engine::Collider>());
+}
+
+engine::Object& Root(engine::Object& object) {
+    engine::Object* root = &object;
+    while (root->Parent()) root = root->Parent();
+    return *root;
+}
+
+class PlayTest : public testing::Test {
+protected:
+    void TearDown() override {
+        const std::vector<std::string> errors = log_.Texts(engine::LogLevel::Error);
+        EXPECT_TRUE(errors.empty()) << errors.size() << " errors logged, the first: " << errors.front();
+    }
+
+    /// Starts the game on the fresh data folder and runs it until the game scene's controller
+    /// is there (the first level is then built and waits for the tap).
+    void Launch(std::optional<int> autoplay = std::nullopt) {
+        app::Options options;
+        options.headless = true;
+        options.offline = true;
+        options.frameSeconds = kFrame;
+        options.dataDir = (scratch_.Path() / "data").string();
+        options.tracePath = tracePath_.string();
+        options.autoplay = autoplay;
+        game_ = std::make_unique<app::GameApp>(options);
+        std::string error;
+        ASSERT_TRUE(game_->Start(error)) << error;
+        ASSERT_TRUE(RunUntil([] { return Game::GameController::Instance() != nullptr; }, 10))
+            << "the game scene did not load";
+        // The moment each run ends, before the result's entry actions move anything.
+        Controller().OnGameStateChanged.SubscribeKey(this, [this](GameState state) {
+            if (state == GameState::Complete) completed_ = {Now(), Player().transform().Position()};
+        });
+    }
+
+    engine::World& World() { return game_->world(); }
+    Game::GameController& Controller() { return *Game::GameController::Instance(); }
+    engine::Object& Player() { return *Controller().Player(); }
+    engine::Prefs& Store() { return engine::PrefsModule::Store(); }
+    double Now() { return World().time().RealTime(); }
+    float TimeScale() { return World().time().TimeScale(); }
+    bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->ActiveInHierarchy(); }
+
+    /// Steps frames until `done` holds, at most `seconds` of real time; whether it holds.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const int limit = test_support::FramesIn(static_cast<float>(seconds));
+        for (int frame = 0; !done(); ++frame) {
+            if (frame >= limit) return false;
+            game_->Step(kFrame);
+        }
+        return true;
+    }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    /// Waits (at most 5 s of real time) until a press at the centre of the interface element
+    /// `name` goes to that element's own button, then clicks there: down in one frame, up in
+    /// the next. False when the button was never offered.
+    bool Click(std::string_view name) {
+        auto* ui = World().GetModule<engine::UiSystem>();
+        std::optional<glm::vec2> centre;
+        const bool offered = RunUntil(
+            [&] {
+                centre = ui->FindElementCenter(name);
+                const engine::UIButton* button = centre ? ui->ButtonAt(*centre) : nullptr;
+                return button && button->object().Name() == name && button->CanClick();
+            },
+            5);
+        if (!offered) return false;
+        World().GetModule<engine::Input>()->Click(*centre);
+        RunFor(2 * kFrame);
+        return true;
+    }
+
+    /// Draws one stroke through `bodies` (world points) from left to right, entering and leaving
+    /// it beside the outer ones: the points are projected through the main camera once, and the
+    /// pointer goes down, moves a step per frame and goes up, as a finger does.
+    void StrokeThrough(std::vector<glm::vec3> bodies) {
+        std::sort(bodies.begin(), bodies.end(),
+                  [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
+        std::vector<glm::vec2> path{OnScreen(bodies.front() - glm::vec3(kStrokeLeadUnits, 0, 0))};
+        for (const glm::vec3& body : bodies) path.push_back(OnScreen(body));
+        path.push_back(OnScreen(bodies.back() + glm::vec3(kStrokeLeadUnits, 0, 0)));
+        const std::vector<glm::vec2> steps =
+            app::StrokeSteps(path, kStrokeStepUnits * app::PixelsPerUnitAt(bodies.front()));
+        auto* input = World().GetModule<engine::Input>();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            input->FeedPointer(
+                {i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
+            game_->Step(kFrame);
+        }
+        input->FeedPointer({engine::PointerEventKind::Up, steps.back()});
+        game_->Step(kFrame);
+    }
+
+    std::vector<glm::vec3> EnemyBodies(const Game::SlowMotionMode& zone) {
+        std::vector<glm::vec3> bodies;
+        for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) bodies.push_back(BodyCentre(*enemy));
+        return bodies;
+    }
+
+    /// The zone whose slow motion is on, or nullptr.
+    Game::SlowMotionMode* SlowZone() {
+        for (Game::SlowMotionMode* zone : World().FindComponents<Game::SlowMotionMode>()) {
+            if (zone->SlowMotionModeOn()) return zone;
+        }
+        return nullptr;
+    }
+
+    /// Taps, runs into the first zone (the tutorial of level 0) and cuts its enemy.
+    void PassTheTutorial() {
+        ASSERT_TRUE(Click("TapToContinue"));
+        ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 10)) << "no zone reached";
+        Game::SlowMotionMode& zone = *SlowZone();
+        ASSERT_NE(zone.object().GetComponent<Game::Tutorial>(), nullptr) << "the first zone is no tutorial";
+        StrokeThrough(EnemyBodies(zone));
+        ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1))
+            << "the tutorial was not completed";
+    }
+
+    /// Trace lines of `kind`, and among them those whose `key` is `value`.
+    std::vector<Json> TraceLines(std::string_view kind, std::string_view key = {}, const Json& value = {}) {
+        // The trace goes through a buffered stream; every line written so far is wanted.
+        std::fflush(nullptr);
+        std::vector<Json> lines;
+        for (Json& line : test_support::ReadJsonLines(tracePath_)) {
+            if (line["kind"] != kind) continue;
+            if (!key.empty() && line.value(std::string(key), Json()) != value) continue;
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+    std::vector<Json> Metrics(std::string_view name) { return TraceLines("metrics", "name", name); }
+    std::vector<Json> Progressions(std::string_view status) {
+        return TraceLines("analytics", "status", status);
+    }
+    std::vector<std::string> States() {
+        std::vector<std::string> states;
+        for (const Json& line : TraceLines("state")) states.push_back(line["state"]);
+        return states;
+    }
+
+    struct Moment {
+        double time = 0;  ///< real seconds
+        glm::vec3 player{0};
+    };
+
+    const test_support::ScratchDir scratch_;
+    const std::filesystem::path tracePath_ = scratch_.Path() / "trace.jsonl";
+    test_support::LogCapture log_;
+    /// When the last run ended and where the player was.
+    std::optional<Moment> completed_;
+    std::unique_ptr<app::GameApp> game_;
+};
+
+TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheckpoint) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    const glm::vec3 start = Player().transform().Position();
+    // Level 0 opens with the tutorial, which stops time until its enemy is cut and throws
+    // nothing; the zone after it is the first one that attacks.
+    ASSERT_NO_FATAL_FAILURE(PassTheTutorial());
+
+    ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 30))
+        << "the player reached no second zone";
+    Game::SlowMotionMode& zone = *SlowZone();
+    const double entered = Now();
+    EXPECT_FLOAT_EQ(TimeScale(), 0.1f);
+
+    const AppCore::Pool& bullets = *Controller().BulletPool();
+    ASSERT_TRUE(RunUntil([&] { return !bullets.ActiveItems().empty(); }, 2)) << "nobody threw";
+    const double thrown = Now();
+    EXPECT_NEAR(thrown - entered, 0.5, 1.5 * kFrame)
+        << "the enemies throw 0.5 s of real time after the entry";
+    EXPECT_EQ(bullets.ActiveItems().size(), zone._enemiesList.size()) << "each enemy throws one shuriken";
+    const float flight = bullets.ActiveItems().front()->GetComponent<Game::Bullet>()->_timeToGetToTarget;
+    const double flightReal = flight / TimeScale();
+
+    bool stayedSlow = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (completed_) return true;
+            stayedSlow = stayedSlow && TimeScale() == 0.1f;
+            return false;
+        },
+        flightReal + 2))
+        << "no shuriken landed";
+    EXPECT_TRUE(stayedSlow) << "the time scale left 0.1 before the hit";
+    EXPECT_NEAR(completed_->time - thrown, flightReal, 3 * kFrame)
+        << "the shuriken flies " << flight << " s of scaled time";
+    EXPECT_EQ(Controller().GameState(), GameState::Complete);
+    EXPECT_TRUE(Shown(Controller().UI()->_losePanel));
+    EXPECT_FALSE(Shown(Controller().UI()->_winPanel));
+
+    const std::vector<Json> zoneLines = TraceLines("zone");
+    ASSERT_EQ(zoneLines.size(), 2u);
+    EXPECT_NEAR(zoneLines[1]["t"].get<double>(), entered, 1e-6);
+    EXPECT_EQ(zoneLines[1]["enemies"].size(), zone._enemiesList.size());
+    EXPECT_EQ(Progressions("Fail").size(), 1u);
+    const std::vector<Json> finishes = Metrics("level_finish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0]["params"]["result"], "lose");
+    EXPECT_EQ(finishes[0]["params"]["level"], 1);
+    const float finishX = World().FindWithTag("Finish")->transform().Position().x;
+    const double covered = 100.0 * (completed_->player.x - start.x) / (finishX - start.x);
+    EXPECT_NEAR(finishes[0]["params"]["progress"].get<double>(), covered, 1.0);
+    EXPECT_GT(covered, 0);
+    EXPECT_LT(covered, 100);
+
+    // The restart keeps the level's objects: the same root and the same zones.
+    const engine::Ref<engine::Object> level(&Root(zone.object()));
+    const std::vector<Game::SlowMotionMode*> zones = World().FindComponents<Game::SlowMotionMode>();
+    const std::vector<CheckPoint*> checkPoints = World().FindComponents<CheckPoint>();
+    ASSERT_EQ(checkPoints.size(), 1u);
+    const glm::vec3 checkPoint = checkPoints[0]->_checkPoint->transform().Position();
+    ASSERT_GT(checkPoint.x, start.x) << "the checkpoint lies behind the level start";
+    ASSERT_LT(checkPoint.x, zone.transform().Position().x) << "the checkpoint lies beyond the zone";
+
+    ASSERT_TRUE(Click("RestartButton"));
+    EXPECT_EQ(Controller().GameState(), GameState::WaitingInput);
+    EXPECT_TRUE(level) << "the level was rebuilt";
+    EXPECT_EQ(World().FindComponents<Game::SlowMotionMode>(), zones);
+    const glm::vec3 restart = Player().transform().Position();
+    EXPECT_NEAR(glm::length(restart - checkPoint), 0, 1e-4) << "restarted at x " << restart.x;
+    EXPECT_NEAR(glm::length(Controller().CheckPointPos() - checkPoint), 0, 1e-4);
+    EXPECT_FALSE(Shown(Controller().UI()->_losePanel));
+    EXPECT_FLOAT_EQ(TimeScale(), 1);
+
+    // The next attempt runs from the checkpoint into the re-armed zone, as the same level run.
+    ASSERT_TRUE(Click("TapToContinue"));
+    ASSERT_TRUE(RunUntil([&] { return zone.SlowMotionModeOn(); }, 10)) << "the zone was not armed again";
+    EXPECT_EQ(TraceLines("zone").size(), 3u);
+    EXPECT_EQ(Metrics("level_start").size(), 1u);
+    EXPECT_EQ(Progressions("Start").size(), 1u);
+    EXPECT_EQ(States(), (std::vector<std::string>{"Gameplay", "Play", "Complete", "WaitingInput", "Play"}));
+}
+
+TEST_F(PlayTest, ALineAcrossTheHostageKillsHerAndLosesTheLevel) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    const std::vector<engine::Ref<engine::Object>>& levels = Controller()._levelList;
+    const auto hasHostage = [](const engine::Ref<engine::Object>& level) {
+        return level && level->GetComponentInChildren<Game::Hostage>(true) != nullptr;
+    };
+    const int hostageLevel =
+        static_cast<int>(std::find_if(levels.begin(), levels.end(), hasHostage) - levels.begin());
+    ASSERT_LT(hostageLevel, static_cast<int>(levels.size())) << "no level has a hostage";
+
+    // The bot wins the levels before it through the pointer, then hands over on the win panel.
+    if (hostageLevel > 0) {
+        const auto& bot =
+            World().AddModule<app::Bot>(World(), *World().GetModule<app::GameTrace>(), hostageLevel);
+        ASSERT_TRUE(RunUntil([&] { return bot.Done(); }, 180.0 * hostageLevel))
+            << "the bot did not get there";
+        ASSERT_TRUE(Click("NextButton"));
+        completed_.reset();
+    }
+    ASSERT_EQ(Store().GetInt("levelIndex"), hostageLevel);
+    ASSERT_TRUE(Click("TapToContinue"));
+
+    // Zones before the hostage's are cut through their enemies.
+    Game::SlowMotionMode* zone = nullptr;
+    for (int zones = 0; zones < 10 && !(zone && zone->_hostage); ++zones) {
+        ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 30)) << "no hostage zone reached";
+        zone = SlowZone();
+        RunFor(kAfterThrowSeconds);
+        if (zone->_hostage) break;
+        StrokeThrough(EnemyBodies(*zone));
+        ASSERT_TRUE(RunUntil([&] { return !zone->SlowMotionModeOn(); }, 2)) << "a group was left whole";
+    }
+    ASSERT_TRUE(zone && zone->_hostage);
+    Game::Hostage& hostage = *zone->_hostage;
+    std::vector<glm::vec3> bodies = EnemyBodies(*zone);
+    bodies.push_back(BodyCentre(hostage));
+    StrokeThrough(bodies);
+    EXPECT_TRUE(hostage.IsSelected());
+    for (const engine::Ref<Game::Enemy>& enemy : zone->_enemiesList) EXPECT_TRUE(enemy->IsSelected());
+
+    // The dash takes the path through the hostage, and the player cuts her down.
+    ASSERT_TRUE(RunUntil([&] { return completed_.has_value(); }, 10)) << "the run did not end";
+    const engine::Animator& animator = *hostage._hostageAnimator;
+    EXPECT_TRUE(RunUntil([&] { return animator.IsInState("Dead") || animator.NextStateName() == "Dead"; }, 1))
+        << "the hostage plays " << animator.CurrentStateName();
+    ASSERT_EQ(hostage._enmojis.size(), 3u);
+    EXPECT_EQ(hostage._emoji->Sprite(), hostage._enmojis[2].name) << "the dead emoji";
+    EXPECT_TRUE(Shown(Controller().UI()->_losePanel));
+    EXPECT_FALSE(Shown(Controller().UI()->_winPanel));
+
+    const std::string level = std::to_string(hostageLevel + 1);
+    EXPECT_FALSE(TraceLines("zone").back()["hostage"].is_null());
+    EXPECT_EQ(TraceLines("analytics", "name", level).back()["status"], "Fail");
+    const std::vector<Json> finishes = Metrics("level_finish");
+    ASSERT_FALSE(finishes.empty());
+    EXPECT_EQ(finishes.back()["params"]["level"], hostageLevel + 1);
+    EXPECT_EQ(finishes.back()["params"]["result"], "lose");
+}
+
+TEST_F(PlayTest, TheTutorialStopsTimeUntilItsEnemyIsCut) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("TapToContinue"));
+    ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 10)) << "no zone reached";
+    Game::SlowMotionMode& zone = *SlowZone();
+    Game::Tutorial* tutorial = zone.object().GetComponent<Game::Tutorial>();
+    ASSERT_NE(tutorial, nullptr) << "the first zone of level 0 is no tutorial";
+    ASSERT_EQ(zone._enemiesList.size(), 1u);
+    Game::Enemy& enemy = *zone._enemiesList[0];
+
+    const engine::UIText& text = *Controller().UI()->_tutorialText;
+    EXPECT_FLOAT_EQ(TimeScale(), 0);
+    EXPECT_TRUE(text.object().ActiveInHierarchy());
+    EXPECT_EQ(text.Text(), "draw a line");
+    EXPECT_TRUE(tutorial->_finger->ActiveInHierarchy());
+
+    // Nothing moves while the finger sweeps: no throw, no death, the player stands still.
+    const glm::vec3 standing = Player().transform().Position();
+    RunFor(2);
+    EXPECT_FLOAT_EQ(TimeScale(), 0);
+    EXPECT_EQ(Player().transform().Position(), standing);
+    EXPECT_TRUE(Controller().BulletPool()->ActiveItems().empty());
+    EXPECT_EQ(Controller().GameState(), GameState::Play);
+    EXPECT_TRUE(text.object().ActiveInHierarchy());
+
+    StrokeThrough(EnemyBodies(zone));
+    EXPECT_TRUE(enemy.IsSelected());
+    ASSERT_TRUE(RunUntil([this] { return TimeScale() == 1; }, 1)) << "time did not run again";
+    EXPECT_TRUE(tutorial->_stopTutorial);
+    const float enemyX = enemy.transform().Position().x;
+    ASSERT_TRUE(RunUntil([&] { return Controller().EnemyCountOnLevel() == 1; }, 5)) << "the dash cut nobody";
+    ASSERT_TRUE(RunUntil([&] { return Player().transform().Position().x > enemyX; }, 5));
+    EXPECT_TRUE(RunUntil([&] { return !text.object().ActiveInHierarchy(); }, tutorial->_duration + 1))
+        << "the hint stays after the sweep";
+    EXPECT_FALSE(tutorial->_finger->ActiveInHierarchy());
+    EXPECT_EQ(Controller().GameState(), GameState::Play);
+}
+
+TEST_F(PlayTest, TheNextLevelStartsWhereTheLastWasWon) {
+    ASSERT_NO_FATAL_FAILURE(Launch(1));
+    ASSERT_TRUE(RunUntil([this] { return game_->Done(); }, 180)) << "the bot did not win level 0";
+    ASSERT_TRUE(completed_.has_value());
+    const glm::vec3 won = completed_->player;
+    EXPECT_TRUE(Shown(Controller().UI()->_winPanel));
+    EXPECT_FLOAT_EQ(Store().GetFloat("posPlayerX"), won.x);
+    EXPECT_FLOAT_EQ(Store().GetFloat("posPlayerY"), won.y);
+    EXPECT_EQ(Store().GetInt("levelIndex"), 1);
+    const engine::Ref<engine::Object> oldLevel(&Root(*World().FindWithTag("Finish")));
+
+    ASSERT_TRUE(Click("NextButton"));
+    EXPECT_FALSE(oldLevel) << "level 0 is still there";
+    EXPECT_EQ(Controller().GameState(), GameState::Gameplay);
+    const glm::vec3 standing = Player().transform().Position();
+    EXPECT_FLOAT_EQ(standing.x, won.x);
+    EXPECT_FLOAT_EQ(standing.y, won.y);
+    EXPECT_FLOAT_EQ(standing.z, 0);
+
+    // Level 1 goes on from there: after the tap the player runs into its first zone.
+    ASSERT_TRUE(Click("TapToContinue"));
+    ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 20))
+        << "the player did not reach level 1's zone";
+    EXPECT_GT(Player().transform().Position().x, won.x);
+    const std::vector<Json> starts = Metrics("level_start");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1]["params"]["level"], 2);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The level check: the game's own levels pass it, and each fault the game cannot live with is
+// reported against the file and the object at fault. The faults are made in a small two-level
+// fixture (a ground box, a checkpoint, one zone guarding two enemies and a hostage, a finish), in the second
+// level unless the fault is about a single level.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+#include "tools/level_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* const kFixture = R"({"name": "Fixture", "children": [
+  {"name": "Ground", "tag": "Ground", "position": [10, -1, 0], "scale": [40, 2, 4],
+   "components": [{"type": "BoxCollider"}]},
+  {"template": "Prefabs/CheckPoint", "position": [3, 0, 0]},
+  {"id": "zone", "template": "Prefabs/SlowMotionZone", "name": "Zone", "position": [5, 2, 0],
+   "overrides": {"SlowMotionMode": {
+     "_enemiesList": [{"ref": "enemyA", "component": "Enemy"}, {"ref": "enemyB", "component": "Enemy"}],
+     "_pathPoints": [{"ref": "start"}, {"ref": "atA"}, {"ref": "atB"}, {"ref": "end"}],
+     "_hostage": {"ref": "hostage", "component": "Hostage"},
+     "_pathPointsIfHostage": [{"ref": "start"}, {"ref": "atA"}, {"ref": "atHostage"}, {"ref": "end"}]}},
+   "children": [
+     {"id": "start", "name": "Start", "layer": 2, "position": [0, -2, 0]},
+     {"id": "atA", "name": "AtA", "layer": 2, "position": [4, -2, 0]},
+     {"id": "atB", "name": "AtB", "layer": 2, "position": [7, -2, 0]},
+     {"id": "atHostage", "name": "AtHostage", "layer": 2, "position": [5.5, 1.3, 0]},
+     {"id": "end", "name": "End", "layer": 2, "position": [9, -2, 0]}]},
+  {"id": "enemyA", "template": "Prefabs/Enemy", "name": "EnemyA", "position": [9, 0, 0]},
+  {"id": "enemyB", "template": "Prefabs/Enemy", "name": "EnemyB", "position": [12, 0, 0]},
+  {"id": "hostage", "template": "Prefabs/Hostage", "name": "Hostage", "position": [10.5, 3.3, 0]},
+  {"id": "finish", "template": "Prefabs/Finish", "position": [25, 0, 0]}
+]})";
+
+/// Where the fixture's first level starts: on its ground, well before the zone.
+constexpr glm::vec2 kFixtureStart{0, 0};
+
+json& Child(json& level, const std::string& name) {
+    for (json& child : level["children"]) {
+        if (child.value("name", "") == name || child.value("id", "") == name ||
+            child.value("template", "") == name) {
+            return child;
+        }
+    }
+    throw std::logic_error("the fixture has no child " + name);
+}
+
+json& Zone(json& level) {
+    return Child(level, "Zone")["overrides"]["SlowMotionMode"];
+}
+
+std::string Joined(const std::vector<Game::Tools::LevelProblem>& problems) {
+    std::string text;
+    for (const auto& p : problems) text += p.ToString() + "\n";
+    return text;
+}
+
+class LevelCheckTest : public testing::Test {
+protected:
+    LevelCheckTest()
+        : dir_(fs::temp_directory_path() / ("velkaro-level-check-" + std::to_string(::getpid()))) {
+        engine::SetLogToStderr(false);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Levels");
+        // The game's templates, so that a folder here is checked like the game's own.
+        for (const auto& entry : fs::directory_iterator(VELKARO_ASSET_DIR)) {
+            if (entry.path().filename() != "Levels")
+                fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+        }
+    }
+    ~LevelCheckTest() override {
+        engine::SetLogToStderr(true);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Write(const std::string& name, const json& level) {
+        const fs::path path = dir_ / "Levels" / name;
+        std::ofstream(path) << level.dump(1);
+        return path.string();
+    }
+
+    /// Checks the fixture as two levels, the second one changed by `fault`.
+    std::vector<Game::Tools::LevelProblem> CheckFixture(const std::function<void(json&)>& fault) {
+        json second = json::parse(kFixture);
+        if (fault) fault(second);
+        return Game::Tools::CheckLevelFiles(
+            {Write("Level0.json", json::parse(kFixture)), Write("Level1.json", second)}, VELKARO_ASSET_DIR,
+            kFixtureStart);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(LevelCheckTest, TheGameLevelsAreSound) {
+    const auto files = Game::Tools::FindLevelFiles(std::string(VELKARO_ASSET_DIR) + "/Levels");
+    ASSERT_EQ(files.size(), 9u);
+    EXPECT_EQ(fs::path(files.back()).filename(), "Level8.json");
+    const auto problems = Game::Tools::CheckLevelFolder(std::string(VELKARO_ASSET_DIR) + "/Levels");
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(LevelCheckTest, TheFixtureIsSound) {
+    const auto problems = CheckFixture(nullptr);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<void(json&)> fault;  ///< made in the second level
+    const char* object;                ///< the object named in the problem ("" for the level)
+    const char* message;               ///< a part of the problem's message
+};
+
+TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
+    const std::vector<FaultCase> cases = {
+        {"no finish", [](json& l) { l["children"].erase(l["children"].size() - 1); }, "",
+         "no object is tagged \"Finish\""},
+        {"two finishes",
+         [](json& l) {
+             l["children"].push_back(
+                 {{"template", "Prefabs/Finish"}, {"name", "Finish2"}, {"position", {28, 0, 0}}});
+         },
+         "", "2 objects are tagged \"Finish\" (\"Fixture/Finish\", \"Fixture/Finish2\")"},
+        {"a finish in the air",
+         [](json& l) {
+             Child(l, "finish")["position"] = {25, 3, 0};
+         },
+         "Finish", "does not stand on ground"},
+        {"a zone without enemies", [](json& l) { Zone(l)["_enemiesList"] = json::array(); }, "Zone",
+         "has no enemies"},
+        {"a path shorter than the group and one",
+         [](json& l) {
+             Zone(l)["_pathPoints"] = {{{"ref", "start"}}, {{"ref", "atA"}}};
+         },
+         "Zone", "_pathPoints has 2 points; a group of 2 needs at least 3"},
+        {"a hostage without its second path", [](json& l) { Zone(l).erase("_pathPointsIfHostage"); },
+         "Hostage", "the hostage has no second path"},
+        {"a reference to a missing object",
+         [](json& l) {
+             Zone(l)["_pathPoints"][2] = {{"ref", "nowhere"}};
+         },
+         "",
+         "object \"Fixture/Zone\" (id \"zone\"): overrides: component \"SlowMotionMode\": field "
+         "\"_pathPoints\": [2]: no object with id \"nowhere\""},
+        {"an empty entry in a list", [](json& l) { Zone(l)["_pathPoints"][2] = nullptr; }, "Zone",
+         "SlowMotionMode._pathPoints[2] is empty"},
+        {"a reference out of the level",
+         [](json& l) {
+             Zone(l)["_enemiesList"][1] = {{"asset", "Prefabs/Enemy"}, {"component", "Enemy"}};
+         },
+         "Zone", "SlowMotionMode._enemiesList[1] refers to \"Enemy\", which is not part of the level"},
+        {"an enemy of no zone",
+         [](json& l) {
+             l["children"].push_back(
+                 {{"template", "Prefabs/Enemy"}, {"name", "Stray"}, {"position", {18, 0, 0}}});
+         },
+         "Stray", "belongs to no slow-motion zone"},
+        {"a hostage of no zone", [](json& l) { Zone(l).erase("_hostage"); }, "Hostage",
+         "guarded by no slow-motion zone"},
+        {"a checkpoint in the air",
+         [](json& l) {
+             Child(l, "Prefabs/CheckPoint")["position"] = {3, 2, 0};
+         },
+         "CheckPoint", "the restart point at (3.00, 2.05) does not stand on ground"},
+        {"a zone on a layer that ray casts see", [](json& l) { Child(l, "Zone")["layer"] = 0; }, "Zone",
+         "a trigger on layer 0"},
+        {"ground that does not continue from the previous finish",
+         [](json& l) {
+             Child(l, "Ground")["position"] = {10, -4, 0};
+             Child(l, "finish")["position"] = {25, -3, 0};
+         },
+         "", "the level does not continue from the finish of"},
+        {"ground that starts at the finish but not behind it",
+         [](json& l) {
+             Child(l, "Ground")["position"] = {44.5, -1, 0};
+         },
+         "", "there is no ground under (23.50, 0.00)"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problems = CheckFixture(c.fault);
+        const auto p =
+            std::find_if(problems.begin(), problems.end(), [&](const Game::Tools::LevelProblem& p) {
+                return p.ToString().find(c.message) != std::string::npos;
+            });
+        ASSERT_NE(p, problems.end()) << Joined(problems);
+        EXPECT_EQ(fs::path(p->file).filename(), "Level1.json") << p->ToString();
+        EXPECT_EQ(p->object, *c.object ? std::string("Fixture/") + c.object : "") << p->ToString();
+    }
+}
+
+TEST_F(LevelCheckTest, TheFirstLevelStartsAtTheDefaultCheckpoint) {
+    // The fixture has no ground there: reported against level 0; level 1 still continues from
+    // level 0's finish.
+    const auto problems = Game::Tools::CheckLevelFiles(
+        {Write("Level0.json", json::parse(kFixture)), Write("Level1.json", json::parse(kFixture))},
+        VELKARO_ASSET_DIR, Game::Tools::kFirstStart);
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_EQ(fs::path(problems[0].file).filename(), "Level0.json");
+    EXPECT_NE(problems[0].message.find("from the default checkpoint at (-35.50, 1.60)"), std::string::npos)
+        << problems[0].ToString();
+}
+
+TEST_F(LevelCheckTest, AFolderIsCheckedInLevelOrderAndGapsAreReported) {
+    Write("Level0.json", json::parse(kFixture));
+    Write("Level2.json", json::parse(kFixture));
+    Write("Level10.json", json::parse(kFixture));
+    const auto files = Game::Tools::FindLevelFiles((dir_ / "Levels").string());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(fs::path(files[2]).filename(), "Level10.json");
+
+    const auto problems = Game::Tools::CheckLevelFolder((dir_ / "Levels").string(), kFixtureStart);
+    ASSERT_EQ(problems.size(), 8u) << Joined(problems);  // 1 and 3 to 9
+    EXPECT_EQ(problems.front().ToString(), (dir_ / "Levels").string() + ": Level1.json is missing");
+}
+
+}  // namespace

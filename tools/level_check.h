@@ -1,0 +1,56 @@
+#pragma once
+// The level check: what the game relies on in the level templates, checked without playing.
+//
+// Each template is built (not activated: no component hook runs) from its JSON file with the
+// real loader and the real component types, and its objects and set-up fields are examined:
+//   - the file builds (a reference to an id the file lacks, an unknown field ... fail the build);
+//   - exactly one object is tagged "Finish", and it stands on ground;
+//   - every slow-motion zone has enemies, a dash path of at least one point more than its group
+//     (element 0 is the player's placeholder), and, with a hostage, a second path as long;
+//   - every enemy and hostage belongs to exactly one zone (a stray enemy would be selected by
+//     the next group's line and complete that group too early; a stray hostage is never reset);
+//   - no list of references holds an empty entry, and no reference leads out of the level;
+//   - every checkpoint's restart point stands on ground;
+//   - every trigger that is not a target (zones, markers, props) is on the ignore-ray-cast
+//     layer, so lines drawn across a group reach its enemies;
+//   - the levels continue one another: a level's ground lies under the point its player starts
+//     from, the previous level's finish (level 0: the default checkpoint), and reaches back a
+//     little behind it, where the player is when it touches the finish.
+//
+//   auto problems = Game::Tools::CheckLevelFolder("assets/Levels");
+//   for (const auto& p : problems) std::puts(p.ToString().c_str());
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Game::Tools {
+
+/// The player's feet when level 0 is built (the default stored checkpoint), world units.
+inline constexpr glm::vec2 kFirstStart{-35.5f, 1.6f};
+
+/// One fault of one level template.
+struct LevelProblem {
+    std::string file;    ///< the level file, as given
+    std::string object;  ///< name path of the object from the level's root ("" for the level)
+    std::string message;
+    /// "<file>: object \"<object>\": <message>", or "<file>: <message>" for the level as a whole.
+    std::string ToString() const;
+};
+
+/// The level templates in `levelsFolder`: files named Level<n>.json, ordered by n.
+std::vector<std::string> FindLevelFiles(const std::string& levelsFolder);
+
+/// Checks the level templates `files`, given in play order (continuity runs from `firstStart`
+/// through each file's finish). Templates the levels instance ("Prefabs/Enemy") are read from
+/// the asset folder `assetRoot`. Returns every problem found; empty when all is well.
+std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files, const std::string& assetRoot,
+                                          glm::vec2 firstStart = kFirstStart);
+
+/// CheckLevelFiles over FindLevelFiles(levelsFolder), with the folder's parent as the asset
+/// folder. A folder without level files is a problem of its own.
+std::vector<LevelProblem> CheckLevelFolder(const std::string& levelsFolder,
+                                           glm::vec2 firstStart = kFirstStart);
+
+}  // namespace Game::Tools
