@@ -54,8 +54,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "velkaro: cannot write screenshots without a window: %s\n", error.c_str());
             return 1;
         }
-        engine::LogInfo("{}: running headless", error);
         options.headless = true;
+        // Without a window and without instructions, the demo run lets the bot play the first
+        // level, so the summary tells what a player would have seen.
+        const bool instructed = options.autoplay || !options.inputScript.empty() || options.frames ||
+                                options.seconds || options.demo;
+        if (!instructed) {
+            options.autoplay = 1;
+            options.seconds = app::kAutoplaySafetySeconds;
+        }
+        engine::LogInfo("{}: running headless{}", error, instructed ? "" : ", the bot plays the first level");
     }
     return RunHeadless(options);
 }
