@@ -18,7 +18,7 @@ void JointFollower::LateUpdate() {
     if (!_animator || joint < 0 || joint >= engine::kJointCount) return;
     const engine::Transform& figure = _animator->transform();
     // Joint matrices hold only a rotation and a translation, in the figure's object space.
-    const glm::mat4 jointInFigure = engine::JointMatrices(_animator->CurrentPose())[joint];
+    const glm::mat4& jointInFigure = _animator->JointMatrix(_joint);
     const glm::quat rotation = figure.Rotation() * glm::quat_cast(glm::mat3(jointInFigure));
     const glm::vec3 position = figure.TransformPoint(glm::vec3(jointInFigure[3]));
     transform().SetPosition(position + rotation * _localOffset);

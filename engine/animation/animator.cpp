@@ -300,7 +300,22 @@ Pose Animator::SampleState(const Playback& playback) const {
     return state.clip->Sample(static_cast<float>(t));
 }
 
+static_assert(kJointCount <= 32, "jointMatricesKnown_ holds one bit per joint");
+
+const glm::mat4& Animator::JointMatrix(Joint joint) const {
+    const int i = static_cast<int>(joint);
+    const std::uint32_t bit = 1u << i;
+    if (!(jointMatricesKnown_ & bit)) {
+        const glm::mat4 local = JointLocalMatrix(pose_, joint);
+        const std::optional<Joint> parent = JointLayout(joint).parent;
+        jointMatrices_[i] = parent ? JointMatrix(*parent) * local : local;
+        jointMatricesKnown_ |= bit;
+    }
+    return jointMatrices_[i];
+}
+
 void Animator::UpdatePose() {
+    jointMatricesKnown_ = 0;
     if (!controller_) {
         pose_ = Pose();
         return;

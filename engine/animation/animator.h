@@ -32,6 +32,8 @@
 // Unknown parameter, state or clip names are logged as a warning once per name and animator,
 // and otherwise ignored (getters answer false / 0).
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -98,6 +100,9 @@ public:
 
     /// The sampled pose, updated in each animation pass (rest pose without a controller).
     const Pose& CurrentPose() const { return pose_; }
+    /// Object-space matrix of one joint of CurrentPose() (as JointMatrices gives it), worked
+    /// out when first asked for after each pose update, with those of the joints above it.
+    const glm::mat4& JointMatrix(Joint joint) const;
 
     /// Raised with a clip event's name when playback passes it (after the pose is updated).
     Event<const std::string&> OnClipEvent;
@@ -150,6 +155,8 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     Pose pose_;
+    mutable std::array<glm::mat4, kJointCount> jointMatrices_;
+    mutable std::uint32_t jointMatricesKnown_ = 0;  // bit i: jointMatrices_[i] is of pose_
     mutable std::set<std::string> warned_;
 };
 

@@ -56,13 +56,18 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     return out;
 }
 
+glm::mat4 JointLocalMatrix(const Pose& pose, Joint joint) {
+    const JointInfo& info = JointLayout(joint);
+    glm::vec3 offset = info.offset;
+    if (!info.parent) offset += pose.hipsOffset;
+    return glm::translate(glm::mat4(1), offset) * glm::mat4_cast(pose[joint]);
+}
+
 std::array<glm::mat4, kJointCount> JointMatrices(const Pose& pose) {
     std::array<glm::mat4, kJointCount> out;
     for (int i = 0; i < kJointCount; ++i) {
         const JointInfo& info = kLayout[i];
-        glm::vec3 offset = info.offset;
-        if (!info.parent) offset += pose.hipsOffset;
-        const glm::mat4 local = glm::translate(glm::mat4(1), offset) * glm::mat4_cast(pose.rotations[i]);
+        const glm::mat4 local = JointLocalMatrix(pose, static_cast<Joint>(i));
         // Parents come earlier in the joint order, so their matrices are already final.
         out[i] = info.parent ? out[static_cast<int>(*info.parent)] * local : local;
     }

@@ -102,5 +102,8 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight);
 /// joint sits relative to the object's origin, rotation its orientation. Multiply by the
 /// object's Transform::LocalToWorld() for world space.
 std::array<glm::mat4, kJointCount> JointMatrices(const Pose& pose);
+/// Matrix of one joint in its parent joint's frame (the object's frame for the hips) for
+/// `pose`: JointMatrices multiplies these down the chain.
+glm::mat4 JointLocalMatrix(const Pose& pose, Joint joint);
 
 }  // namespace engine

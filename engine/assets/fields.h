@@ -327,7 +327,11 @@ const TypeInfo& RegisterComponent(std::string name) {
     info.type = std::type_index(typeid(C));
     info.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
     if constexpr (std::is_default_constructible_v<C>) {
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+        info.create = [] {
+            auto c = std::make_unique<C>();
+            c->NarrowFrameHooks(FrameHooksOf<C>());
+            return std::unique_ptr<Component>(std::move(c));
+        };
     }
     if constexpr (requires(FieldTable<C>& t) { C::Describe(t); }) {
         FieldTable<C> table(info);

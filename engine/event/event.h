@@ -4,9 +4,9 @@
 // A handler is a subscriber and one of its member functions; two handlers are equal when both
 // match. Subscribe appends (the same handler twice is called twice), Unsubscribe removes the
 // last equal handler, Raise calls a snapshot of the list in subscription order, so handlers
-// that subscribe or unsubscribe during a raise change only later raises. Raising an event with
-// no handlers does nothing. Free functions and lambdas subscribe with a key of the caller's
-// choosing (any pointer) that Unsubscribe then names.
+// that subscribe or unsubscribe during a raise change only later raises (the list is copied
+// only then). Raising an event with no handlers does nothing. Free functions and lambdas
+// subscribe with a key of the caller's choosing (any pointer) that Unsubscribe then names.
 //
 //   engine::Event<float> OnTimescaleChanged;
 //   OnTimescaleChanged.Subscribe(this, &Hud::OnTimescale);
@@ -14,6 +14,7 @@
 //   OnTimescaleChanged.Unsubscribe(this, &Hud::OnTimescale);
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,8 +27,8 @@ class Event {
 public:
     template <typename T, typename R>
     void Subscribe(T* subscriber, R (T::*method)(Args...)) {
-        handlers_->push_back(
-            {subscriber, MethodKey(method), [subscriber, method](Args... a) { (subscriber->*method)(a...); }});
+        Edit().push_back({subscriber, MethodKey(method),
+                          [subscriber, method](Args... a) { (subscriber->*method)(a...); }});
     }
 
     template <typename T, typename R>
@@ -37,27 +38,29 @@ public:
 
     /// Subscribes a callable under `key`; UnsubscribeKey(key) removes the last one with it.
     void SubscribeKey(const void* key, std::function<void(Args...)> fn) {
-        handlers_->push_back({key, {}, std::move(fn)});
+        Edit().push_back({key, {}, std::move(fn)});
     }
     void UnsubscribeKey(const void* key) { RemoveLast(key, {}); }
 
     /// Calls every handler subscribed at the moment of the call, in order.
     void Raise(Args... args) const {
         if (handlers_->empty()) return;
-        const auto snapshot = *handlers_;
-        for (const auto& h : snapshot) h.fn(args...);
+        // The list as it is now; a change made while it is walked goes to a copy (Edit).
+        const std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
+        for (const auto& h : *snapshot) h.fn(args...);
     }
 
     size_t HandlerCount() const { return handlers_->size(); }
-    void Clear() { handlers_->clear(); }
+    void Clear() { Edit().clear(); }
 
 private:
     // Member-function pointers are compared by their bytes: equal pointers to the same
-    // member have the same representation.
-    using Key = std::vector<unsigned char>;
+    // member have the same representation. Unused bytes stay zero.
+    using Key = std::array<unsigned char, 2 * sizeof(void*)>;
     template <typename M>
     static Key MethodKey(M method) {
-        Key key(sizeof(M));
+        static_assert(sizeof(M) <= sizeof(Key), "a member-function pointer this large has no key");
+        Key key{};
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
     }
@@ -69,17 +72,26 @@ private:
     };
 
     void RemoveLast(const void* subscriber, const Key& method) {
-        auto& h = *handlers_;
+        const auto& h = *handlers_;
         for (auto it = h.rbegin(); it != h.rend(); ++it) {
             if (it->subscriber == subscriber && it->method == method) {
-                h.erase(std::next(it).base());
+                const auto at = std::next(it).base() - h.begin();
+                auto& list = Edit();
+                list.erase(list.begin() + at);
                 return;
             }
         }
     }
 
-    // Held by pointer so an Event can be moved without invalidating anything.
-    std::unique_ptr<std::vector<Handler>> handlers_ = std::make_unique<std::vector<Handler>>();
+    // The list to change: the current one, or a copy of it while a Raise walks it.
+    std::vector<Handler>& Edit() {
+        if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Handler>>(*handlers_);
+        return *handlers_;
+    }
+
+    // Held by pointer so an Event can be moved without invalidating anything, and shared with
+    // the raises walking it.
+    std::shared_ptr<std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
 };
 
 }  // namespace engine

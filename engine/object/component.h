@@ -13,8 +13,10 @@
 //   OnDestroy   once, when it or its object is destroyed (if Awake ran)
 // An exception escaping a hook is caught by the World and logged with the object's name.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/object/ref.h"
 #include "engine/routine/routine.h"
@@ -26,6 +28,14 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+
+/// The per-frame hooks (bits of Component::FrameHooks).
+enum FrameHook : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
 
 class Component : public Trackable {
 public:
@@ -51,6 +61,13 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+    /// The per-frame hooks the World calls on this component: all of them unless narrowed to
+    /// the ones its type overrides (FrameHooksOf), as AddComponent<T> and the asset registry's
+    /// factories do. Narrowing only saves the calls of hooks that do nothing. The World reads
+    /// it when the component starts.
+    std::uint8_t FrameHooks() const { return frameHooks_; }
+    void NarrowFrameHooks(std::uint8_t hooks) { frameHooks_ = hooks & kAllFrameHooks; }
+
     /// Hooks; all optional. See the order above.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -71,11 +88,45 @@ private:
     friend class World;
 
     Object* object_ = nullptr;
+    std::uint64_t serial_ = 0;  // order of joining the world: the order of every walk
+    std::uint8_t frameHooks_ = kAllFrameHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
 };
+
+namespace component_detail {
+// Whether the hook `member` names for T is one T or a base between T and Component declares.
+// A hook T cannot name (private, overloaded) counts as declared.
+template <typename Member>
+constexpr bool Declared() {
+    return !std::is_same_v<Member, void (Component::*)()>;
+}
+}  // namespace component_detail
+
+/// The per-frame hooks type T overrides (bits of FrameHook).
+template <typename T>
+    requires std::is_base_of_v<Component, T>
+constexpr std::uint8_t FrameHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (component_detail::Declared<decltype(&T::FixedUpdate)>()) hooks |= kFixedUpdateHook;
+    } else {
+        hooks |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (component_detail::Declared<decltype(&T::Update)>()) hooks |= kUpdateHook;
+    } else {
+        hooks |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (component_detail::Declared<decltype(&T::LateUpdate)>()) hooks |= kLateUpdateHook;
+    } else {
+        hooks |= kLateUpdateHook;
+    }
+    return hooks;
+}
 
 }  // namespace engine

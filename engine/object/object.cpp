@@ -11,17 +11,18 @@ Object::Object(World& world, std::string name, SceneId scene)
 
 Object::~Object() = default;
 
-bool Object::ActiveInHierarchy() const {
-    if (destroyed_ || scene_ == kTemplateScene) return false;
-    for (const Object* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+void Object::UpdateChainActive() {
+    const bool now = activeSelf_ && (!parent_ || parent_->chainActive_);
+    if (now == chainActive_) return;
+    // The whole subtree is updated before any hook runs, so every hook reads the new state.
+    chainActive_ = now;
+    for (Object* child : children_) child->UpdateChainActive();
 }
 
 void Object::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateChainActive();
     RefreshActiveState();
 }
 
@@ -64,6 +65,8 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
         parent_->children_.push_back(this);
         if (parent_->scene_ != scene_) SetSceneRecursive(parent_->scene_);
     }
+    transform_.Changed();
+    UpdateChainActive();
     if (keepWorldPosition) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);

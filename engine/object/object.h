@@ -9,6 +9,7 @@
 // Deactivating an object disables its components and those of its children (OnDisable, and
 // their routines end); activating brings them back (Awake on the first activation, OnEnable).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     /// The object's own flag.
     bool ActiveSelf() const { return activeSelf_; }
     /// True when this object and all its ancestors are active (and it is not a template).
-    bool ActiveInHierarchy() const;
+    /// Kept up to date on every change, so reading it costs nothing.
+    bool ActiveInHierarchy() const { return !destroyed_ && scene_ != kTemplateScene && chainActive_; }
     /// Sets the own flag; enables or disables the components of this subtree as needed.
     void SetActive(bool active);
 
@@ -94,6 +96,8 @@ private:
     friend class Component;
     void RefreshActiveState();
     void SetSceneRecursive(SceneId scene);
+    /// Recomputes chainActive_ here and below after this object's own flag or parent changed.
+    void UpdateChainActive();
 
     World& world_;
     Transform transform_;
@@ -101,10 +105,12 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool chainActive_ = true;  // activeSelf_ of this object and of every ancestor
     bool wasActive_ = false;   // ActiveInHierarchy as last propagated to the components
     bool destroyed_ = false;
     bool destroyPending_ = false;
     SceneId scene_;
+    std::uint64_t serial_ = 0;  // order of creation: the order of the World's list
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -119,6 +125,7 @@ namespace engine {
 template <typename T, typename... Args>
 T& Object::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->NarrowFrameHooks(FrameHooksOf<T>());
     T& ref = *c;
     AddComponent(std::unique_ptr<Component>(std::move(c)));
     return ref;

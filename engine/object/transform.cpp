@@ -33,18 +33,34 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
-
-glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1), localScale_);
-    if (const Transform* p = parent()) return p->LocalToWorld() * m;
-    return m;
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Changed();
 }
 
-glm::vec3 Transform::Position() const {
-    if (const Transform* p = parent()) return p->TransformPoint(localPosition_);
-    return localPosition_;
+void Transform::Refresh() const {
+    const glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(glm::mat4(1), localScale_);
+    if (const Transform* p = parent()) {
+        const WorldValues& up = p->Fresh();
+        world_.localToWorld = up.localToWorld * m;
+        world_.position = glm::vec3(up.localToWorld * glm::vec4(localPosition_, 1));
+        world_.rotation = up.rotation * localRotation_;
+        world_.lossyScale = up.lossyScale * localScale_;
+    } else {
+        world_.localToWorld = m;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.lossyScale = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
+}
+
+void Transform::MarkStale() {
+    stale_ = true;
+    ++version_;
+    for (Object* child : owner_.Children()) child->transform().Changed();
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -53,11 +69,7 @@ void Transform::SetPosition(const glm::vec3& p) {
     } else {
         localPosition_ = p;
     }
-}
-
-glm::quat Transform::Rotation() const {
-    if (const Transform* p = parent()) return p->Rotation() * localRotation_;
-    return localRotation_;
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& r) {
@@ -66,22 +78,23 @@ void Transform::SetRotation(const glm::quat& r) {
     } else {
         localRotation_ = glm::normalize(r);
     }
+    Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::LossyScale() const {
-    if (const Transform* p = parent()) return p->LossyScale() * localScale_;
-    return localScale_;
-}
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
+    return glm::vec3(Fresh().localToWorld * glm::vec4(local, 1));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+    const WorldValues& w = Fresh();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(w.localToWorld);
+        inverseStale_ = false;
+    }
+    return glm::vec3(worldToLocal_ * glm::vec4(world, 1));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {

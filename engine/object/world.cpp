@@ -45,6 +45,8 @@ Object& World::CreateObject(std::string name, Object* parent) {
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        o.transform_.Changed();
+        o.UpdateChainActive();
         o.wasActive_ = o.ActiveInHierarchy();
     }
     return o;
@@ -53,6 +55,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
 Object& World::CreateObjectInScene(std::string name, SceneId scene) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name), scene));
     Object& o = *objects_.back();
+    o.serial_ = nextObjectSerial_++;
     o.wasActive_ = o.ActiveInHierarchy();
     return o;
 }
@@ -116,17 +119,18 @@ std::vector<Object*> World::Objects() const {
 
 // --- lifecycle ------------------------------------------------------------------------------
 
-void World::Guard(const Object* object, std::string_view what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogError("exception in {} of '{}': {}", what, object ? object->Name() : "?", e.what());
-    } catch (...) {
+void World::LogGuarded(const Object* object, std::string_view what, const char* message) {
+    if (message) {
+        LogError("exception in {} of '{}': {}", what, object ? object->Name() : "?", message);
+    } else {
         LogError("unknown exception in {} of '{}'", what, object ? object->Name() : "?");
     }
 }
 
-void World::Register(Component& c) { live_.push_back(&c); }
+void World::Register(Component& c) {
+    c.serial_ = nextSerial_++;
+    live_.push_back(&c);
+}
 
 void World::Awaken(Component& c) {
     if (c.awoken_ || c.destroyed_) return;
@@ -137,6 +141,7 @@ void World::Awaken(Component& c) {
 void World::NotifyEnabled(Component& c) {
     if (c.enabledNotified_ || c.destroyed_) return;
     c.enabledNotified_ = true;
+    if (!c.started_) toStart_.insert(&c);
     Guard(c.object_, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -155,7 +160,7 @@ void World::DestroyComponentNow(Component& c) {
     tweens_.KillTarget(&c);
     c.destroyed_ = true;
     c.EndLife();
-    needsRelease_ = true;
+    released_.push_back(&c);
 }
 
 void World::DestroyTreeNow(Object& object) {
@@ -172,27 +177,105 @@ void World::DestroyTreeNow(Object& object) {
     if (object.parent_) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
+        object.transform_.Changed();
+        object.UpdateChainActive();
     }
-    needsRelease_ = true;
+    releasedObjects_.push_back(&object);
 }
+
+namespace {
+
+// Removes from `items` (in serial order) the elements whose targets `gone` lists (in serial
+// order; some may be missing from `items`), keeping the order. Only the probes of the binary
+// searches read the targets, so a long list costs little more than moving its tail.
+template <typename Item, typename T, typename Target, typename Serial>
+void EraseListed(std::vector<Item>& items, const std::vector<T*>& gone, Target target, Serial serialOf) {
+    std::vector<size_t> at;
+    auto from = items.begin();
+    for (const T* g : gone) {
+        from = std::lower_bound(from, items.end(), serialOf(g), [&](const Item& item, std::uint64_t serial) {
+            return serialOf(target(item)) < serial;
+        });
+        if (from != items.end() && target(*from) == g)
+            at.push_back(static_cast<size_t>(from - items.begin()));
+    }
+    if (at.empty()) return;
+    size_t write = at.front();
+    for (size_t k = 0; k < at.size(); ++k) {
+        const size_t end = k + 1 < at.size() ? at[k + 1] : items.size();
+        for (size_t i = at[k] + 1; i < end; ++i) items[write++] = std::move(items[i]);
+    }
+    items.resize(write);
+}
+
+}  // namespace
 
 void World::ReleaseDestroyed() {
-    if (!needsRelease_) return;
-    needsRelease_ = false;
-    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
-    for (const auto& o : objects_) {
-        std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    if (released_.empty() && releasedObjects_.empty()) return;
+    const auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };
+    std::sort(released_.begin(), released_.end(), bySerial);
+    std::sort(releasedObjects_.begin(), releasedObjects_.end(), bySerial);
+    const auto same = [](Component* c) { return c; };
+    const auto serialOf = [](const auto* x) { return x->serial_; };
+    EraseListed(live_, released_, same, serialOf);
+    for (auto* walk : {&fixedUpdates_, &updates_, &lateUpdates_})
+        EraseListed(*walk, released_, same, serialOf);
+    // Components destroyed on their own leave objects that stay; the others go with theirs.
+    std::vector<Object*> owners;
+    for (Component* c : released_) {
+        toStart_.erase(c);
+        if (!c->object_->destroyed_ && (owners.empty() || owners.back() != c->object_))
+            owners.push_back(c->object_);
     }
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    for (Object* o : owners) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    EraseListed(
+        objects_, releasedObjects_, [](const std::unique_ptr<Object>& o) { return o.get(); }, serialOf);
+    released_.clear();
+    releasedObjects_.clear();
 }
 
-void World::ForEachEnabled(void (Component::*hook)(), std::string_view what) {
-    // Components added during the walk have not started and are skipped.
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (!c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+void World::ForEachEnabled(const std::vector<Component*>& walk, void (Component::*hook)(),
+                           std::string_view what) {
+    // Only started components get these hooks, and none starts during a walk, so the list
+    // stays as it is until the walk ends.
+    for (size_t i = 0, count = walk.size(); i < count; ++i) {
+        Component* c = walk[i];
+        if (c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         Guard(c->object_, what, [&] { (c->*hook)(); });
+    }
+}
+
+void World::StartEnabled() {
+    // In order of joining the world, as one walk: a component enabled by a Start here starts in
+    // this pass when it comes later in that order, else in the next frame's pass.
+    bool ordered = true;
+    for (auto it = toStart_.begin(); it != toStart_.end();) {
+        Component* c = *it;
+        if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) {
+            // Enabling it again brings it back (NotifyEnabled).
+            if (c->started_ || c->destroyed_ || !c->enabledNotified_) {
+                it = toStart_.erase(it);
+            } else {
+                ++it;
+            }
+            continue;
+        }
+        c->started_ = true;
+        for (auto [walk, bit] :
+             {std::pair{&fixedUpdates_, kFixedUpdateHook}, std::pair{&updates_, kUpdateHook},
+              std::pair{&lateUpdates_, kLateUpdateHook}}) {
+            if (!(c->frameHooks_ & bit)) continue;
+            if (!walk->empty() && walk->back()->serial_ > c->serial_) ordered = false;
+            walk->push_back(c);
+        }
+        Guard(c->object_, "Start", [&] { c->Start(); });
+        // The hook may have added to the set (and erased nothing): go on after this one.
+        it = toStart_.upper_bound(c);
+        toStart_.erase(c);
+    }
+    if (!ordered) {
+        for (auto* walk : {&fixedUpdates_, &updates_, &lateUpdates_})
+            std::sort(walk->begin(), walk->end(), BySerial());
     }
 }
 
@@ -268,14 +351,6 @@ void World::AdvanceAsyncLoad() {
 
 // --- frame ----------------------------------------------------------------------------------
 
-void World::ForEachModule(std::string_view what, const std::function<void(Module&)>& fn) {
-    // Index loop: a module may be added from inside a pass (a component creating one on demand).
-    for (size_t i = 0; i < modules_.size(); ++i) {
-        Module& m = *modules_[i];
-        Guard(nullptr, what, [&] { fn(m); });
-    }
-}
-
 void World::Step(float realSeconds) {
     ForEachModule("input", [&](Module& m) { m.ReadInput(*this); });
 
@@ -283,24 +358,18 @@ void World::Step(float realSeconds) {
     AdvanceAsyncLoad();
 
     for (int s = 0; s < steps; ++s) {
-        ForEachEnabled(&Component::FixedUpdate, "FixedUpdate");
+        ForEachEnabled(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
         ForEachModule("physics step", [&](Module& m) { m.PhysicsStep(*this, time_.FixedDeltaTime()); });
     }
 
-    // Start: a component started here may enable others; they start in this pass too.
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(c->object_, "Start", [&] { c->Start(); });
-    }
+    StartEnabled();
 
-    ForEachEnabled(&Component::Update, "Update");
+    ForEachEnabled(updates_, &Component::Update, "Update");
 
     routines_.Resume();
     tweens_.Update(time_.DeltaTime(), time_.UnscaledDeltaTime());
 
-    ForEachEnabled(&Component::LateUpdate, "LateUpdate");
+    ForEachEnabled(lateUpdates_, &Component::LateUpdate, "LateUpdate");
     ForEachModule("after update", [&](Module& m) { m.AfterUpdate(*this); });
 
     ForEachModule("draw", [&](Module& m) { m.Draw(*this); });

@@ -18,9 +18,11 @@
 // An exception escaping any hook, handler, routine step or tween callback is logged as an
 // error with the object's name, and the frame goes on.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -155,7 +157,16 @@ public:
     void Step(float realSeconds);
 
     /// Runs `fn`, logging any exception as an error naming `what` and the object.
-    void Guard(const Object* object, std::string_view what, const std::function<void()>& fn);
+    template <typename Fn>
+    void Guard(const Object* object, std::string_view what, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogGuarded(object, what, e.what());
+        } catch (...) {
+            LogGuarded(object, what, nullptr);
+        }
+    }
 
 private:
     friend class Object;
@@ -170,22 +181,51 @@ private:
     void ReleaseDestroyed();
     void AdvanceAsyncLoad();
     bool SwitchTo(const std::string& name, ScenePreparation& prep, std::string& error);
-    void ForEachEnabled(void (Component::*hook)(), std::string_view what);
-    void ForEachModule(std::string_view what, const std::function<void(Module&)>& fn);
+    /// Calls `hook` on every component of `walk` (started ones that override it) that is enabled
+    /// and active.
+    void ForEachEnabled(const std::vector<Component*>& walk, void (Component::*hook)(),
+                        std::string_view what);
+    /// Phase 4: Start for every component enabled and not yet started.
+    void StartEnabled();
+    template <typename Fn>
+    void ForEachModule(std::string_view what, const Fn& fn) {
+        // Index loop: a module may be added from inside a pass (a component creating one on demand).
+        for (size_t i = 0; i < modules_.size(); ++i) {
+            Module& m = *modules_[i];
+            Guard(nullptr, what, [&] { fn(m); });
+        }
+    }
+    /// Logs an exception that escaped `what` of `object`; `message` is null for one that is
+    /// not a std::exception.
+    static void LogGuarded(const Object* object, std::string_view what, const char* message);
 
     Time time_;
     RoutineScheduler routines_{time_};
     TweenEngine tweens_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> live_;
+    std::uint64_t nextSerial_ = 1;
+    /// Started components that override FixedUpdate, Update and LateUpdate, each in order of
+    /// joining: what the per-frame hooks walk.
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    struct BySerial {
+        bool operator()(const Component* a, const Component* b) const { return a->serial_ < b->serial_; }
+    };
+    /// Components enabled since they joined and not yet started, in order of joining.
+    std::set<Component*, BySerial> toStart_;
+    std::uint64_t nextObjectSerial_ = 1;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    /// Destroyed since the last release: freed at the end of the frame.
+    std::vector<Component*> released_;
+    std::vector<Object*> releasedObjects_;
     struct TimedDestroy {
         Ref<Object> object;
         double atScaledTime;
     };
     std::vector<TimedDestroy> timedDestroys_;
-    bool needsRelease_ = false;
 
     SceneSource sceneSource_;
     std::string activeSceneName_;

@@ -270,6 +270,11 @@ void PhysicsWorld::Sync() {
         const Collider& c = *r.collider;
         if (r.placed && c.isTrigger_ != r.trigger) structureDirty_ = true;
         const ColliderGeometry g = c.Geometry();
+        const std::uint64_t version = c.transform().Version();
+        // Most colliders stand still: nothing below would change.
+        if (r.shape && g == r.geometry && version == r.transformVersion && c.Center() == r.center) continue;
+        r.transformVersion = version;
+        r.center = c.Center();
         const glm::vec3 lossyScale = c.transform().LossyScale();
         const glm::vec3 scale = glm::abs(lossyScale);
         if (!r.shape || g != r.geometry || scale != r.scale) RebuildShape(r, g, scale);
@@ -381,6 +386,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
     for (ColliderRecord* r : b.children) {
         r->pose = ChildPose(b, *r, pose);
+        r->childVersion = 0;  // worked out from the transform, not from b.pose
         compound->addChildShape(ToBt(r->pose), r->shape.get());
     }
     btCollisionShape* shape =
@@ -455,21 +461,32 @@ void PhysicsWorld::PushBodyPoses() {
     for (auto& bp : bodies_) {
         BodyRecord& b = *bp;
         btRigidBody& body = *b.body;
-        const Pose pose = ObjectPose(b.rigidbody->transform());
+        const Transform& transform = b.rigidbody->transform();
         bool moved = false;
-        if (b.applied.kinematic) {
-            // Bullet derives the kinematic velocity from this pose and the previous step's.
-            moved = pose != b.pose;
-            if (moved) body.setWorldTransform(ToBt(pose));
-        } else if (!NearPose(pose, b.pose)) {
-            moved = true;
-            body.setWorldTransform(ToBt(pose));
-            body.setInterpolationWorldTransform(ToBt(pose));
+        // A transform that has not changed since the last comparison compares the same again.
+        if (const std::uint64_t version = transform.Version(); version != b.transformVersion) {
+            b.transformVersion = version;
+            const Pose pose = ObjectPose(transform);
+            if (b.applied.kinematic) {
+                // Bullet derives the kinematic velocity from this pose and the previous step's.
+                moved = pose != b.pose;
+                if (moved) body.setWorldTransform(ToBt(pose));
+            } else if (!NearPose(pose, b.pose)) {
+                moved = true;
+                body.setWorldTransform(ToBt(pose));
+                body.setInterpolationWorldTransform(ToBt(pose));
+            }
+            if (moved) b.pose = pose;
         }
-        if (moved) b.pose = pose;
         bool childMoved = false;
         for (size_t i = 0; i < b.children.size(); ++i) {
             ColliderRecord& r = *b.children[i];
+            const Collider& c = *r.collider;
+            const std::uint64_t version = c.transform().Version();
+            if (version == r.childVersion && b.pose == r.bodyPose && c.Center() == r.childCenter) continue;
+            r.childVersion = version;
+            r.bodyPose = b.pose;
+            r.childCenter = c.Center();
             const Pose rel = ChildPose(b, r, b.pose);
             if (rel == r.pose) continue;
             r.pose = rel;

@@ -75,6 +75,15 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     /// Last pose given to Bullet: world pose of `object`, or pose relative to the body.
     Pose pose;
+    /// The collider's transform version and centre when `scale` and (for `object`) `pose` were
+    /// last taken from them; while both stay, neither needs reading again.
+    std::uint64_t transformVersion = 0;
+    glm::vec3 center{0};
+    /// Body pose and own transform version and centre `pose` was last worked out from (solid
+    /// children of a body).
+    Pose bodyPose;
+    std::uint64_t childVersion = 0;
+    glm::vec3 childCenter{0};
 };
 
 /// Body settings as last handed to Bullet.
@@ -100,6 +109,8 @@ struct BodyRecord {
     bool dirty = true;
     /// Object pose last taken from or written to the transform.
     Pose pose;
+    /// Transform version when `pose` was last compared with the transform.
+    std::uint64_t transformVersion = 0;
     /// Linear velocity going into the current step.
     glm::vec3 velocityBeforeStep{0};
 };

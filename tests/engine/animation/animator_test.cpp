@@ -189,4 +189,17 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsItsState) {
     EXPECT_NEAR(animator_->NormalizedTime(), 3 * kFrame, 1e-5);
 }
 
+TEST_F(AnimatorTest, JointMatricesFollowThePoseWhateverOrderTheyAreAskedIn) {
+    animator_->SetTrigger("Attack");
+    for (int frame = 0; frame < 8; ++frame) {
+        Frames(1);
+        const auto expected = engine::JointMatrices(animator_->CurrentPose());
+        // The last joint first, so its parents are worked out on the way.
+        for (int i = engine::kJointCount; i-- > 0;) {
+            EXPECT_EQ(animator_->JointMatrix(static_cast<Joint>(i)), expected[i])
+                << "frame " << frame << " joint " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/object/world.h"
 #include "recorder.h"
 #include "tests/support/frames.h"
@@ -185,6 +190,124 @@ TEST(Lifecycle, LookupByNameTagAndType) {
     EXPECT_EQ(world.FindComponent<Recorder>(), b.GetComponent<Recorder>());
     auto& child = world.CreateObject("Child", &hidden);
     EXPECT_EQ(hidden.FindChild("Child"), &child);
+}
+
+// Components whose Start runs a given action.
+class Starter : public engine::Component {
+public:
+    explicit Starter(std::function<void()> onStart) : onStart_(std::move(onStart)) {}
+    void Start() override { onStart_(); }
+
+private:
+    std::function<void()> onStart_;
+};
+
+TEST(Lifecycle, ActivationReachesTheWholeTreeBeforeAnyHookSeesIt) {
+    engine::World world;
+    auto& root = world.CreateObject("Root");
+    auto& middle = world.CreateObject("Middle", &root);
+    auto& leaf = world.CreateObject("Leaf", &middle);
+    auto& elsewhere = world.CreateObject("Elsewhere");
+    elsewhere.SetActive(false);
+    std::vector<bool> seen;
+    // An OnEnable on the middle looks down at the leaf, whose own hooks have not run yet.
+    struct Watcher : engine::Component {
+        std::function<void()> onEnable;
+        void OnEnable() override {
+            if (onEnable) onEnable();
+        }
+    };
+    middle.AddComponent<Watcher>().onEnable = [&] { seen.push_back(leaf.ActiveInHierarchy()); };
+    seen.clear();
+
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    root.SetActive(true);
+    middle.SetParent(&elsewhere);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    middle.SetParent(&root);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+
+    world.DestroyImmediate(leaf);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+}
+
+TEST(Lifecycle, FrameHooksAreTheOnesATypeOverrides) {
+    struct Plain : engine::Component {};
+    struct Updating : engine::Component {
+        void Update() override {}
+    };
+    struct AlsoLate : Updating {
+        void LateUpdate() override {}
+    };
+    static_assert(engine::FrameHooksOf<Plain>() == 0);
+    static_assert(engine::FrameHooksOf<Updating>() == engine::kUpdateHook);
+    static_assert(engine::FrameHooksOf<AlsoLate>() == (engine::kUpdateHook | engine::kLateUpdateHook));
+    static_assert(engine::FrameHooksOf<Recorder>() == engine::kAllFrameHooks);
+
+    Journal j;  // outlives the world, whose teardown still calls OnDestroy
+    engine::World world;
+    auto& o = world.CreateObject("A");
+    EXPECT_EQ(o.AddComponent<Plain>().FrameHooks(), 0);
+    EXPECT_EQ(o.AddComponent<AlsoLate>().FrameHooks(), engine::kUpdateHook | engine::kLateUpdateHook);
+    // One made elsewhere keeps every hook, and narrowing to nothing silences it.
+    auto& made = o.AddComponent(std::make_unique<Recorder>(&j, "made"));
+    EXPECT_EQ(made.FrameHooks(), engine::kAllFrameHooks);
+    auto quiet = std::make_unique<Recorder>(&j, "quiet");
+    quiet->NarrowFrameHooks(0);
+    o.AddComponent(std::move(quiet));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(
+        Only(j, {"FixedUpdate", "Update", "LateUpdate"}),
+        (Journal{"made.Update", "made.LateUpdate", "made.FixedUpdate", "made.Update", "made.LateUpdate"}));
+}
+
+TEST(Lifecycle, StartRunsInJoiningOrderAndOnesEnabledBehindTheWalkWait) {
+    Journal j;  // outlives the world, whose teardown still calls OnDestroy
+    engine::World world;
+    auto& early = world.CreateObject("Early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>(&j, "early");
+    auto& late = world.CreateObject("Late");
+    late.SetActive(false);
+    // Joined between the two: it wakes both, one before it in the walk and one after.
+    world.CreateObject("Starter").AddComponent<Starter>([&] {
+        early.SetActive(true);
+        late.SetActive(true);
+    });
+    late.AddComponent<Recorder>(&j, "late");
+    world.Step(kFrame);
+    EXPECT_EQ(Only(j, {"Start", "Update"}), (Journal{"late.Start", "late.Update"}));
+    j.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(Only(j, {"Start", "Update"}), (Journal{"early.Start", "early.Update", "late.Update"}));
+}
+
+TEST(Lifecycle, DestroyingScatteredObjectsAndComponentsKeepsTheRestInOrder) {
+    Journal j;  // outlives the world, whose teardown still calls OnDestroy
+    engine::World world;
+    std::vector<engine::Object*> objects;
+    for (int i = 0; i < 10; ++i) {
+        objects.push_back(&world.CreateObject("o" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(&j, "r" + std::to_string(i));
+    }
+    auto& extra = objects[4]->AddComponent<Recorder>(&j, "extra");
+    world.Step(kFrame);
+    for (int i : {2, 5, 9}) world.Destroy(*objects[i]);
+    world.Destroy(*objects[7]->GetComponent<Recorder>());
+    world.Destroy(extra);
+    world.Step(kFrame);
+    j.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(Only(j, {"Update"}),
+              (Journal{"r0.Update", "r1.Update", "r3.Update", "r4.Update", "r6.Update", "r8.Update"}));
+    std::vector<std::string> names;
+    for (const engine::Object* o : world.Objects()) names.push_back(o->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"o0", "o1", "o3", "o4", "o6", "o7", "o8"}));
+    EXPECT_TRUE(objects[7]->Components().empty());
+    EXPECT_EQ(objects[4]->Components().size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/assets/loader.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -90,6 +91,44 @@ TEST_F(PhysicsTest, RaycastSeesCollidersMovedThisFrame) {
     hit = physics.Raycast({0, 0, 0}, {1, 0, 0}, 20);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, QueriesSeeEveryKindOfMoveSinceTheLastLook) {
+    // A static box under a parent, and a body with a solid child; each move below changes the
+    // distance a ray along +X at the shape's height meets it at.
+    engine::Object& stand = world.CreateObject("Stand");
+    auto& crate = Box("Crate", {5, 0, 0}, glm::vec3(1), &stand);
+    engine::Object& cart = world.CreateObject("Cart");
+    cart.transform().SetPosition({8, 3, 0});
+    Body(cart, true);
+    auto& load = Box("Load", {0, 0, 0}, glm::vec3(1), &cart);
+    Steps(1);
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        float y;
+        float distance;
+    } cases[] = {
+        {"nothing moved", [] {}, 0, 4.5f},
+        {"the parent moved", [&] { stand.transform().SetPosition({-2, 0, 0}); }, 0, 2.5f},
+        {"the parent grew", [&] { stand.transform().SetLocalScale({2, 2, 2}); }, 0, 7},
+        {"the centre moved", [&] { crate.SetCenter({1, 0, 0}); }, 0, 9},
+        {"the body's child moved", [&] { load.transform().SetLocalPosition({-2, 0, 0}); }, 3, 5.5f},
+        {"the child's centre moved", [&] { load.SetCenter({1, 0, 0}); }, 3, 6.5f},
+        {"the body moved", [&] { cart.transform().SetPosition({10, 3, 0}); }, 3, 8.5f},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        for (int look = 0; look < 2; ++look) {  // a second look finds nothing new
+            const auto hit = physics.Raycast({0, c.y, 0}, {1, 0, 0}, 50);
+            ASSERT_TRUE(hit) << c.name;
+            EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << c.name;
+        }
+        Steps(1);
+        const auto hit = physics.Raycast({0, c.y, 0}, {1, 0, 0}, 50);
+        ASSERT_TRUE(hit) << c.name << " after a step";
+        EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << c.name << " after a step";
+    }
 }
 
 TEST_F(PhysicsTest, ShapesFollowTheLossyScale) {
