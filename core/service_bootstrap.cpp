@@ -44,7 +44,10 @@ void CoreServices::StartLoad(engine::Component& host) {
 
 engine::Routine CoreServices::LoadRoutine() {
     auto request = engine::Resources::LoadAsync(_LOADING_CANVAS_PATH);
-    co_await engine::WaitUntil{[request] { return request->done; }};
+    // The frame keeps the request; the condition only looks at it. (g++ 12 destroys a closure
+    // written in a co_await operand twice, so it must own nothing.)
+    const engine::ResourceRequest* pending = request.get();
+    co_await engine::WaitUntil{[pending] { return pending->done; }};
     // A missing template leaves the canvas unset: start-up then waits here for good, and the
     // load has logged which file it could not read.
     if (engine::Object* loaded = request->Result()) {
