@@ -47,7 +47,9 @@ struct WaitRealSeconds {
 };
 /// Wait, testing once per frame from the next pass on, until the condition holds.
 /// (A constructor rather than an aggregate: g++ 12 destroys a braced aggregate temporary
-/// twice when it is the operand of co_await.)
+/// twice when it is the operand of co_await. The same compiler also destroys a lambda written
+/// in that operand twice, so a condition captures by reference or `this`, never an owning
+/// value such as a shared_ptr.)
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
