@@ -6,6 +6,7 @@
 #include "app/game_trace.h"
 
 #include "core/core_components.h"
+#include "core/time_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_source.h"
 #include "engine/audio/audio.h"
@@ -56,6 +57,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
     // interface delivers clicks.
     auto& screen = world_.AddModule<engine::Screen>();
     screen.SetSize(options.screenWidth, options.screenHeight);
+    screen.SetSafeAreaInsets(options.safeAreaBottom, options.safeAreaTop);
     world_.AddModule<engine::Input>();
     world_.AddModule<engine::UiSystem>(world_);
     world_.AddModule<engine::Physics>();
@@ -102,6 +104,20 @@ bool GameApp::Start(std::string& error) {
 }
 
 void GameApp::Step(float realSeconds) { world_.Step(realSeconds); }
+
+void GameApp::TogglePause() {
+    if (AppCore::ITimeManager* timeManager = AppCore::TimeManager::Instance()) {
+        timeManager->SetIsPaused(!timeManager->IsPaused());
+        return;
+    }
+    engine::Time& time = world_.time();
+    if (time.TimeScale() > 0) {
+        resumeTimeScale_ = time.TimeScale();
+        time.SetTimeScale(0);
+    } else {
+        time.SetTimeScale(resumeTimeScale_);
+    }
+}
 
 std::string GameApp::Finish() {
     engine::Prefs& prefs = world_.GetModule<engine::PrefsModule>()->prefs();

@@ -28,6 +28,9 @@ public:
     bool Start(std::string& error);
     /// One frame of `realSeconds`.
     void Step(float realSeconds);
+    /// Pauses or resumes the game through the time manager (Escape in the window). Without one
+    /// (the demo scene) it freezes and resumes the engine clock.
+    void TogglePause();
     /// Writes the closing trace lines and flushes the store; returns the one-line summary.
     std::string Finish();
 
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<Trace> trace_;
     GameTrace* watch_ = nullptr;
     Bot* bot_ = nullptr;
+    float resumeTimeScale_ = 1;  // the engine time scale a pause without time manager restores
 };
 
 /// Registers every component type of the engine and the game (once per process).

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Levels the bot plays when there is no display and no instruction.
+constexpr int kDemoLevels = 2;
+
 // Frames a headless run lasts: --frames, or --seconds (default 10 s) of fixed frame time.
 long long HeadlessFrames(const app::Options& options) {
     if (options.frames) return *options.frames;
@@ -56,14 +59,14 @@ int main(int argc, char** argv) {
         }
         options.headless = true;
         // Without a window and without instructions, the demo run lets the bot play the first
-        // level, so the summary tells what a player would have seen.
+        // two levels, so the summary tells what a player would have seen.
         const bool instructed = options.autoplay || !options.inputScript.empty() || options.frames ||
                                 options.seconds || options.demo;
         if (!instructed) {
-            options.autoplay = 1;
+            options.autoplay = kDemoLevels;
             options.seconds = app::kAutoplaySafetySeconds;
         }
-        engine::LogInfo("{}: running headless{}", error, instructed ? "" : ", the bot plays the first level");
+        engine::LogInfo("{}: running headless{}", error, instructed ? "" : ", the bot plays the first two levels");
     }
     return RunHeadless(options);
 }

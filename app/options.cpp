@@ -9,6 +9,18 @@
 namespace app {
 namespace {
 
+// A size option must read WxH.
+std::string CheckSize(const std::string& s) {
+    return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string() : "expected WxH, e.g. 720x1280";
+}
+
+// Splits a checked "WxH".
+void ReadSize(const std::string& s, int& width, int& height) {
+    const auto x = s.find('x');
+    width = std::stoi(s.substr(0, x));
+    height = std::stoi(s.substr(x + 1));
+}
+
 // A file option must name a readable file.
 std::string CheckReadableFile(const std::string& path) {
     std::ifstream in(path);
@@ -46,10 +58,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         ->check([](const std::string& p) { return CheckReadableFile(p); });
     cli.add_option("--trace", o.tracePath, "Write a JSON-lines trace of what happened");
     std::string screen;
-    cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")
-        ->check([](const std::string& s) {
-            return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string() : "expected WxH, e.g. 720x1280";
-        });
+    cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")->check(CheckSize);
+    std::string window;
+    cli.add_option("--window", window, "Window size, WxH (default 540x960, a portrait phone)")->check(CheckSize);
+    std::vector<float> safeArea;
+    cli.add_option("--safe-area", safeArea,
+                   "Pixels the safe area leaves out at the bottom and the top, as a phone's home bar and "
+                   "notch do: BOTTOM TOP (default 0 0)")
+        ->expected(2)
+        ->check(CLI::Range(0.0f, 10000.0f));
     cli.add_flag("--demo", o.demo, "Run the engine demo scene in place of the game");
     int autoplay = 1;
     auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
@@ -96,10 +113,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         if (!o.frames && !o.seconds) o.seconds = kAutoplaySafetySeconds;
     }
     o.ads = ads == "skip" ? AdsOption::Skip : ads == "unavailable" ? AdsOption::Unavailable : AdsOption::Ready;
-    if (!screen.empty()) {
-        const auto x = screen.find('x');
-        o.screenWidth = std::stoi(screen.substr(0, x));
-        o.screenHeight = std::stoi(screen.substr(x + 1));
+    if (!screen.empty()) ReadSize(screen, o.screenWidth, o.screenHeight);
+    if (!window.empty()) ReadSize(window, o.windowWidth, o.windowHeight);
+    if (safeArea.size() == 2) {
+        o.safeAreaBottom = safeArea[0];
+        o.safeAreaTop = safeArea[1];
     }
     // A remote configuration that is a file must be readable; an address is fetched later.
     if (!o.remoteConfig.empty() && o.remoteConfig.rfind("http://", 0) != 0 && o.remoteConfig.rfind("https://", 0) != 0) {

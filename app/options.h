@@ -24,6 +24,10 @@ struct Options {
     std::string tracePath;             ///< JSON-lines trace of the run
     int screenWidth = 720;             ///< headless screen, pixels
     int screenHeight = 1280;
+    /// Pixels the safe area leaves out at the bottom and the top of the screen (a phone's home
+    /// bar and notch), headless and in the window.
+    float safeAreaBottom = 0;
+    float safeAreaTop = 0;
     bool demo = false;                 ///< run the engine demo scene in place of the game
     /// Levels the autoplay bot is to win; the run ends once it has (--autoplay). Without
     /// --frames or --seconds such a run is cut off after kAutoplaySafetySeconds.
@@ -32,9 +36,11 @@ struct Options {
     // Windowed runs only.
     struct Screenshot {
         std::string path;
-        double atSeconds = 0;          ///< seconds of game (scaled) time
+        double atSeconds = 0;          ///< real seconds since the start
     };
     std::vector<Screenshot> screenshots;  ///< PNGs of the window to write
+    int windowWidth = 540;             ///< window size in window coordinates
+    int windowHeight = 960;
     bool stats = false;                ///< print frame-time statistics at the end
 };
 

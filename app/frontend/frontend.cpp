@@ -133,18 +133,19 @@ void FrontEnd::Draw(engine::World& world) {
         timer_.Add(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                    static_cast<double>(SDL_GetPerformanceFrequency()));
     }
-    ReadEvents(world);
 }
 
 void FrontEnd::SaveScreenshot(std::string path, double atSeconds) {
     screenshots_.push_back({std::move(path), atSeconds});
 }
 
-float FrontEnd::WaitForNextFrame(int targetFps) {
+float FrontEnd::WaitForNextFrame(engine::World& world) {
+    const int targetFps = world.time().TargetFrameRate();
     const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastFrame_ == 0) {
         lastFrame_ = now;
+        ReadEvents(world);
         return 1.0f / 60;
     }
     if (targetFps > 0) {
@@ -158,6 +159,7 @@ float FrontEnd::WaitForNextFrame(int targetFps) {
     }
     const double seconds = static_cast<double>(now - lastFrame_) / frequency;
     lastFrame_ = now;
+    ReadEvents(world);
     return static_cast<float>(std::min(seconds, 0.1));
 }
 

@@ -6,14 +6,15 @@
 //   auto display = app::Display::Open({}, error);
 //   if (!display) { /* no display: run headless */ }
 //   auto& frontEnd = world.AddModule<app::FrontEnd>(world, std::move(display));
-//   while (!frontEnd.QuitRequested()) world.Step(frontEnd.WaitForNextFrame(world.time().TargetFrameRate()));
+//   while (!frontEnd.QuitRequested()) world.Step(frontEnd.WaitForNextFrame(world));
 //
 // Draw phase (8): the Display draws the world, due screenshots are written, the frame is shown.
-// Then the events that came meanwhile are read: the pointer (left mouse button, or fingers on a
-// touch screen) goes through a PointerRouter to the Input module, which applies it at the start
-// of the next frame (so the module's place among the others does not matter), or to the desktop
-// advert's buttons. Escape calls the pause handler, F11 toggles full screen, closing the window
-// asks the run to end. The Screen module's size is kept equal to the drawable size.
+// WaitForNextFrame then waits for the frame's time and reads the window's events last, just
+// before the frame they belong to: the pointer (left mouse button, or fingers on a touch
+// screen) goes through a PointerRouter to the Input module, which applies it at the start of
+// that frame, or to the desktop advert's buttons, so a touch shows in the next drawn frame.
+// Escape calls the pause handler, F11 toggles full screen, closing the window asks the run to
+// end. The Screen module's size is kept equal to the drawable size.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,7 @@ public:
 
     /// Marks the start of the frame for the statistics.
     void ReadInput(engine::World& world) override;
-    /// Draws, writes due screenshots, shows the frame, then reads the window's events.
+    /// Draws, writes due screenshots and shows the frame.
     void Draw(engine::World& world) override;
 
     /// The window was closed.
@@ -56,10 +57,10 @@ public:
     size_t PendingScreenshots() const { return screenshots_.size(); }
     int FailedScreenshots() const { return failedScreenshots_; }
 
-    /// Sleeps until the next frame is due at `targetFps` (none for −1 or 0) and returns the real
-    /// seconds since the previous call (1/60 the first time; at most 0.1, so a stall does not
-    /// jump the game ahead).
-    float WaitForNextFrame(int targetFps);
+    /// Sleeps until the next frame is due at the world's target frame rate (no wait for −1 or
+    /// 0), reads the window's events into `world`, and returns the real seconds since the
+    /// previous call (1/60 the first time; at most 0.1, so a stall does not jump the game ahead).
+    float WaitForNextFrame(engine::World& world);
 
     /// Time each frame took from the input phase to showing it.
     FrameStats Stats() const { return timer_.Stats(); }

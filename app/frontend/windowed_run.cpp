@@ -12,7 +12,10 @@
 namespace app {
 
 std::optional<int> RunWindowed(const Options& options, std::string& error) {
-    std::unique_ptr<Display> display = Display::Open({}, error);
+    WindowSettings window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    std::unique_ptr<Display> display = Display::Open(window, error);
     if (!display) return std::nullopt;
 
     GameApp game(options);
@@ -27,22 +30,13 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
         std::fprintf(stderr, "velkaro: %s\n", error.c_str());
         return 2;
     }
-    // Until the game's pause service takes Escape over, it freezes and resumes the game clock.
-    frontEnd.SetPauseHandler([&world, resumeScale = 1.0f]() mutable {
-        engine::Time& time = world.time();
-        if (time.TimeScale() > 0) {
-            resumeScale = time.TimeScale();
-            time.SetTimeScale(0);
-        } else {
-            time.SetTimeScale(resumeScale);
-        }
-    });
+    frontEnd.SetPauseHandler([&game] { game.TogglePause(); });
     for (const Options::Screenshot& shot : options.screenshots)
         frontEnd.SaveScreenshot(shot.path, shot.atSeconds);
     const bool endAfterScreenshots = !options.screenshots.empty() && !options.frames && !options.seconds;
 
     while (!frontEnd.QuitRequested() && !game.Done()) {
-        game.Step(frontEnd.WaitForNextFrame(world.time().TargetFrameRate()));
+        game.Step(frontEnd.WaitForNextFrame(world));
         if (options.frames && world.time().FrameCount() >= *options.frames) break;
         if (options.seconds && world.time().RealTime() >= *options.seconds) break;
         if (endAfterScreenshots && frontEnd.PendingScreenshots() == 0) break;

@@ -5,6 +5,8 @@
 // front end writes the size when the window changes; headless runs set it once (720×1280,
 // a portrait phone, unless told otherwise). The frame-rate target lives in Time.
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "engine/object/world.h"
@@ -27,13 +29,25 @@ public:
     /// Sets the size; the safe area follows unless it was set explicitly.
     void SetSize(int width, int height);
 
-    /// Part of the screen not covered by notches or rounded corners; the whole screen by default.
-    PixelRect SafeArea() const { return safeAreaSet_ ? safeArea_ : PixelRect{0, 0, float(width_), float(height_)}; }
+    /// Part of the screen not covered by notches or rounded corners: the rectangle set with
+    /// SetSafeArea, else the whole screen less the insets (none by default).
+    PixelRect SafeArea() const {
+        if (safeAreaSet_) return safeArea_;
+        return {0, insetBottom_, float(width_), std::max(0.0f, float(height_) - insetBottom_ - insetTop_)};
+    }
+    /// Fixes the safe area to `area`, whatever the size becomes.
     void SetSafeArea(PixelRect area) {
         safeArea_ = area;
         safeAreaSet_ = true;
     }
+    /// Goes back to the whole screen less the insets.
     void ResetSafeArea() { safeAreaSet_ = false; }
+    /// Pixels cut off at the bottom and at the top (a notch, a home bar) by the safe area of
+    /// every size; a fixed SetSafeArea takes precedence.
+    void SetSafeAreaInsets(float bottom, float top) {
+        insetBottom_ = std::max(0.0f, bottom);
+        insetTop_ = std::max(0.0f, top);
+    }
 
     /// Dots per inch, for sizes that should feel the same on every device.
     float Dpi() const { return dpi_; }
@@ -44,6 +58,8 @@ private:
     int height_ = 1280;
     PixelRect safeArea_;
     bool safeAreaSet_ = false;
+    float insetBottom_ = 0;
+    float insetTop_ = 0;
     float dpi_ = 320;
 };
 

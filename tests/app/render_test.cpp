@@ -204,7 +204,7 @@ TEST_F(RenderTest, DrawsTheDesktopAdvertOverEverything) {
 TEST_F(RenderTest, TurnsWindowEventsIntoPointerKeysAndQuit) {
     int pauses = 0;
     frontEnd_->SetPauseHandler([&] { ++pauses; });
-    world_.Step(1.0f / 60);  // the window's own first events (the pointer entering it) go by
+    frontEnd_->WaitForNextFrame(world_);  // the window's own first events (the pointer entering it) go by
     const auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -220,11 +220,10 @@ TEST_F(RenderTest, TurnsWindowEventsIntoPointerKeysAndQuit) {
     e.button.which = SDL_TOUCH_MOUSEID;  // a touch seen as a mouse: the finger events carry it
     push(e);
 
-    // Events are read after drawing and reach the game at the start of the next frame.
-    world_.Step(1.0f / 60);
+    // Events are read when the frame is due, just before it, and reach the game in that frame.
+    frontEnd_->WaitForNextFrame(world_);
     EXPECT_EQ(pauses, 1);
     auto& input = *world_.GetModule<engine::Input>();
-    EXPECT_FALSE(input.Held());
     world_.Step(1.0f / 60);
     EXPECT_TRUE(input.PressedThisFrame());
     EXPECT_TRUE(input.Held()) << "the touch's mouse copy is not a release";
@@ -234,7 +233,7 @@ TEST_F(RenderTest, TurnsWindowEventsIntoPointerKeysAndQuit) {
     e = {};
     e.type = SDL_QUIT;
     push(e);
-    world_.Step(1.0f / 60);
+    frontEnd_->WaitForNextFrame(world_);
     EXPECT_TRUE(frontEnd_->QuitRequested());
 }
 

@@ -1,4 +1,5 @@
-// The --autoplay option: how many levels the bot is to win and when the run gives up.
+// Command-line options: how many levels the bot is to win and when the run gives up; the
+// window size and the simulated safe area.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,23 @@ TEST(AutoplayOption, NoLevelsOrNotANumberIsAnError) {
         ASSERT_TRUE(parsed.exitCode) << value;
         EXPECT_EQ(*parsed.exitCode, 2);
         EXPECT_NE(parsed.message.find("--autoplay"), std::string::npos) << parsed.message;
+    }
+}
+
+TEST(ScreenOptions, WindowSizeAndSafeAreaInsets) {
+    const app::ParsedOptions parsed = Parse({"--window", "1080x1920", "--safe-area", "60", "90"});
+    ASSERT_FALSE(parsed.exitCode) << parsed.message;
+    EXPECT_EQ(parsed.options.windowWidth, 1080);
+    EXPECT_EQ(parsed.options.windowHeight, 1920);
+    EXPECT_EQ(parsed.options.safeAreaBottom, 60);
+    EXPECT_EQ(parsed.options.safeAreaTop, 90);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--window", "wide"},
+                                                std::vector<std::string>{"--safe-area", "60"},
+                                                std::vector<std::string>{"--safe-area", "-1", "0"}}) {
+        const app::ParsedOptions rejected = Parse(bad);
+        ASSERT_TRUE(rejected.exitCode) << testing::PrintToString(bad);
+        EXPECT_EQ(*rejected.exitCode, 2);
     }
 }
 

@@ -410,6 +410,40 @@ TEST_F(PlayTest, TheTutorialStopsTimeUntilItsEnemyIsCut) {
     EXPECT_EQ(Controller().GameState(), GameState::Play);
 }
 
+TEST_F(PlayTest, APauseInSlowMotionFreezesTheGameAndResumesAtTheSlowScale) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(PassTheTutorial());
+    ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 20)) << "no zone after the tutorial";
+    RunFor(0.1);
+    const float slow = TimeScale();
+    ASSERT_GT(slow, 0);
+    ASSERT_LT(slow, 1);
+
+    game_->TogglePause();
+    EXPECT_FLOAT_EQ(TimeScale(), 0);
+    const glm::vec3 standing = Player().transform().Position();
+    // The throws wait real time, so the shurikens come out during the pause, but nothing
+    // moves: they hang in the air and the player stands, alive, for longer than any flight.
+    const auto shurikens = [this] {
+        std::vector<glm::vec3> positions;
+        for (const auto& bullet : Controller().BulletPool()->ActiveItems())
+            positions.push_back(bullet->transform().Position());
+        return positions;
+    };
+    RunFor(1);
+    const std::vector<glm::vec3> hanging = shurikens();
+    RunFor(3);
+    EXPECT_EQ(shurikens(), hanging);
+    EXPECT_EQ(Player().transform().Position(), standing);
+    EXPECT_EQ(Controller().GameState(), GameState::Play);
+
+    game_->TogglePause();
+    EXPECT_FLOAT_EQ(TimeScale(), slow);
+    ASSERT_NE(SlowZone(), nullptr);
+    StrokeThrough(EnemyBodies(*SlowZone()));
+    EXPECT_TRUE(RunUntil([this] { return TimeScale() == 1; }, 2)) << "the chain did not start after the pause";
+}
+
 TEST_F(PlayTest, TheNextLevelStartsWhereTheLastWasWon) {
     ASSERT_NO_FATAL_FAILURE(Launch(1));
     ASSERT_TRUE(RunUntil([this] { return game_->Done(); }, 180)) << "the bot did not win level 0";
