@@ -83,7 +83,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--at", shotTimes, "Seconds since the start (real time) of the matching --screenshot")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--stats", o.stats,
-                 "Print the frame count and the mean and 99th-percentile frame times (window)");
+                 "Print the frame count, the mean and 99th-percentile frame times and when the first frame was "
+                 "shown (window)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -129,6 +129,10 @@ void FrontEnd::Draw(engine::World& world) {
         screenshots_.erase(screenshots_.begin() + static_cast<long>(i));
     }
     display_->Present();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        timer_.FirstShown(SecondsSinceProcessStart());
+    }
     if (frameStart_ != 0) {
         timer_.Add(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                    static_cast<double>(SDL_GetPerformanceFrequency()));

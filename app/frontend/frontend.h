@@ -62,7 +62,7 @@ public:
     /// previous call (1/60 the first time; at most 0.1, so a stall does not jump the game ahead).
     float WaitForNextFrame(engine::World& world);
 
-    /// Time each frame took from the input phase to showing it.
+    /// Time each frame took from the input phase to showing it, and when the first was shown.
     FrameStats Stats() const { return timer_.Stats(); }
 
     Display& display() { return *display_; }
@@ -86,6 +86,7 @@ private:
     FrameTimer timer_;
     std::uint64_t frameStart_ = 0;
     std::uint64_t lastFrame_ = 0;
+    bool shownOnce_ = false;
 };
 
 }  // namespace app

@@ -295,6 +295,15 @@ TEST(FrameTimer, ReportsMeanAndNearestRankPercentile) {
     EXPECT_DOUBLE_EQ(twoSlow.Stats().p99Seconds, 0.050);
     EXPECT_NEAR(oneSlow.Stats().meanSeconds, (99 * 0.001 + 0.050) / 100, 1e-12);
     EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms");
+    oneSlow.FirstShown(0.184);
+    EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms, first frame 0.18 s after start");
+}
+
+TEST(FrameTimer, ThisProcessStartedAMomentAgo) {
+    const std::optional<double> since = SecondsSinceProcessStart();
+    ASSERT_TRUE(since.has_value());
+    EXPECT_GE(*since, 0);
+    EXPECT_LT(*since, 120) << "a test process is minutes old at most";
 }
 
 }  // namespace
