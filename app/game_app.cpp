@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
 #include "app/bot.h"
@@ -99,6 +101,8 @@ bool GameApp::Start(std::string& error) {
     }
     // Last among the modules, so they see each frame after everything else has run.
     watch_ = &world_.AddModule<GameTrace>(trace_.get());
+    // A bot's run tells what happened level by level as it goes.
+    if (options_.autoplay) watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     if (options_.autoplay) bot_ = &world_.AddModule<Bot>(world_, *watch_, *options_.autoplay);
     return world_.LoadScene("InitScene", &error);
 }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
 #include "gameplay/enemy.h"
 #include "gameplay/hostage.h"
@@ -86,13 +89,20 @@ void GameTrace::OnState(Game::GameState state) {
 void GameTrace::Tally(engine::World& world) {
     stateChanged_ = false;
     Game::GameController& controller = *controller_;
+    if (controller.GameState() == Game::GameState::Gameplay) {
+        // Read at the build, before a win moves the stored index on.
+        levelNumber_ = engine::PrefsModule::Store().GetInt("levelIndex") + 1;
+    }
     if (controller.GameState() == Game::GameState::Complete) {
         // The result shows as the panel the controller opened when it booked the run.
         if (const Game::UIManager* ui = controller.UI()) {
-            if (Shown(ui->_winPanel))
+            if (Shown(ui->_winPanel)) {
                 ++levelsWon_;
-            else if (Shown(ui->_losePanel))
+                Narrate(world, true);
+            } else if (Shown(ui->_losePanel)) {
                 ++deaths_;
+                Narrate(world, false);
+            }
         }
     }
     zones_.clear();
@@ -100,6 +110,17 @@ void GameTrace::Tally(engine::World& world) {
     for (Game::SlowMotionMode* zone : world.FindComponents<Game::SlowMotionMode>()) {
         zones_.emplace_back(zone);
         slow_.push_back(zone->SlowMotionModeOn());
+    }
+}
+
+void GameTrace::Narrate(engine::World& world, bool won) {
+    if (!narrator_) return;
+    const double now = world.time().RealTime();
+    if (won) {
+        narrator_(fmt::format("level {}: won at {:.1f} s, {} enemies cut, money {}", levelNumber_, now,
+                              controller_->EnemyCountOnLevel(), engine::PrefsModule::Store().GetInt("money")));
+    } else {
+        narrator_(fmt::format("level {}: lost at {:.1f} s, back to the checkpoint", levelNumber_, now));
     }
 }
 

@@ -8,13 +8,16 @@
 // camera, rounded to a tenth of a pixel.
 //
 // It also keeps the run's tally (levels won, runs lost) and the slow-motion zones of the level
-// being played, which the autoplay bot looks at.
+// being played, which the autoplay bot looks at, and tells a narrator one line per finished
+// run ("level 1: won at 24.1 s, 3 enemies cut, money 30").
 //
 // A state line is written on every write of the game controller's state (its
 // OnGameStateChanged event); the tally and the list of zones are brought up to date after the
 // frame's updates, once the state's entry actions have opened their panels.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,15 +61,21 @@ public:
     /// The zone whose slow motion is on, or nullptr.
     Game::SlowMotionMode* ActiveZone() const;
 
+    /// Called with one line for each run that ends on the win or the lose panel.
+    void SetNarrator(std::function<void(const std::string&)> narrator) { narrator_ = std::move(narrator); }
+
 private:
     void OnState(Game::GameState state);
     void Tally(engine::World& world);
+    void Narrate(engine::World& world, bool won);
     void WatchZones();
     void WriteZone(Game::SlowMotionMode& zone);
 
     Trace* trace_;
     int levelsWon_ = 0;
     int deaths_ = 0;
+    int levelNumber_ = 0;  // 1-based number of the level built last
+    std::function<void(const std::string&)> narrator_;
     engine::Ref<Game::GameController> controller_;
     bool stateChanged_ = false;
     /// Zones of the current level, found again whenever the state changes (a level build).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
@@ -60,12 +61,15 @@ TEST(Autoplay, WinsTheFirstLevelFromAFreshInstallAndStops) {
     options.tracePath = (dir / "trace.jsonl").string();
     options.autoplay = 1;
     int kills = 0;
+    std::string told;
     {
+        testing::internal::CaptureStdout();
         app::GameApp game(options);
         std::string error;
         ASSERT_TRUE(game.Start(error)) << error;
         // Five minutes of simulated time at most; the level takes well under one.
         for (int frame = 0; frame < 5 * 60 * 60 && !game.Done(); ++frame) game.Step(1.0f / 60);
+        told = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(game.Done()) << "not won within five minutes";
         EXPECT_EQ(game.ExitCode(), 0);
         ASSERT_NE(Game::GameController::Instance(), nullptr);
@@ -75,6 +79,10 @@ TEST(Autoplay, WinsTheFirstLevelFromAFreshInstallAndStops) {
         EXPECT_GT(kills, 0);
         EXPECT_EQ(prefs.GetInt("money"), 10 * kills);
         EXPECT_EQ(prefs.GetInt("levelIndex"), 1);
+        // The bot's run tells the level's result as it happens.
+        EXPECT_NE(told.find("level 1: won at "), std::string::npos) << told;
+        EXPECT_NE(told.find(fmt::format(" s, {} enemies cut, money {}\n", kills, 10 * kills)), std::string::npos)
+            << told;
     }
 
     const std::vector<nlohmann::json> trace = ReadTrace(options.tracePath);
