@@ -99,15 +99,19 @@ TEST_F(UIManagerTest, BossNameAndPortraitFollowTheSetting) {
 
 TEST_F(UIManagerTest, ResultPanelsRevealTheirLeaveButtonAfterTwoRealSeconds) {
     struct Case {
-        void (UIManager::*show)(bool);
+        // A plain function rather than a member pointer: g++ 12's vptr sanitizer takes the
+        // target of a member-pointer call for an object and reports a false error.
+        void (*show)(UIManager&, bool);
         const char* panel;
         const char* advert;
         const char* leave;
     };
-    for (const Case& c : {Case{&UIManager::WinPanel, "WinPanel", "X2Button", "NextButton"},
-                          Case{&UIManager::LosePanel, "LosePanel", "SkipButton", "RestartButton"}}) {
+    const auto win = [](UIManager& u, bool show) { u.WinPanel(show); };
+    const auto lose = [](UIManager& u, bool show) { u.LosePanel(show); };
+    for (const Case& c : {Case{win, "WinPanel", "X2Button", "NextButton"},
+                          Case{lose, "LosePanel", "SkipButton", "RestartButton"}}) {
         World().time().SetTimeScale(1);
-        (ui->*c.show)(true);
+        c.show(*ui, true);
         EXPECT_TRUE(Visible(c.panel)) << c.panel;
         EXPECT_FALSE(Visible(c.leave)) << c.panel;
         // An advert freezes the game meanwhile; the reveal counts real time.
@@ -118,18 +122,18 @@ TEST_F(UIManagerTest, ResultPanelsRevealTheirLeaveButtonAfterTwoRealSeconds) {
         EXPECT_TRUE(Visible(c.leave)) << c.panel;
 
         // Hidden at once; a reveal still pending from an earlier showing does not bring it back early.
-        (ui->*c.show)(false);
+        c.show(*ui, false);
         EXPECT_FALSE(Visible(c.panel)) << c.panel;
         EXPECT_FALSE(Element(c.leave).ActiveSelf()) << c.panel;
-        (ui->*c.show)(true);
+        c.show(*ui, true);
         StepSeconds(1.5f);
-        (ui->*c.show)(false);
-        (ui->*c.show)(true);
+        c.show(*ui, false);
+        c.show(*ui, true);
         StepSeconds(1.0f);
         EXPECT_FALSE(Element(c.leave).ActiveSelf()) << c.panel;
         StepSeconds(1.1f);
         EXPECT_TRUE(Element(c.leave).ActiveSelf()) << c.panel;
-        (ui->*c.show)(false);
+        c.show(*ui, false);
     }
 }
 
