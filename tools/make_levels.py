@@ -34,14 +34,16 @@ ZONE_LENGTH = 14.0        # ground a group needs: zone, enemies, the dash's land
 DROP = 5.0                # height of each drop of a switchback
 HOSTAGE_HEIGHT = 3.3      # hostage's feet above the group's ground
 
-EARTH = [0.36, 0.27, 0.18, 1]
-STRATA = [0.3, 0.22, 0.15, 1]
-GRASS = [0.33, 0.55, 0.22, 1]
-STONE = [0.42, 0.42, 0.45, 1]
-WOOD = [0.52, 0.36, 0.2, 1]
-DARK_WOOD = [0.3, 0.2, 0.12, 1]
-LEAVES = [[0.2, 0.42, 0.18, 1], [0.27, 0.5, 0.2, 1]]
-HILLS = [[0.62, 0.76, 0.68, 1], [0.68, 0.8, 0.74, 1]]   # pale with distance
+EARTH = [0.5, 0.34, 0.22, 1]
+STRATA = [0.42, 0.28, 0.18, 1]
+GRASS = [0.38, 0.58, 0.24, 1]
+GRASS_LIP = [0.26, 0.47, 0.17, 1]     # the turf's edge on the face towards the camera
+STONE = [0.5, 0.5, 0.55, 1]
+ROCK = [[0.55, 0.55, 0.6, 1], [0.47, 0.47, 0.52, 1]]
+WOOD = [0.58, 0.4, 0.22, 1]
+DARK_WOOD = [0.36, 0.23, 0.13, 1]
+LEAVES = [[0.24, 0.5, 0.2, 1], [0.31, 0.58, 0.22, 1], [0.2, 0.44, 0.22, 1]]
+BLOSSOM = [0.95, 0.62, 0.72, 1]     # now and then a tree in flower
 
 
 def r(v):
@@ -123,12 +125,16 @@ class Level:
                 {"type": "MeshRenderer", "mesh": 0, "color": material or EARTH}],
         }
         if material is None:
-            # The turf stands a hair above the box's top face, so the two never fight for a pixel.
-            grass, lift = 0.15, 0.01
+            # The turf stands a hair above the box's top face, so the two never fight for a pixel;
+            # a darker lip of it hangs over the face towards the camera.
+            grass, lift, lip = 0.15, 0.01, 0.3
             entry["children"] = [{
                 "name": "Grass", "position": [0, round(0.5 + (lift - grass / 2) / t, 5), 0],
                 "scale": vec(1.002, grass / t, 1.002),
-                "components": [{"type": "MeshRenderer", "mesh": 0, "color": GRASS}]}]
+                "components": [{"type": "MeshRenderer", "mesh": 0, "color": GRASS}]}, {
+                "name": "GrassLip", "position": [0, round(0.5 + (lift - grass - lip / 2) / t, 5), round(-0.5 - 0.004, 4)],
+                "scale": vec(1.002, lip / t, 0.002),
+                "components": [{"type": "MeshRenderer", "mesh": 0, "color": GRASS_LIP, "castShadows": False}]}]
         if t == DEEP_GROUND:
             # Darker layers of earth on the face towards the camera.
             entry.setdefault("children", []).extend(
@@ -152,34 +158,37 @@ class Level:
         return entries
 
     def scenery(self):
-        """Trees behind the running line on open ground, and hills far off; looks only."""
-        trees, hills = [], []
+        """Trees, bushes and rocks behind the running line on open ground; looks only. (The hills
+        far off are the game scene's backdrop, which follows the camera.)"""
+        props = []
+        mesh = lambda name, pos, scale, kind, color: {
+            "name": name, "layer": 2, "position": vec(*pos), "scale": vec(*scale),
+            "components": [{"type": "MeshRenderer", "mesh": kind, "color": color}]}
         for piece in self.ground:
             x0, y0, x1, y1, material = piece
             if y0 != y1 or material or self.overlaps(piece, below=True) or self.overlaps(piece, below=False):
                 continue
             x = x0 + 4
             while x < x1 - 2:
-                k = len(trees)
-                trees.append({"name": f"Tree{k}", "layer": 2, "position": vec(x, y0, 3.2 - (k % 2) * 0.6),
+                k = len(props)
+                size = 1 + (k % 3) * 0.15
+                leaves = BLOSSOM if k % 7 == 3 else LEAVES[k % 3]
+                props.append({"name": f"Tree{k}", "layer": 2, "position": vec(x, y0, 3.2 - (k % 2) * 0.6),
                               "children": [
-                                  {"name": "Trunk", "layer": 2, "position": [0, 1.5, 0], "scale": [0.35, 1.5, 0.35],
-                                   "components": [{"type": "MeshRenderer", "mesh": 3, "color": DARK_WOOD}]},
-                                  {"name": "Crown", "layer": 2, "position": [0, 3.6, 0],
-                                   "scale": vec(2.4 + (k % 3) * 0.4, 2.2, 2.4),
-                                   "components": [{"type": "MeshRenderer", "mesh": 1, "color": LEAVES[k % 2]}]}]})
-                x += 11 + (k % 3) * 3
-        lowest = min(min(p[1], p[3]) for p in self.ground)
-        first, last = min(p[0] for p in self.ground), max(p[2] for p in self.ground)
-        x, k = first, 0
-        while x < last + 30:
-            hills.append({"name": f"Hill{k}", "layer": 2, "position": vec(x, lowest - 4 + (k % 2) * 3, 45),
-                          "scale": vec(55 + (k % 3) * 10, 36, 20),
-                          "components": [{"type": "MeshRenderer", "mesh": 1, "color": HILLS[k % 2],
-                                          "emissive": True, "castShadows": False}]})
-            x += 42
-            k += 1
-        return {"name": "Scenery", "layer": 2, "children": trees + hills}
+                                  mesh("Trunk", (0, 1.5, 0), (0.35, 1.5, 0.35), 3, DARK_WOOD),
+                                  mesh("Crown", (0, 3.6 * size, 0), (2.5 * size, 2.2 * size, 2.4 * size), 1, leaves),
+                                  mesh("CrownSide", (-0.95 * size, 3.05 * size, 0.25), (1.7 * size, 1.5 * size, 1.7 * size),
+                                       1, leaves),
+                                  mesh("CrownTop", (0.45 * size, 4.55 * size, -0.1), (1.6 * size, 1.4 * size, 1.6 * size),
+                                       1, leaves)]})
+                # A bush and a rock between this tree and the next, at the back of the ground.
+                gap = 11 + (k % 3) * 3
+                if x + gap / 2 < x1 - 1:
+                    props.append(mesh(f"Bush{k}", (x + gap / 2, y0 + 0.35, 3.4), (1.5, 0.9, 1.1), 1, LEAVES[(k + 1) % 3]))
+                if x + gap * 0.75 < x1 - 1:
+                    props.append(mesh(f"Rock{k}", (x + gap * 0.75, y0 + 0.15, 2.9), (0.8, 0.5, 0.7), 1, ROCK[k % 2]))
+                x += gap
+        return {"name": "Scenery", "layer": 2, "children": props}
 
     # --- markers and props -------------------------------------------------------------------
 

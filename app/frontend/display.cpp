@@ -137,18 +137,19 @@ void Display::Render(engine::World& world) {
     frame.atlas = &fonts_.atlas;
 
     background_.Clear();
+    overlay_.Clear();
+    slowMotion_.Update(world.time().TimeScale(), world.time().UnscaledDeltaTime());
     const engine::RenderRegistry* registry = engine::RenderRegistry::Find(world);
     const engine::Camera* camera = registry ? MainCamera(*registry) : nullptr;
     if (camera) {
         frame.clearColor = camera->BackgroundColor();
-        const engine::SkyMaterial& sky = registry->Settings().Sky();
-        if (sky.topColor.a > 0 || sky.horizonColor.a > 0) {
-            background_.AddVerticalGradient({0, 0, screen.x, screen.y}, sky.horizonColor, sky.topColor);
-        }
         scene_.Build(*registry, *camera, screen.x, screen.y);
+        AppendSky(registry->Settings().Sky(), scene_, screen, background_);
+        SlowMotionLook::Append(slowMotion_.Strength(), screen, overlay_);
         frame.scene = &scene_;
     }
     frame.background = &background_;
+    frame.overlay = &overlay_;
 
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {

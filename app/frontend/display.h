@@ -56,8 +56,8 @@ public:
     /// Switches between a window and the whole screen.
     void ToggleFullscreen();
 
-    /// Draws `world` into the back buffer: sky, meshes and figures, flat things, interface,
-    /// and the desktop advert.
+    /// Draws `world` into the back buffer: sky, meshes and figures, flat things, the look of
+    /// slow motion, interface, and the desktop advert.
     void Render(engine::World& world);
     /// Writes the frame Render drew (call before Present) as a PNG file. Returns false with
     /// `error` set when it cannot be written.
@@ -76,6 +76,8 @@ private:
     InterfacePainter painter_{fonts_};
     SceneBatch scene_;
     QuadBatch background_;
+    SlowMotionLook slowMotion_;
+    QuadBatch overlay_;
     QuadBatch interface_;
     std::vector<std::uint8_t> pixels_;
     bool warnedNoScreen_ = false;

@@ -1,12 +1,20 @@
 #pragma once
-// The humanoid figure drawn for a skinned mesh renderer: one primitive mesh per bone of the
-// rig (engine/animation/rig.h), placed by the animator's pose.
+// The humanoid figure drawn for a skinned mesh renderer: primitive meshes on the bones of the
+// rig (engine/animation/rig.h), placed by the animator's pose, in the sturdy proportions that
+// read at phone size: a big round head, a rounded chest and belly, thick limbs, fists and shoes.
 //
-// Pieces: boxes for the hips, spine, chest and feet, a sphere for the head, capsules for the
-// neck and limbs. Material slots colour them by body part:
-//   0 torso (hips, spine, chest)   1 skin (neck, head, hands)   2 arms   3 legs   4 feet
-// A part whose slot is missing takes slot 0; with no materials the figure is grey.
+// The head is the first sphere of the list and the highest piece centre. Material slots colour
+// the pieces by part:
+//   0 torso (spine, chest)   1 head (neck, head, hands)   2 arms   3 legs (hips, thighs, shins)
+//   4 feet   5 face (the ninja's eye slit, the enemy's face band, the hostage's hair)
+// A part whose slot is missing takes slot 0, except the face, which takes a skin tone; with no
+// materials the figure is grey. The eyes are always near black.
+//
+// The style comes from the renderer's mesh id: one with "enemy" in it wears a wide face band,
+// "hostage" has a bare face and hair, anything else is a hooded ninja with an eye slit. Every
+// style has the same pieces, so the count is the same.
 
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,11 +24,26 @@
 
 namespace app {
 
+enum class FigureStyle { Ninja, Enemy, Hostage };
+
+/// The style for a skinned mesh renderer's mesh id (see above).
+FigureStyle FigureStyleFor(std::string_view meshId);
+
 /// Number of pieces a figure adds.
 int FigurePieceCount();
 
-/// Appends the pieces of a figure in `pose`, placed by `objectToWorld`, to `out`.
-void AppendFigure(const glm::mat4& objectToWorld, const engine::Pose& pose,
-                  const std::vector<engine::Material>& materials, std::vector<engine::MeshInstance>& out);
+/// Where a figure touches the ground, for its shadow: the point under its hips at the height
+/// of the soles of its lower foot (world units), and its size relative to the rig (1: as laid
+/// out in rig.h).
+struct FigureFootprint {
+    glm::vec3 centre{0};
+    float scale = 1;
+};
+
+/// Appends the pieces of a figure in `pose`, placed by `objectToWorld`, to `out`, and returns
+/// where it stands.
+FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose& pose,
+                             const std::vector<engine::Material>& materials,
+                             std::vector<engine::MeshInstance>& out, FigureStyle style = FigureStyle::Ninja);
 
 }  // namespace app

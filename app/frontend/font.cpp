@@ -50,13 +50,13 @@ GlyphAtlas::GlyphAtlas(int size)
 
 std::optional<glm::ivec2> GlyphAtlas::Reserve(int width, int height) {
     constexpr int kGap = 1;
-    if (width + 2 * kGap > size_ || height + 2 * kGap > size_) return std::nullopt;
+    if (width + 2 * kGap > size_ || height + 2 * kGap > size_ / 2) return std::nullopt;
     if (shelfX_ + width + 2 * kGap > size_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + height + 2 * kGap > size_) return std::nullopt;
+    if (shelfY_ + height + 2 * kGap > size_ / 2) return std::nullopt;
     const glm::ivec2 at(shelfX_ + kGap, shelfY_ + kGap);
     shelfX_ += width + 2 * kGap;
     shelfHeight_ = std::max(shelfHeight_, height + 2 * kGap);
@@ -77,6 +77,11 @@ void GlyphAtlas::Write(glm::ivec2 at, int width, int height, const std::uint8_t*
         dirtyBegin_ = std::min(dirtyBegin_, at.y);
         dirtyEnd_ = std::max(dirtyEnd_, at.y + height);
     }
+}
+
+void GlyphAtlas::WriteIcon(int index, const std::uint8_t* pixels) {
+    const int cell = IconCellSize();
+    Write({(index % kIconColumns) * cell, size_ / 2 + (index / kIconColumns) * cell}, cell, cell, pixels);
 }
 
 // --- font ---------------------------------------------------------------------------------

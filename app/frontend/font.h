@@ -24,9 +24,19 @@ namespace app {
 /// Decodes UTF-8 into code points; a malformed sequence reads as U+FFFD.
 void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
-/// One single-channel image packed with glyphs in rows (shelves).
+/// One single-channel image: glyphs packed in rows (shelves) in its upper half, and a fixed
+/// grid of icon cells in its lower half.
+///
+/// The icon grid has kIconColumns square cells per row and kIconRows rows, starting at image row
+/// Size() / 2 (atlas coordinate v = 0.5); icon i sits in column i % kIconColumns, row
+/// i / kIconColumns. The quad shader finds an icon from its number alone, so these numbers are
+/// also written in quad_shader.h.
 class GlyphAtlas {
 public:
+    static constexpr int kIconColumns = 8;
+    static constexpr int kIconRows = 4;
+    static constexpr int kIconCount = kIconColumns * kIconRows;
+
     explicit GlyphAtlas(int size = 1024);
 
     /// Width and height in pixels.
@@ -34,10 +44,17 @@ public:
     /// Row-major, Size() × Size(), row 0 at atlas coordinate v = 0.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
-    /// Reserves a width × height block (one pixel of gap around it); none when the atlas is full.
+    /// Reserves a width × height block (one pixel of gap around it) in the glyph half; none when
+    /// that is full.
     std::optional<glm::ivec2> Reserve(int width, int height);
     /// Copies a width × height single-channel image to `at`.
     void Write(glm::ivec2 at, int width, int height, const std::uint8_t* pixels);
+
+    /// Side of an icon cell in pixels.
+    int IconCellSize() const { return size_ / kIconColumns; }
+    /// Copies IconCellSize()² values (row 0 at the top of the picture) into icon cell `index`
+    /// (0 ≤ index < kIconCount).
+    void WriteIcon(int index, const std::uint8_t* pixels);
 
     /// Rows [DirtyBegin, DirtyEnd) changed since MarkUploaded.
     bool Dirty() const { return dirtyEnd_ > dirtyBegin_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,9 +81,14 @@ bool GlRenderer::Init(std::string& error) {
     quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
     meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    meshCamera_ = glGetUniformLocation(meshProgram_, "uCamera");
+    meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
     meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
     meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
+    meshGroundAmbient_ = glGetUniformLocation(meshProgram_, "uGroundAmbient");
+    meshRimColor_ = glGetUniformLocation(meshProgram_, "uRimColor");
+    meshHazeColor_ = glGetUniformLocation(meshProgram_, "uHazeColor");
     quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
     quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
 
@@ -190,9 +196,11 @@ void GlRenderer::Draw(const Frame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.atlas) UploadAtlas(*frame.atlas);
 
-    // All quads of the frame go up in one buffer: background, the scene's flat things, interface.
+    // All quads of the frame go up in one buffer: background, the scene's flat things, the
+    // overlay, interface.
     const QuadBatch* batches[] = {frame.background, frame.scene ? &frame.scene->Flat() : nullptr,
-                                  frame.interface};
+                                  frame.overlay, frame.interface};
+    constexpr size_t kBatches = std::size(batches);
     size_t totalVertices = 0, largest = 0;
     for (const QuadBatch* b : batches) {
         if (!b) continue;
@@ -207,9 +215,9 @@ void GlRenderer::Draw(const Frame& frame) {
         quadVertexCapacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertexCapacity_), nullptr, GL_STREAM_DRAW);
     }
-    std::array<GLint, 3> baseVertex{};
+    std::array<GLint, kBatches> baseVertex{};
     GLint next = 0;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < kBatches; ++i) {
         baseVertex[i] = next;
         if (!batches[i] || batches[i]->Empty()) continue;
         const auto& v = batches[i]->Vertices();
@@ -230,39 +238,62 @@ void GlRenderer::Draw(const Frame& frame) {
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
 
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    drawQuads(0, pixels);
-
     if (frame.scene) {
-        DrawMeshes(*frame.scene);
+        UploadMeshes(*frame.scene);
+        DrawMeshes(*frame.scene, false);
+        // The background lies on the far plane and goes after the opaque meshes, so only the
+        // pixels they left empty are filled (a software renderer pays for every pixel drawn).
+        glm::mat4 far = pixels;
+        far[2][2] = 0;
+        far[3][2] = 1;
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        drawQuads(0, far);
+        DrawMeshes(*frame.scene, true);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         drawQuads(1, frame.scene->ViewProjection());
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        drawQuads(0, pixels);
     }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     drawQuads(2, pixels);
+    drawQuads(3, pixels);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawMeshes(const SceneBatch& scene) {
+void GlRenderer::UploadMeshes(const SceneBatch& scene) {
     const std::vector<InstanceData>& instances = scene.Instances();
-    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    Upload(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), instances.data(), instanceCapacity_);
+}
+
+void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
+    if (scene.Instances().empty()) return;
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(scene.ViewProjection()));
     const SceneLighting& light = scene.Lighting();
+    glUniform3fv(meshCamera_, 1, glm::value_ptr(light.cameraPosition));
+    glUniform3fv(meshHaze_, 1, glm::value_ptr(light.haze));
     glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
     glUniform3fv(meshLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(meshAmbient_, 1, glm::value_ptr(light.ambient));
+    glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(light.skyAmbient));
+    glUniform3fv(meshGroundAmbient_, 1, glm::value_ptr(light.groundAmbient));
+    glUniform3fv(meshRimColor_, 1, glm::value_ptr(light.rimColor));
+    glUniform3fv(meshHazeColor_, 1, glm::value_ptr(light.hazeColor));
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    Upload(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), instances.data(), instanceCapacity_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -294,14 +325,17 @@ void GlRenderer::DrawMeshes(const SceneBatch& scene) {
                 drawRange(k, d, scene.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
         }
     };
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    drawPass(MeshPass::Opaque);
-    drawPass(MeshPass::OpaqueMirrored);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    drawPass(MeshPass::Translucent);
-    drawPass(MeshPass::TranslucentMirrored);
+    if (translucent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        drawPass(MeshPass::Translucent);
+        drawPass(MeshPass::TranslucentMirrored);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        drawPass(MeshPass::Opaque);
+        drawPass(MeshPass::OpaqueMirrored);
+    }
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgb) {

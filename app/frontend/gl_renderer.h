@@ -21,13 +21,15 @@ namespace app {
 
 class GlRenderer {
 public:
-    /// What one frame draws, in this order: clear, background (pixels), scene, interface
-    /// (pixels, on top of everything).
+    /// What one frame draws: clear, the scene's opaque meshes, background (pixels, opaque: the
+    /// sky, shown where the meshes leave the screen empty), the scene's translucent meshes and
+    /// flat things, overlay (pixels, over the world), interface (pixels, on top of everything).
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
         const QuadBatch* background = nullptr;
         const SceneBatch* scene = nullptr;  ///< null when there is no camera
+        const QuadBatch* overlay = nullptr;
         const QuadBatch* interface = nullptr;
         GlyphAtlas* atlas = nullptr;  ///< uploaded when changed
     };
@@ -49,12 +51,16 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void UploadAtlas(GlyphAtlas& atlas);
-    void DrawMeshes(const SceneBatch& scene);
+    /// Fills the instance buffer from `scene`.
+    void UploadMeshes(const SceneBatch& scene);
+    /// Draws the uploaded instances of the opaque passes, or of the translucent ones.
+    void DrawMeshes(const SceneBatch& scene, bool translucent);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
 
     unsigned meshProgram_ = 0, quadProgram_ = 0;
-    int meshViewProjection_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshAmbient_ = -1;
+    int meshViewProjection_ = -1, meshCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
+    int meshSkyAmbient_ = -1, meshGroundAmbient_ = -1, meshRimColor_ = -1, meshHazeColor_ = -1;
     int quadTransform_ = -1, quadAtlas_ = -1;
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;

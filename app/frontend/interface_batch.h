@@ -1,6 +1,15 @@
 #pragma once
-// The interface as quads: images (a colour, or a shape drawn for the sprite's name), partial
-// fills, and texts, in the interface's drawing order, in pixels.
+// The interface as quads: images (a colour, or a shape drawn for the sprite's name, dressed as
+// its look says), partial fills, and texts, in the interface's drawing order, in pixels.
+//
+// Sizes of the dressing are canvas units, so they scale with the interface:
+//   rounded rects: corner radius 22 (at most half the shorter side), cards 28;
+//   a raised button stands on an edge 8 deep below its rect, in its colour × 0.62, over a
+//   shadow blurred 10; while pressed it and everything on it (texts, icons, children) sit 5.6
+//   lower, so its edge shows 2.4, and when its button is not interactable it is grey;
+//   a card has a shadow blurred 18 and lowered 8, and a rim 3 wide, lighter than its colour;
+//   icons are square pictures, stretched to the rect unless the image keeps its aspect (then
+//   the largest square centred in the rect).
 
 #include <memory>
 #include <string>
@@ -14,8 +23,11 @@
 
 namespace app {
 
-/// The two faces the front end draws with, sharing one atlas.
+/// The two faces the front end draws with, sharing one atlas that also holds the icons.
 struct Fonts {
+    /// Bakes the icons into the atlas.
+    Fonts();
+
     GlyphAtlas atlas;
     std::unique_ptr<Font> regular;
     std::unique_ptr<Font> bold;
@@ -56,7 +68,15 @@ public:
     void Build(const engine::UiSystem& ui, QuadBatch& batch);
 
 private:
-    void AddImage(QuadBatch& batch, const engine::UIImage& image, engine::PixelRect rect);
+    /// The button an image belongs to, for the look of a raised one.
+    struct ButtonState {
+        bool pressed = false;
+        bool interactable = true;
+    };
+    /// `scale`: pixels per canvas unit.
+    void AddImage(QuadBatch& batch, const engine::UIImage& image, engine::PixelRect rect, float scale,
+                  ButtonState button);
+    const SpriteLook& Look(const std::string& sprite);
 
     TextPainter text_;
     std::unordered_map<std::string, SpriteLook> looks_;

@@ -1,6 +1,7 @@
 #pragma once
 // GLSL of the instanced mesh shader: one primitive mesh drawn per instance with its model
-// matrix, colour and parameters (InstanceData in scene_batch.h), lit by SceneLighting.
+// matrix, colour and parameters (InstanceData in scene_batch.h), lit by SceneLighting: the sun,
+// hemisphere ambient light, a rim light on figures, and haze with distance.
 
 namespace app {
 
@@ -11,32 +12,50 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
+uniform vec3 uCamera;
 out vec3 vNormal;
+out vec3 vToCamera;
 out vec4 vColor;
-flat out float vEmissive;
+flat out vec2 vParams;
 void main() {
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
-    vNormal = mat3(iModel) * aNormal;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    // Scaling the normal by the inverse square of each axis's scale turns it as the inverse
+    // transpose would for a rotation and scale, so squashed spheres shade like ellipsoids.
+    mat3 m = mat3(iModel);
+    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
+    vToCamera = uCamera - world.xyz;
     vColor = iColor;
-    vEmissive = iParams.x;
+    vParams = iParams.xy;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vToCamera;
 in vec4 vColor;
-flat in float vEmissive;
+flat in vec2 vParams;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uRimColor;
+uniform vec3 uHazeColor;
+uniform vec3 uHaze;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
-    // Ambient light comes a little more from above, so faces turned from the sun keep a shape.
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
-    fragColor = vec4(mix(lit, vColor.rgb, vEmissive), vColor.a);
+    // Figures catch light along their outline, which parts them from the ground behind.
+    float edge = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
+    lit += uRimColor * (edge * edge * edge * vParams.y);
+    vec3 color = mix(lit, vColor.rgb, vParams.x);
+    // Per fragment: the backdrop's faces are large. Glowing things (the moon) shine through
+    // the haze more than lit ones.
+    float haze = smoothstep(uHaze.x, uHaze.y, length(vToCamera)) * uHaze.z;
+    fragColor = vec4(mix(color, uHazeColor, haze * (1.0 - 0.6 * vParams.x)), vColor.a);
 }
 )";
 

@@ -111,6 +111,11 @@ int DetailForRadius(float radiusPixels) {
     return kDetailLevels - 1;
 }
 
+bool HasLevelsOfDetail(engine::PrimitiveMesh mesh) {
+    return mesh == engine::PrimitiveMesh::Sphere || mesh == engine::PrimitiveMesh::Capsule ||
+           mesh == engine::PrimitiveMesh::Cylinder;
+}
+
 PrimitiveMeshes BuildPrimitiveMeshes() {
     PrimitiveMeshes meshes;
     MeshBuilder b(meshes);

@@ -37,6 +37,9 @@ constexpr std::array<int, kDetailLevels> kDetailSegments{6, 10, 16, 28};
 /// lowest whose outline stays within about a pixel of a true circle.
 int DetailForRadius(float radiusPixels);
 
+/// Whether the mesh is round (sphere, capsule, cylinder) and so differs between the levels.
+bool HasLevelsOfDetail(engine::PrimitiveMesh mesh);
+
 struct PrimitiveMeshes {
     std::vector<MeshVertex> vertices;
     /// Indices into `vertices` (already offset for each mesh).

@@ -1,6 +1,7 @@
 #pragma once
 // GLSL of the quad shader that draws every QuadBatch (ui_batch.h): the sky, sprites, ribbons,
-// particles, the interface and glyphs. The Shape numbers in ui_batch.h are this shader's.
+// particles, the interface and glyphs. The Shape numbers in ui_batch.h are this shader's, and
+// the icon grid is GlyphAtlas's (font.h).
 
 namespace app {
 
@@ -21,8 +22,11 @@ void main() {
 }
 )";
 
-// Shapes are signed distances in the quad's local coordinates (negative inside); fwidth turns
-// them into a one-pixel soft edge at any size.
+// A software renderer runs every branch of the shader for every pixel, whatever the quad's
+// shape, so the shapes share one rounded-box distance and one texture read rather than each
+// having code of its own: what costs is the sum of all the code, not the shape drawn. Shapes are
+// signed distances in the quad's local coordinates (negative inside); fwidth turns them into a
+// one-pixel soft edge at any size.
 constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
@@ -30,62 +34,59 @@ flat in vec4 vParams;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 
-float Coverage(float d) {
-    return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
-}
+// GlyphAtlas: kIconColumns square cells per row, from the middle of the atlas down.
+const float kIconColumns = 8.0;
+const float kFirstIconShape = 16.0;
+
 float RoundBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-float Segment(vec2 p, vec2 a, vec2 b, float r) {
-    vec2 pa = p - a, ba = b - a;
-    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-    return length(pa - ba * h) - r;
-}
-float Arrow(vec2 p) {
-    vec2 tip = vec2(0.0, 0.95);
-    float sides = max(dot(p - tip, vec2(-0.7071, 0.7071)), dot(p - tip, vec2(0.7071, 0.7071)));
-    float head = max(0.05 - p.y, sides);
-    vec2 q = abs(p - vec2(0.0, -0.45)) - vec2(0.32, 0.5);
-    return min(head, max(q.x, q.y));
-}
-float Finger(vec2 p) {
-    float finger = Segment(p, vec2(0.0, -0.1), vec2(0.0, 0.75), 0.19);
-    float palm = RoundBox(p - vec2(0.12, -0.55), vec2(0.42, 0.38), 0.22);
-    float thumb = Segment(p, vec2(-0.25, -0.45), vec2(-0.55, -0.1), 0.14);
-    return min(min(finger, palm), thumb);
-}
 
 void main() {
-    if (vParams.w > 0.5) { fragColor = vColor; return; }
-    int shape = int(vParams.x + 0.5);
+    float shape = vParams.x;
     vec2 p = vLocal;
-    float alpha = 1.0;
-    if (shape == 1) {
-        float d = texture(uAtlas, vLocal).r;
-        alpha = clamp((d - vParams.y) / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
-    } else {
-        if (vParams.y >= 0.0) {
-            // Radial fill: clockwise from the top, atan(x, y) is 0 there and grows to the right.
-            float a = atan(p.x, p.y) / 6.2831853;
-            if ((a < 0.0 ? a + 1.0 : a) > vParams.y) discard;
-        }
-        if (shape == 2) {
-            vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
-            alpha = Coverage(RoundBox(p * halfSize, halfSize, 0.4));
-        } else if (shape == 3) {
-            alpha = Coverage(length(p) - 1.0);
-        } else if (shape == 4) {
-            alpha = Coverage(Arrow(p));
-        } else if (shape == 5) {
-            alpha = Coverage(Finger(p));
-        } else if (shape == 6) {
-            alpha = 1.0 - smoothstep(0.35, 1.0, length(p));
-        }
+    if (vParams.y >= 0.0 && shape != 1.0) {
+        // Radial fill: clockwise from the top, atan(x, y) is 0 there and grows to the right.
+        float a = atan(p.x, p.y) / 6.2831853;
+        if ((a < 0.0 ? a + 1.0 : a) > vParams.y) discard;
+    }
+
+    bool icon = shape > kFirstIconShape - 0.5;
+    float cell = shape - kFirstIconShape;
+    vec2 iconUv = (vec2(mod(cell, kIconColumns), 0.5 * kIconColumns + floor(cell / kIconColumns)) +
+                   vec2(0.5 + 0.5 * p.x, 0.5 - 0.5 * p.y)) / kIconColumns;
+    float texel = texture(uAtlas, icon ? iconUv : vLocal).r;
+
+    // Rounded rect (2), circle (3), soft dot (4) and shadow (5).
+    vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
+    float soft = shape == 4.0 ? 0.325 : (shape == 5.0 ? vParams.w : 0.0);
+    float radius = shape == 3.0 ? 1.0 : (shape == 4.0 ? 0.675 : vParams.w);
+    float d = RoundBox(p * halfSize, halfSize - soft, radius);
+    float edge = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+    float alpha = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : edge;
+    float glyph = clamp((texel - vParams.y) / max(fwidth(texel), 1e-4) + 0.5, 0.0, 1.0);
+
+    // Icons: tones 0..4, each step between two tones sharpened to one pixel.
+    float tone = texel * 4.0;
+    float step = floor(tone);
+    tone = step + clamp((tone - step - 0.5) / max(fwidth(tone), 1e-3) + 0.5, 0.0, 1.0);
+    vec3 c = vColor.rgb;
+    vec3 toned = mix(c * 0.3, c * 0.7, clamp(tone - 1.0, 0.0, 1.0));
+    toned = mix(toned, c, clamp(tone - 2.0, 0.0, 1.0));
+    toned = mix(toned, mix(c, vec3(1.0), 0.8), clamp(tone - 3.0, 0.0, 1.0));
+
+    if (icon) {
+        alpha = clamp(tone, 0.0, 1.0);
+        c = toned;
+    } else if (shape == 1.0) {
+        alpha = glyph;
+    } else if (shape == 0.0) {
+        alpha = 1.0;
     }
     float a = vColor.a * alpha;
     if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, a);
+    fragColor = vec4(c, a);
 }
 )";
 

@@ -16,6 +16,28 @@ const engine::Camera* MainCamera(const engine::RenderRegistry& registry) {
     return registry.Cameras().empty() ? nullptr : registry.Cameras().front();
 }
 
+SceneLighting LightingFor(const engine::DirectionalLight& sun, const engine::RenderSettings& settings) {
+    SceneLighting l;
+    const float length = glm::length(sun.direction);
+    l.toLight = length > 1e-6f ? -sun.direction / length : glm::vec3(0, 1, 0);
+    const engine::SkyMaterial& sky = settings.Sky();
+    l.color = glm::vec3(sun.color) * glm::vec3(sky.sunlight) * sun.intensity;
+    const glm::vec3 ambient(settings.AmbientColor());
+    // Light bounced off sunlit ground and earth comes back warm.
+    l.groundAmbient = ambient * glm::vec3(0.95f, 0.8f, 0.62f) * glm::vec3(sky.sunlight);
+    l.skyAmbient = ambient;
+    if (sky.topColor.a > 0 || sky.horizonColor.a > 0) {
+        l.skyAmbient = ambient * 0.8f + glm::vec3(sky.topColor) * 0.3f;
+        const glm::vec3 horizon(sky.horizonColor);
+        l.rimColor = glm::mix(horizon, glm::vec3(1), 0.3f) * 0.5f;
+        l.hazeColor = horizon;
+        // The play plane is some 25 units from the camera and stays clear; the backdrop far
+        // beyond it fades most of the way into the sky.
+        l.haze = {40, 260, 0.85f};
+    }
+    return l;
+}
+
 void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Camera& camera, float width,
                        float height) {
     viewProjection_ = camera.ProjectionMatrix(width / height) * camera.ViewMatrix();
@@ -28,14 +50,21 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
     pixelsPerUnit_ = orthographic_ ? height / (2 * camera.OrthographicSize())
                                    : height / (2 * std::tan(glm::radians(camera.FieldOfView()) / 2));
 
-    const engine::DirectionalLight sun = registry.Sun();
-    const float length = glm::length(sun.direction);
-    lighting_.toLight = length > 1e-6f ? -sun.direction / length : glm::vec3(0, 1, 0);
-    lighting_.color = glm::vec3(sun.color) * sun.intensity;
-    lighting_.ambient = glm::vec3(registry.Settings().AmbientColor());
+    // A point far off level with the camera lies on the horizon.
+    const glm::vec3 level(cameraForward_.x, 0, cameraForward_.z);
+    const float levelLength = glm::length(level);
+    const glm::vec3 ahead = levelLength > 1e-4f ? level / levelLength : cameraForward_;
+    const glm::vec4 clip =
+        viewProjection_ * glm::vec4(cameraPosition_ + ahead * (0.5f * camera.FarClip()), 1);
+    horizon_ = clip.w > 1e-6f ? 0.5f + 0.5f * clip.y / clip.w : (cameraForward_.y > 0 ? -1.0f : 2.0f);
+
+    lighting_ = LightingFor(registry.Sun(), registry.Settings());
+    lighting_.cameraPosition = cameraPosition_;
 
     AddInstances(registry);
     flat_.Clear();
+    CollectGround(registry);
+    AddShadows();
     AddSprites(registry);
     AddLines(registry);
     AddTrails(registry);
@@ -44,11 +73,14 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
 
 void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
     registry.CollectMeshInstances(collected_);
+    figureStart_ = collected_.size();
+    footprints_.clear();
     static const engine::Pose kRestPose;
     for (const engine::SkinnedMeshRenderer* skinned : registry.SkinnedMeshes()) {
         const auto* animator = dynamic_cast<const engine::Animator*>(skinned->PoseSource());
-        AppendFigure(skinned->transform().LocalToWorld(), animator ? animator->CurrentPose() : kRestPose,
-                     skinned->Materials(), collected_);
+        footprints_.push_back(
+            AppendFigure(skinned->transform().LocalToWorld(), animator ? animator->CurrentPose() : kRestPose,
+                         skinned->Materials(), collected_, FigureStyleFor(skinned->MeshId())));
     }
 
     // Counting sort into pass × kind × level of detail.
@@ -60,7 +92,8 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
         const MeshPass pass = m.color.a < 0.999f
                                   ? (mirrored ? MeshPass::TranslucentMirrored : MeshPass::Translucent)
                                   : (mirrored ? MeshPass::OpaqueMirrored : MeshPass::Opaque);
-        const auto slot = static_cast<std::uint8_t>(Slot(pass, m.mesh, Detail(m.world)));
+        const auto slot = static_cast<std::uint8_t>(
+            Slot(pass, m.mesh, HasLevelsOfDetail(m.mesh) ? Detail(m.world, !m.emissive) : 0));
         slots_[i] = slot;
         ++counts[slot];
     }
@@ -77,11 +110,25 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
         InstanceData& d = instances_[static_cast<size_t>(next[slots_[i]]++)];
         d.model = m.world;
         d.color = m.color;
-        d.params = {m.emissive ? 1.0f : 0.0f, 0, 0, 0};
+        d.params = {m.emissive ? 1.0f : 0.0f, i >= figureStart_ ? 1.0f : 0.0f, 0, 0};
+    }
+    // Opaque groups go near to far: the depth test then turns away most of what lies behind,
+    // before it is shaded, and filling pixels is what a software renderer pays for most.
+    const auto depth = [&](const InstanceData& d) {
+        return glm::dot(glm::vec3(d.model[3]) - cameraPosition_, cameraForward_);
+    };
+    for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
+        for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
+            for (int detail = 0; detail < kDetailLevels; ++detail) {
+                const InstanceRange r = ranges_[Slot(pass, static_cast<engine::PrimitiveMesh>(k), detail)];
+                std::sort(instances_.begin() + r.first, instances_.begin() + r.first + r.count,
+                          [&](const InstanceData& a, const InstanceData& b) { return depth(a) < depth(b); });
+            }
+        }
     }
 }
 
-int SceneBatch::Detail(const glm::mat4& model) const {
+int SceneBatch::Detail(const glm::mat4& model, bool lit) const {
     // Half the largest axis: the radius of the round part of a unit sphere, capsule or cylinder.
     const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                           glm::length(glm::vec3(model[2]))});
@@ -90,6 +137,8 @@ int SceneBatch::Detail(const glm::mat4& model) const {
         const float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
         if (depth <= radius) return kDetailLevels - 1;  // around or behind the camera
         pixels /= depth;
+        // In the haze outlines are soft: a few pixels off the true circle do not show.
+        if (lit && depth > lighting_.haze.x) pixels /= kHazyOutlineError;
     }
     return DetailForRadius(pixels);
 }
@@ -98,6 +147,54 @@ int SceneBatch::Count(MeshPass pass, engine::PrimitiveMesh mesh) const {
     int count = 0;
     for (int d = 0; d < kDetailLevels; ++d) count += Range(pass, mesh, d).count;
     return count;
+}
+
+void SceneBatch::CollectGround(const engine::RenderRegistry& registry) {
+    ground_.clear();
+    for (const engine::MeshRenderer* mesh : registry.Meshes()) {
+        if (mesh->Mesh() != engine::PrimitiveMesh::Cube || !mesh->object().CompareTag("Ground")) continue;
+        const glm::mat4 m = mesh->WorldMatrix();
+        const auto at = [&](float x, float z) { return glm::vec3(m * glm::vec4(x, 0.5f, z, 1)); };
+        glm::vec3 left = at(-0.5f, 0), right = at(0.5f, 0);
+        if (left.x > right.x) std::swap(left, right);
+        const float z0 = at(0, -0.5f).z, z1 = at(0, 0.5f).z;
+        ground_.push_back({left, right, std::min(z0, z1), std::max(z0, z1)});
+    }
+}
+
+void SceneBatch::AddShadows() {
+    const glm::vec4 params{static_cast<float>(Shape::SoftDot), -1, 1, 0};
+    for (const FigureFootprint& f : footprints_) {
+        const glm::vec3 sole = f.centre;
+        // The highest ground top under the figure; soles may sink a little into a slope.
+        const GroundEdge* below = nullptr;
+        float top = -1e9f;
+        for (const GroundEdge& g : ground_) {
+            if (sole.x < g.left.x || sole.x > g.right.x || sole.z < g.nearZ || sole.z > g.farZ) continue;
+            const float run = g.right.x - g.left.x;
+            const float y =
+                run > 1e-6f ? glm::mix(g.left.y, g.right.y, (sole.x - g.left.x) / run) : g.right.y;
+            if (y <= sole.y + 0.25f * f.scale && y > top) {
+                top = y;
+                below = &g;
+            }
+        }
+        const float height = below ? std::max(0.0f, sole.y - top) : 0;
+        if (height >= kShadowReach * f.scale) below = nullptr;
+        glm::vec3 along(1, 0, 0), centre = sole;
+        float fade = 0;
+        if (below) {
+            along = glm::normalize(below->right - below->left);
+            centre = {sole.x, top, sole.z};
+            fade = height / (kShadowReach * f.scale);
+        }
+        // Just above the turf, which stands a hair above its box.
+        centre.y += 0.03f;
+        const float size = f.scale * (1 - 0.5f * fade);
+        const glm::vec3 u = along * (kShadowWidth * size / 2), w(0, 0, kShadowDepth * size / 2);
+        const glm::vec4 color(0.02f, 0.05f, 0.03f, kShadowAlpha * (1 - fade));
+        flat_.Add({centre - u - w, centre + u - w, centre - u + w, centre + u + w}, kFullQuad, color, params);
+    }
 }
 
 const SpriteLook& SceneBatch::Look(const std::string& sprite) {
@@ -142,7 +239,8 @@ void SceneBatch::AddLines(const engine::RenderRegistry& registry) {
                                glm::mix(line->StartWidth(), line->EndWidth(), f),
                                glm::mix(line->StartColor(), line->EndColor(), f)});
         }
-        AddRibbon();
+        AddRibbon(Shape::SoftDot, kGlowWidth, kGlowAlpha, 0);
+        AddRibbon(Shape::Solid, 1, 1, kCoreWhite);
     }
 }
 
@@ -153,19 +251,24 @@ void SceneBatch::AddTrails(const engine::RenderRegistry& registry) {
         const double now = trail->world().time().ScaledTime();
         const float life = std::max(trail->Time(), 1e-6f);
         points_.clear();
-        // Head (newest) first, fading with the age of each point.
+        // Head (newest) first, fading and narrowing with the age of each point.
         for (auto it = points.rbegin(); it != points.rend(); ++it) {
             const float age = std::clamp(static_cast<float>(now - it->time) / life, 0.0f, 1.0f);
-            points_.push_back({it->position, trail->Width(), trail->ColorAt(age)});
+            points_.push_back(
+                {it->position, trail->Width() * glm::mix(1.0f, kTrailTailWidth, age), trail->ColorAt(age)});
         }
-        AddRibbon();
+        AddRibbon(Shape::SoftDot, 1, 1, 0);
     }
 }
 
-void SceneBatch::AddRibbon() {
+void SceneBatch::AddRibbon(Shape shape, float widthScale, float alphaScale, float whiten) {
     const size_t n = points_.size();
     glm::vec3 previousSide = cameraUp_;
     glm::vec3 lastLeft{0}, lastRight{0};
+    glm::vec4 lastColor{0};
+    // A soft ribbon fades across its width only: its local y stays 0 along the length.
+    const float along = shape == Shape::SoftDot ? 0.0f : 1.0f;
+    const glm::vec4 params{static_cast<float>(shape), -1, 1, 0};
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 p = points_[i].position;
         const glm::vec3 tangent =
@@ -176,18 +279,20 @@ void SceneBatch::AddRibbon() {
         // Seen end-on (or a repeated point) the ribbon has no width direction: keep the last one.
         side = length > 1e-6f ? side / length : previousSide;
         previousSide = side;
-        const glm::vec3 half = side * (points_[i].width / 2);
+        const glm::vec3 half = side * (points_[i].width * widthScale / 2);
         const glm::vec3 left = p - half, right = p + half;
+        const glm::vec4 c = points_[i].color;
+        const glm::vec4 color(glm::mix(glm::vec3(c), glm::vec3(1), whiten), c.a * alphaScale);
         if (i > 0) {
             QuadVertex* v = flat_.Append();
-            const glm::vec4 params{static_cast<float>(Shape::Solid), -1, 1, 0};
-            v[0] = {lastLeft, {-1, -1}, points_[i - 1].color, params};
-            v[1] = {lastRight, {1, -1}, points_[i - 1].color, params};
-            v[2] = {left, {-1, 1}, points_[i].color, params};
-            v[3] = {right, {1, 1}, points_[i].color, params};
+            v[0] = {lastLeft, {-1, -along}, lastColor, params};
+            v[1] = {lastRight, {1, -along}, lastColor, params};
+            v[2] = {left, {-1, along}, color, params};
+            v[3] = {right, {1, along}, color, params};
         }
         lastLeft = left;
         lastRight = right;
+        lastColor = color;
     }
 }
 
@@ -195,13 +300,68 @@ void SceneBatch::AddParticles(const engine::RenderRegistry& registry) {
     const glm::vec4 params{static_cast<float>(Shape::SoftDot), -1, 1, 0};
     for (const engine::ParticleEffect* effect : registry.ParticleEffects()) {
         for (const engine::Particle& particle : effect->Particles()) {
-            // Particles fade out over their life, so they vanish rather than pop.
+            // Particles fade out and shrink over their life, so they vanish rather than pop.
+            const float life = std::clamp(particle.age / std::max(particle.lifetime, 1e-6f), 0.0f, 1.0f);
             glm::vec4 color = particle.color;
-            color.a *= std::clamp(1 - particle.age / std::max(particle.lifetime, 1e-6f), 0.0f, 1.0f);
+            color.a *= 1 - life;
             if (color.a <= 0) continue;
-            const glm::vec3 r = cameraRight_ * (particle.size / 2), u = cameraUp_ * (particle.size / 2);
+            const float half = particle.size * glm::mix(1.0f, kParticleEndSize, life) / 2;
+            const glm::vec3 r = cameraRight_ * half, u = cameraUp_ * half;
             const glm::vec3 c = particle.position;
             flat_.Add({c - r - u, c + r - u, c - r + u, c + r + u}, kFullQuad, color, params);
+        }
+    }
+}
+
+void AppendSky(const engine::SkyMaterial& sky, const SceneBatch& scene, glm::vec2 size, QuadBatch& out) {
+    if (sky.topColor.a <= 0 && sky.horizonColor.a <= 0) return;
+    const float horizon = std::clamp(scene.Horizon(), 0.0f, 1.0f) * size.y;
+    const float bend = horizon + 0.3f * (size.y - horizon);
+    const glm::vec4 middle = glm::mix(sky.horizonColor, sky.topColor, 0.45f);
+    if (horizon > 0) out.AddRect({0, 0, size.x, horizon}, sky.horizonColor);
+    if (bend > horizon)
+        out.AddVerticalGradient({0, horizon, size.x, bend - horizon}, sky.horizonColor, middle);
+    if (size.y > bend) out.AddVerticalGradient({0, bend, size.x, size.y - bend}, middle, sky.topColor);
+}
+
+void SlowMotionLook::Update(float timeScale, float realSeconds) {
+    const bool slow = timeScale > 0 && timeScale < 1;
+    const float step = std::max(realSeconds, 0.0f) / kFadeSeconds;
+    strength_ = std::clamp(strength_ + (slow ? step : -step), 0.0f, 1.0f);
+}
+
+void SlowMotionLook::Append(float strength, glm::vec2 size, QuadBatch& batch) {
+    if (strength <= 0) return;
+    // Cool and faint over the middle, deep blue at the edges and darkest in the corners.
+    const glm::vec4 tint(0.35f, 0.62f, 1.0f, 0.1f * strength);
+    const glm::vec4 edge(0.02f, 0.06f, 0.2f, 0.6f * strength);
+    constexpr int kPerSide = 6;
+    constexpr float kInner = 0.7f;  // the clear middle: an ellipse this fraction of the half size
+    const glm::vec2 centre = size / 2.0f;
+    const glm::vec4 params{static_cast<float>(Shape::Solid), -1, 1, 0};
+    // Round the screen's edge from the bottom-left corner, anticlockwise, corners included.
+    const glm::vec2 corners[5] = {{0, 0}, {size.x, 0}, size, {0, size.y}, {0, 0}};
+    glm::vec2 lastOuter{0}, lastInner{0};
+    for (int side = 0; side < 4; ++side) {
+        for (int k = side == 0 ? 0 : 1; k <= kPerSide; ++k) {
+            const glm::vec2 outer = glm::mix(corners[side], corners[side + 1],
+                                             static_cast<float>(k) / static_cast<float>(kPerSide));
+            const glm::vec2 d = (outer - centre) / centre;  // −1..1 across the screen
+            const glm::vec2 inner = centre + (outer - centre) * (kInner / glm::length(d));
+            if (side > 0 || k > 0) {
+                QuadVertex* v = batch.Append();
+                v[0] = {glm::vec3(centre, 0), {0, 0}, tint, params};
+                v[1] = {glm::vec3(centre, 0), {0, 0}, tint, params};
+                v[2] = {glm::vec3(lastInner, 0), {0, 0}, tint, params};
+                v[3] = {glm::vec3(inner, 0), {0, 0}, tint, params};
+                v = batch.Append();
+                v[0] = {glm::vec3(lastInner, 0), {0, 0}, tint, params};
+                v[1] = {glm::vec3(inner, 0), {0, 0}, tint, params};
+                v[2] = {glm::vec3(lastOuter, 0), {0, 0}, edge, params};
+                v[3] = {glm::vec3(outer, 0), {0, 0}, edge, params};
+            }
+            lastOuter = outer;
+            lastInner = inner;
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the renderer needs to draw the world for one camera, gathered on the CPU each frame
 // from the render registry: the mesh instances grouped for instanced drawing, the lighting,
-// and one quad batch with every sprite, line and trail ribbon and particle.
+// and one quad batch with the characters' shadows and every sprite, line and trail ribbon and
+// particle. Also the screen-edge look of slow motion, drawn over the world.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/frontend/figure.h"
 #include "app/frontend/meshes.h"
 #include "app/frontend/ui_batch.h"
 #include "engine/render/registry.h"
@@ -21,7 +23,7 @@ namespace app {
 struct InstanceData {
     glm::mat4 model{1};
     glm::vec4 color{1};
-    glm::vec4 params{0};  ///< x: 1 for emissive (unlit)
+    glm::vec4 params{0};  ///< x: 1 for emissive (unlit); y: 1 for a figure's piece (rim lit)
 };
 
 struct InstanceRange {
@@ -35,12 +37,27 @@ struct InstanceRange {
 enum class MeshPass { Opaque, OpaqueMirrored, Translucent, TranslucentMirrored };
 constexpr int kMeshPasses = 4;
 
-/// Directional light and ambient light, ready for the shader.
+/// The light of the scene, ready for the shader: the sun, ambient light from a hemisphere (the
+/// sky above, the warm bounce off the ground below), a rim light that lifts the figures off
+/// the ground behind them, and haze that fades far things into the horizon colour.
 struct SceneLighting {
-    glm::vec3 toLight{0, 1, 0};  ///< unit vector towards the light, world space
-    glm::vec3 color{1};          ///< light colour times intensity
-    glm::vec3 ambient{0.4f};
+    glm::vec3 toLight{0, 1, 0};     ///< unit vector towards the light, world space
+    glm::vec3 color{1};             ///< light colour times intensity
+    glm::vec3 skyAmbient{0.4f};     ///< ambient light on faces turned straight up
+    glm::vec3 groundAmbient{0.4f};  ///< ambient light on faces turned straight down
+    glm::vec3 rimColor{0};          ///< added at a figure's outline, where it is seen edge-on
+    glm::vec3 hazeColor{1};         ///< what far things fade into (the sky's horizon)
+    glm::vec3 haze{1e9f, 2e9f, 0};  ///< x: distance where haze begins, y: where it is full
+                                    ///< (world units from the camera); z: full strength, 0..1
+    glm::vec3 cameraPosition{0};    ///< world space
 };
+
+/// The lighting for a scene with these render settings and sky: the sun's colour is tinted by the
+/// sky's sunlight; the ambient colour of the settings is shared between the hemisphere's halves,
+/// tinted by the sky's top colour above and, below, warm and tinted by the sunlight as light
+/// bounced off the ground is; the rim and the haze take the horizon colour. A sky with no colour
+/// (alpha 0 at both ends) leaves the ambient light above untinted, with no rim light and no haze.
+SceneLighting LightingFor(const engine::DirectionalLight& sun, const engine::RenderSettings& settings);
 
 /// The camera the world is drawn through: the first enabled one tagged "MainCamera", else the
 /// first listed; nullptr when there is none.
@@ -54,10 +71,14 @@ public:
                float height);
 
     const glm::mat4& ViewProjection() const { return viewProjection_; }
+    /// Height of the horizon on the screen, as a fraction from the bottom (0) to the top (1);
+    /// outside that range when the camera looks far up or down.
+    float Horizon() const { return horizon_; }
     const SceneLighting& Lighting() const { return lighting_; }
 
     /// The instances in drawing order: by pass, then by mesh kind in PrimitiveMesh order, then
-    /// by level of detail (from the size on the screen).
+    /// by level of detail (from the size on the screen; cubes, planes and quads, the same at
+    /// every level, are all at level 0), then near to far in the opaque passes.
     const std::vector<InstanceData>& Instances() const { return instances_; }
     /// The instances of one group.
     InstanceRange Range(MeshPass pass, engine::PrimitiveMesh mesh, int detail) const {
@@ -66,9 +87,29 @@ public:
     /// Number of instances of a kind in a pass, all levels of detail.
     int Count(MeshPass pass, engine::PrimitiveMesh mesh) const;
 
-    /// Sprites (by sorting order), then lines, trails and particles, in world units; alpha
-    /// blended, drawn after the meshes.
+    /// Shadows under the figures, sprites (by sorting order), then lines, trails and particles,
+    /// in world units; alpha blended, drawn after the meshes.
     const QuadBatch& Flat() const { return flat_; }
+
+    /// How a line is drawn: a wide soft glow of its colour under a narrower core that is
+    /// lighter towards white.
+    static constexpr float kGlowWidth = 2.6f;   ///< the glow's width over the line's
+    static constexpr float kGlowAlpha = 0.35f;  ///< the glow's opacity over the line's
+    static constexpr float kCoreWhite = 0.45f;  ///< how far the core's colour goes to white
+    /// A trail narrows from its full width at the head to this fraction at the tail.
+    static constexpr float kTrailTailWidth = 0.25f;
+    /// Particles shrink to this fraction of their size by the end of their life.
+    static constexpr float kParticleEndSize = 0.4f;
+    /// A figure's shadow: size across (along x) and deep (along z) for a figure of scale 1
+    /// standing on the ground, and its opacity there. It shrinks and fades as the figure
+    /// rises, and is not drawn once the figure is kShadowReach above the ground.
+    static constexpr float kShadowWidth = 0.95f;
+    static constexpr float kShadowDepth = 0.7f;
+    static constexpr float kShadowAlpha = 0.42f;
+    static constexpr float kShadowReach = 3.0f;
+    /// Lit round meshes beyond the start of the haze may stray this many pixels from a true
+    /// circle (others about one).
+    static constexpr float kHazyOutlineError = 3.0f;
 
 private:
     static size_t Slot(MeshPass pass, engine::PrimitiveMesh mesh, int detail) {
@@ -77,17 +118,28 @@ private:
                static_cast<size_t>(detail);
     }
     void AddInstances(const engine::RenderRegistry& registry);
-    /// Level of detail for a mesh drawn with `model`.
-    int Detail(const glm::mat4& model) const;
+    /// The top edges of the boxes tagged "Ground", for the shadows.
+    void CollectGround(const engine::RenderRegistry& registry);
+    /// A soft dark ellipse on the ground under each figure: on the highest ground top below
+    /// its soles within kShadowReach (along the slope of that top), else just under its soles
+    /// (it stands on something that is not ground, such as a scaffold).
+    void AddShadows();
+    /// Level of detail for a round mesh drawn with `model`, `lit` or emissive (after the lighting is
+    /// set: the haze softens the outlines of lit meshes; glowing ones, like the moon, stay crisp).
+    int Detail(const glm::mat4& model, bool lit) const;
     void AddSprites(const engine::RenderRegistry& registry);
     void AddLines(const engine::RenderRegistry& registry);
     void AddTrails(const engine::RenderRegistry& registry);
     void AddParticles(const engine::RenderRegistry& registry);
-    /// A camera-facing ribbon through `points_` with per-point widths and colours.
-    void AddRibbon();
+    /// A camera-facing ribbon through `points_` with per-point widths and colours, drawn as
+    /// `shape`: Solid, or SoftDot to fade across its width from the middle to nothing at the
+    /// edges. The widths are scaled by `widthScale`, the alphas by `alphaScale`, and the colours
+    /// taken `whiten` of the way (0 to 1) to white.
+    void AddRibbon(Shape shape, float widthScale, float alphaScale, float whiten);
     const SpriteLook& Look(const std::string& sprite);
 
     glm::mat4 viewProjection_{1};
+    float horizon_ = 0.5f;
     glm::vec3 cameraPosition_{0};
     glm::vec3 cameraForward_{0, 0, 1};
     glm::vec3 cameraRight_{1, 0, 0};
@@ -98,6 +150,13 @@ private:
 
     static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels;
     std::vector<engine::MeshInstance> collected_;
+    size_t figureStart_ = 0;  // collected_ from here on are the figures' pieces
+    std::vector<FigureFootprint> footprints_;
+    struct GroundEdge {
+        glm::vec3 left, right;  // ends of the top edge, left.x < right.x
+        float nearZ, farZ;      // the top face's extent along z
+    };
+    std::vector<GroundEdge> ground_;
     std::vector<std::uint8_t> slots_;  // per collected instance
     std::vector<InstanceData> instances_;
     std::array<InstanceRange, kSlots> ranges_{};
@@ -111,6 +170,33 @@ private:
     std::vector<RibbonPoint> points_;
     std::vector<const engine::SpriteRenderer*> sprites_;
     std::unordered_map<std::string, SpriteLook> looks_;
+};
+
+/// Appends the sky behind the world of `scene` for a screen of `size` pixels to `out`: the
+/// horizon colour below the horizon, then a gradient through a colour between the two, which
+/// keeps the sky pale low down, to the top colour at the top of the screen. Appends nothing
+/// for a sky with no colour (alpha 0 at both ends).
+void AppendSky(const engine::SkyMaterial& sky, const SceneBatch& scene, glm::vec2 size, QuadBatch& out);
+
+/// The look of slow motion: a cool tint over the world, deepening to a vignette at the screen
+/// edges, that fades in while the time scale is between 0 and 1 (exclusive; 0 is a pause, not
+/// slow motion) and out otherwise, over kFadeSeconds of real time.
+class SlowMotionLook {
+public:
+    static constexpr float kFadeSeconds = 0.15f;
+
+    /// Advances the fade by one frame of `realSeconds` at `timeScale`.
+    void Update(float timeScale, float realSeconds);
+    /// 0 (not shown) to 1 (fully shown).
+    float Strength() const { return strength_; }
+
+    /// Appends the tint and vignette at `strength` for a screen of `size` pixels to `batch`:
+    /// Solid quads with per-vertex colours that cover the screen once, a fan round the middle
+    /// and a ring out to the edges. Appends nothing at strength 0.
+    static void Append(float strength, glm::vec2 size, QuadBatch& batch);
+
+private:
+    float strength_ = 0;
 };
 
 }  // namespace app

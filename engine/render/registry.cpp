@@ -32,7 +32,8 @@ void RenderComponent::OnDisable() {
 Json FieldCodec<SkyMaterial>::Write(const SkyMaterial& sky, WriteContext& ctx) {
     return Json{{"name", sky.name},
                 {"top", FieldCodec<Rgba>::Write(sky.topColor, ctx)},
-                {"horizon", FieldCodec<Rgba>::Write(sky.horizonColor, ctx)}};
+                {"horizon", FieldCodec<Rgba>::Write(sky.horizonColor, ctx)},
+                {"sunlight", FieldCodec<Rgba>::Write(sky.sunlight, ctx)}};
 }
 
 bool FieldCodec<SkyMaterial>::Read(SkyMaterial& sky, const Json& j, ReadContext& ctx, std::string& error) {
@@ -40,14 +41,15 @@ bool FieldCodec<SkyMaterial>::Read(SkyMaterial& sky, const Json& j, ReadContext&
         error = "expected a sky object {\"name\": ..., \"top\": [r, g, b, a], \"horizon\": [r, g, b, a]}";
         return false;
     }
-    if (!render_detail::OnlyKnownKeys(j, {"name", "top", "horizon"}, error)) return false;
+    if (!render_detail::OnlyKnownKeys(j, {"name", "top", "horizon", "sunlight"}, error)) return false;
     SkyMaterial out;
     if (auto name = j.find("name");
         name != j.end() && !FieldCodec<std::string>::Read(out.name, *name, ctx, error)) {
         error = "name: " + error;
         return false;
     }
-    for (auto [key, color] : {std::pair{"top", &out.topColor}, std::pair{"horizon", &out.horizonColor}}) {
+    for (auto [key, color] : {std::pair{"top", &out.topColor}, std::pair{"horizon", &out.horizonColor},
+                              std::pair{"sunlight", &out.sunlight}}) {
         if (auto value = j.find(key);
             value != j.end() && !FieldCodec<Rgba>::Read(*color, *value, ctx, error)) {
             error = std::string(key) + ": " + error;

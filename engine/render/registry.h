@@ -28,16 +28,18 @@
 
 namespace engine {
 
-/// A sky: a vertical gradient from the horizon colour up to the top colour.
+/// A sky: a vertical gradient from the horizon colour up to the top colour, and the tint it
+/// gives the sun's light (a night sky dims it and turns it blue).
 struct SkyMaterial {
     std::string name;
     Rgba topColor{0.25f, 0.45f, 0.85f, 1};
     Rgba horizonColor{0.75f, 0.85f, 0.95f, 1};
+    Rgba sunlight{1, 1, 1, 1};  ///< multiplies the directional light's colour
     friend bool operator==(const SkyMaterial&, const SkyMaterial&) = default;
 };
 
-/// JSON form: {"name": "night", "top": [r, g, b, a], "horizon": [r, g, b, a]}; keys optional, no
-/// others.
+/// JSON form: {"name": "night", "top": [r, g, b, a], "horizon": [r, g, b, a], "sunlight": [r, g,
+/// b, a]}; keys optional, no others.
 template <>
 struct FieldCodec<SkyMaterial> {
     static Json Write(const SkyMaterial& sky, WriteContext& ctx);

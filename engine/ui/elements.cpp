@@ -7,6 +7,7 @@ void UIText::Describe(FieldTable<UIText>& t) {
         .Field("fontSize", &UIText::fontSize_)
         .Field("color", &UIText::color_)
         .Field("alignment", &UIText::alignment_)
+        .Field("bold", &UIText::bold_)
         .Field("outline", &UIText::outline_)
         .Field("outlineColor", &UIText::outlineColor_)
         .Field("outlineWidth", &UIText::outlineWidth_);

@@ -42,6 +42,9 @@ public:
     void SetAlpha(float alpha) { color_.a = alpha; }
     TextAlignment Alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    /// Drawn in the bold face; off by default.
+    bool Bold() const { return bold_; }
+    void SetBold(bool on) { bold_ = on; }
 
     /// An outline drawn around the glyphs; off by default.
     bool HasOutline() const { return outline_; }
@@ -57,6 +60,7 @@ private:
     float fontSize_ = 32;
     glm::vec4 color_{1.0f};
     TextAlignment alignment_ = TextAlignment::MiddleCenter;
+    bool bold_ = false;
     bool outline_ = false;
     glm::vec4 outlineColor_{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth_ = 2;

@@ -94,12 +94,27 @@ public:
     /// Size beyond the span of the anchors, in canvas units.
     void SetSizeDelta(glm::vec2 size) { sizeDelta_ = size; }
 
+    /// Offset of the rect's bottom-left corner from the anchor min point, in canvas units.
+    glm::vec2 OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    /// Offset of the rect's top-right corner from the anchor max point, in canvas units.
+    glm::vec2 OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (1.0f - pivot_); }
+    /// Moves the bottom-left corner to `offset` from the anchor min point, keeping the top-right
+    /// corner and the pivot (sets the size delta and the anchored position).
+    void SetOffsetMin(glm::vec2 offset) { SetOffsets(offset, OffsetMax()); }
+    /// Moves the top-right corner to `offset` from the anchor max point, keeping the bottom-left
+    /// corner and the pivot.
+    void SetOffsetMax(glm::vec2 offset) { SetOffsets(OffsetMin(), offset); }
+
 private:
     struct Layout {
         PixelRect rect;
         float scale;
     };
     Layout ComputeLayout() const;
+    void SetOffsets(glm::vec2 min, glm::vec2 max) {
+        sizeDelta_ = max - min;
+        anchoredPosition_ = min + sizeDelta_ * pivot_;
+    }
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};

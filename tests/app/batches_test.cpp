@@ -1,7 +1,12 @@
-// What the front end gathers from the world each frame: mesh instances, ribbons, particles and
-// the interface quads.
+// What the front end gathers from the world each frame: mesh instances, shadows, ribbons,
+// particles, the sky, the look of slow motion and the interface quads.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/figure.h"
 #include "app/frontend/interface_batch.h"
@@ -57,7 +62,11 @@ TEST_F(SceneBatchTest, GroupsInstancesByPassKindAndDetail) {
     const SceneBatch& b = Build();
 
     ASSERT_EQ(b.Instances().size(), static_cast<size_t>(5 + FigurePieceCount()));
-    EXPECT_EQ(b.Count(MeshPass::Opaque, PrimitiveMesh::Sphere), 2 + 1);  // two meshes, the figure's head
+    std::vector<engine::MeshInstance> figure;
+    AppendFigure(glm::mat4(1), engine::Pose(), {}, figure);
+    const auto figureSpheres = std::count_if(figure.begin(), figure.end(),
+                                             [](const auto& p) { return p.mesh == PrimitiveMesh::Sphere; });
+    EXPECT_EQ(b.Count(MeshPass::Opaque, PrimitiveMesh::Sphere), 2 + figureSpheres);
     EXPECT_EQ(b.Count(MeshPass::Translucent, PrimitiveMesh::Cube), 1);
     EXPECT_EQ(b.Count(MeshPass::OpaqueMirrored, PrimitiveMesh::Cube), 1);
     // Ranges follow each other: by pass, kind and detail.
@@ -77,9 +86,29 @@ TEST_F(SceneBatchTest, GroupsInstancesByPassKindAndDetail) {
             }
         }
     }
-    int emissive = 0;
-    for (const InstanceData& d : b.Instances()) emissive += d.params.x == 1;
+    int emissive = 0, rimLit = 0;
+    for (const InstanceData& d : b.Instances()) {
+        emissive += d.params.x == 1;
+        rimLit += d.params.y == 1;
+    }
     EXPECT_EQ(emissive, 1);
+    EXPECT_EQ(rimLit, FigurePieceCount()) << "only the figure's pieces catch the rim light";
+}
+
+TEST_F(SceneBatchTest, OpaqueInstancesOfAGroupGoNearToFar) {
+    using engine::PrimitiveMesh;
+    for (float z : {30.0f, 10.0f, 20.0f}) Mesh(PrimitiveMesh::Cube).transform().SetPosition({0, 0, z});
+    for (float z : {8.0f, 4.0f}) Mesh(PrimitiveMesh::Cube, 0.5f).transform().SetPosition({0, 0, z});
+    const SceneBatch& b = Build();
+    const auto depths = [&](MeshPass pass) {
+        std::vector<float> out;
+        const InstanceRange r = b.Range(pass, PrimitiveMesh::Cube, 0);
+        for (int i = r.first; i < r.first + r.count; ++i)
+            out.push_back(b.Instances()[static_cast<size_t>(i)].model[3].z);
+        return out;
+    };
+    EXPECT_EQ(depths(MeshPass::Opaque), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(depths(MeshPass::Translucent), (std::vector<float>{8, 4})) << "blended ones keep their order";
 }
 
 TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
@@ -105,25 +134,38 @@ TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
     EXPECT_GT(detailAt({0, 0, 30}, 1), far);
 }
 
-TEST_F(SceneBatchTest, LinesAreRibbonsFacingTheCameraWithBlendedColours) {
+TEST_F(SceneBatchTest, LinesAreGlowingRibbonsFacingTheCameraWithBlendedColours) {
     auto& line = world_.CreateObject("Line").AddComponent<engine::LineRenderer>();
     line.SetPositions({{-1, 0, 5}, {0, 0, 5}, {1, 0, 5}});
     line.SetWidth(0.2f, 0.4f);
     line.SetColors({1, 0, 0, 1}, {0, 0, 1, 0});
     const QuadBatch& flat = Build().Flat();
-    ASSERT_EQ(flat.QuadCount(), 2u);
+    ASSERT_EQ(flat.QuadCount(), 4u);  // the glow's two segments, then the core's
     const std::vector<QuadVertex>& v = flat.Vertices();
+    const QuadVertex* glow = &v[0];
+    const QuadVertex* core = &v[8];
     // The camera looks along +z at a line along x: the width runs along y, half on each side.
-    EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), 0.2f, 1e-5f);
-    EXPECT_NEAR(v[0].position.y + v[1].position.y, 0, 1e-5f);
-    EXPECT_NEAR(std::abs(v[6].position.y - v[7].position.y), 0.4f, 1e-5f);
-    EXPECT_EQ(v[0].position.z, 5);
-    EXPECT_EQ(v[0].color, glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(v[2].color, glm::vec4(0.5f, 0, 0.5f, 0.5f));
-    EXPECT_EQ(v[7].color, glm::vec4(0, 0, 1, 0));
+    EXPECT_NEAR(std::abs(core[0].position.y - core[1].position.y), 0.2f, 1e-5f);
+    EXPECT_NEAR(core[0].position.y + core[1].position.y, 0, 1e-5f);
+    EXPECT_NEAR(std::abs(core[6].position.y - core[7].position.y), 0.4f, 1e-5f);
+    EXPECT_EQ(core[0].position.z, 5);
+    EXPECT_NEAR(std::abs(glow[0].position.y - glow[1].position.y), 0.2f * SceneBatch::kGlowWidth, 1e-5f);
+
+    // The core runs from the start colour to the end colour, part way to white; the glow is the
+    // plain colour, fainter, and fades out across its width (its local y stays 0).
+    const auto whitened = [](glm::vec4 c) {
+        return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1), SceneBatch::kCoreWhite), c.a);
+    };
+    EXPECT_EQ(core[0].color, whitened({1, 0, 0, 1}));
+    EXPECT_EQ(core[2].color, whitened({0.5f, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(core[7].color, whitened({0, 0, 1, 0}));
+    EXPECT_EQ(core[0].params.x, static_cast<float>(Shape::Solid));
+    EXPECT_EQ(glow[0].color, glm::vec4(1, 0, 0, SceneBatch::kGlowAlpha));
+    EXPECT_EQ(glow[0].params.x, static_cast<float>(Shape::SoftDot));
+    EXPECT_EQ(glow[2].local, glm::vec2(-1, 0));
 
     line.SetLoop(true);
-    EXPECT_EQ(Build().Flat().QuadCount(), 3u);
+    EXPECT_EQ(Build().Flat().QuadCount(), 6u);
     line.SetPositions({{0, 0, 5}});
     EXPECT_EQ(Build().Flat().QuadCount(), 0u);
 }
@@ -141,8 +183,12 @@ TEST_F(SceneBatchTest, TrailsRunFromTheHeadAndFadeWithAge) {
     ASSERT_EQ(v.size(), 8u);
     EXPECT_NEAR(v[0].position.x, 2, 1e-5f);  // newest point first
     EXPECT_EQ(v[0].color.a, 1);
+    EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), trail.Width(), 1e-5f);
     EXPECT_NEAR(v[7].position.x, 0, 1e-5f);
     EXPECT_NEAR(v[7].color.a, 0.5f, 1e-5f);  // the oldest point is half its life old
+    EXPECT_NEAR(std::abs(v[6].position.y - v[7].position.y),
+                trail.Width() * glm::mix(1.0f, SceneBatch::kTrailTailWidth, 0.5f), 1e-5f)
+        << "and narrower";
 }
 
 TEST_F(SceneBatchTest, ParticlesAreCameraFacingDotsThatFadeOut) {
@@ -164,6 +210,211 @@ TEST_F(SceneBatchTest, ParticlesAreCameraFacingDotsThatFadeOut) {
     EXPECT_NEAR(v[0].position.z, v[3].position.z, 1e-5f);
     const float age = sparks.Particles()[0].age;
     EXPECT_NEAR(v[0].color.a, 1 - age, 1e-5f);
+}
+
+TEST_F(SceneBatchTest, FiguresCastASoftShadowOnTheGroundBelowThem) {
+    // Ground: a box tagged "Ground" whose top is at y = 1 (and a slope beside it), and a taller
+    // box without the tag, which is no ground for shadows.
+    const auto box = [&](glm::vec3 at, glm::vec3 size, float turn, bool ground) {
+        auto& mesh = Mesh(engine::PrimitiveMesh::Cube);
+        mesh.transform().SetPosition(at);
+        mesh.transform().SetEulerAngles({0, 0, turn});
+        mesh.transform().SetLocalScale(size);
+        if (ground) mesh.object().SetTag("Ground");
+    };
+    box({0, 0.5f, 12}, {6, 1, 4}, 0, true);
+    box({8, 0.5f, 12}, {6, 1, 4}, 30, true);
+    box({-8, 2, 12}, {4, 4, 4}, 0, false);
+    auto& figure = world_.CreateObject("Ninja").AddComponent<engine::SkinnedMeshRenderer>();
+    figure.object().transform().SetLocalScale(glm::vec3(1));
+
+    struct Case {
+        const char* what;
+        glm::vec3 feet;  // where the figure stands (its soles, at rest)
+        float shadowY;   // the middle of the shadow, above the turf
+        float alpha;
+        float width;  // across, along the ground
+    };
+    const float lift = 0.03f, full = SceneBatch::kShadowAlpha, wide = SceneBatch::kShadowWidth;
+    const float reach = SceneBatch::kShadowReach, high = 1 + reach + 0.5f;
+    const Case cases[] = {
+        {"standing on the ground", {0, 1, 12}, 1 + lift, full, wide},
+        {"jumping", {0, 1 + reach / 2, 12}, 1 + lift, full / 2, wide * 0.75f},
+        {"too high above the ground: under the feet", {0, high, 12}, high + lift, full, wide},
+        {"on a box that is not ground: under the feet", {-8, 4, 12}, 4 + lift, full, wide},
+        {"beside the ground", {0, 1, 20}, 1 + lift, full, wide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        figure.object().transform().SetPosition(c.feet);
+        const QuadBatch& flat = Build().Flat();
+        ASSERT_EQ(flat.QuadCount(), 1u);
+        const QuadVertex* v = flat.Vertices().data();
+        const glm::vec3 middle = (v[0].position + v[3].position) / 2.0f;
+        EXPECT_NEAR(middle.x, c.feet.x, 1e-3f);
+        EXPECT_NEAR(middle.y, c.shadowY, 2e-3f);
+        EXPECT_NEAR(middle.z, c.feet.z, 1e-3f);
+        EXPECT_NEAR(glm::distance(v[0].position, v[1].position), c.width, 1e-3f);
+        EXPECT_NEAR(v[0].color.a, c.alpha, 1e-3f);
+        EXPECT_EQ(v[0].params.x, static_cast<float>(Shape::SoftDot));
+    }
+
+    // On the slope the shadow lies along it, at the height of the slope under the feet.
+    const float slopeY = 1 - 0.5f + 0.5f / std::cos(glm::radians(30.0f)) + 1 * std::tan(glm::radians(30.0f));
+    figure.object().transform().SetPosition({9, slopeY, 12});
+    const QuadVertex* v = Build().Flat().Vertices().data();
+    const glm::vec3 along = glm::normalize(v[1].position - v[0].position);
+    EXPECT_NEAR(along.y / along.x, std::tan(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR((v[0].position.y + v[3].position.y) / 2, slopeY + lift, 2e-3f);
+}
+
+TEST(SlowMotionLook, FadesInWhileTimeIsSlowAndOutOtherwise) {
+    struct Step {
+        float timeScale;
+        float seconds;
+        float strength;  // after the step
+    };
+    const float fade = SlowMotionLook::kFadeSeconds;
+    const Step steps[] = {
+        {1, 1, 0},  // normal speed: nothing
+        {0.1f, fade / 3, 1.0f / 3},
+        {0.1f, fade, 1},      // fully in, and no further
+        {0, fade / 2, 0.5f},  // paused (scale 0) is not slow motion
+        {0.5f, fade, 1},
+        {1, fade / 4, 0.75f},
+        {2, fade, 0},
+    };
+    SlowMotionLook look;
+    for (const Step& s : steps) {
+        look.Update(s.timeScale, s.seconds);
+        EXPECT_NEAR(look.Strength(), s.strength, 1e-5f) << s.timeScale;
+    }
+}
+
+TEST(SlowMotionLook, CoversTheScreenOnceDarkestAtTheCorners) {
+    const glm::vec2 screen(540, 960);
+    QuadBatch batch;
+    SlowMotionLook::Append(0, screen, batch);
+    EXPECT_TRUE(batch.Empty());
+
+    SlowMotionLook::Append(1, screen, batch);
+    // Each quad is the triangles (0, 1, 2) and (2, 1, 3); together they cover the screen once.
+    const auto area = [](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    };
+    float covered = 0, cornerAlpha = 0, middleAlpha = 1;
+    for (size_t q = 0; q < batch.QuadCount(); ++q) {
+        const QuadVertex* v = &batch.Vertices()[q * 4];
+        covered += area(v[0].position, v[1].position, v[2].position) +
+                   area(v[2].position, v[1].position, v[3].position);
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 p(v[i].position);
+            EXPECT_TRUE(p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y);
+            EXPECT_EQ(v[i].params.x, static_cast<float>(Shape::Solid));
+            if (p == glm::vec2(0, 0) || p == screen) cornerAlpha = v[i].color.a;
+            if (p == screen / 2.0f) middleAlpha = v[i].color.a;
+        }
+    }
+    EXPECT_NEAR(covered, screen.x * screen.y, 1);
+    EXPECT_GT(cornerAlpha, 0.4f);
+    EXPECT_LT(middleAlpha, 0.15f) << "a light tint over the middle";
+
+    QuadBatch half;
+    SlowMotionLook::Append(0.5f, screen, half);
+    ASSERT_EQ(half.QuadCount(), batch.QuadCount());
+    EXPECT_NEAR(half.Vertices()[7].color.a, batch.Vertices()[7].color.a / 2, 1e-5f);
+}
+
+TEST(SceneLighting, TheSkyTintsTheAmbientTheSunlightAndTheHaze) {
+    engine::RenderSettings settings;
+    settings.SetAmbientColor({0.4f, 0.4f, 0.4f, 1});
+    engine::DirectionalLight sun;
+    sun.direction = {0, -2, 0};
+    sun.color = {1, 1, 1, 1};
+    sun.intensity = 2;
+
+    settings.SetSky({"none", {0, 0, 0, 0}, {0, 0, 0, 0}});
+    const SceneLighting bare = LightingFor(sun, settings);
+    EXPECT_EQ(bare.toLight, glm::vec3(0, 1, 0));
+    EXPECT_EQ(bare.color, glm::vec3(2));
+    EXPECT_EQ(bare.skyAmbient, glm::vec3(0.4f));
+    EXPECT_EQ(bare.rimColor, glm::vec3(0));
+    EXPECT_EQ(bare.haze.z, 0) << "no sky, no haze";
+
+    engine::SkyMaterial night{"night", {0, 0, 1, 1}, {0.2f, 0.1f, 0.3f, 1}};
+    night.sunlight = {0.5f, 0.5f, 1, 1};
+    settings.SetSky(night);
+    const SceneLighting dark = LightingFor(sun, settings);
+    EXPECT_EQ(dark.color, glm::vec3(1, 1, 2));
+    EXPECT_GT(dark.skyAmbient.b, dark.skyAmbient.r) << "blue from above, like the sky's top";
+    EXPECT_GT(bare.groundAmbient.r, bare.groundAmbient.b * 1.3f) << "light bounced off the ground is warm";
+    EXPECT_GT(bare.groundAmbient.r, dark.groundAmbient.r) << "and weaker in weaker sunlight";
+    EXPECT_EQ(dark.hazeColor, glm::vec3(0.2f, 0.1f, 0.3f));
+    EXPECT_GT(dark.haze.z, 0);
+    EXPECT_GT(dark.haze.x, 30) << "the play plane, some 25 units off, stays clear";
+}
+
+TEST_F(SceneBatchTest, TheSkyMeetsTheHorizonWhereverTheCameraLooks) {
+    const engine::SkyMaterial sky{"day", {0, 0, 1, 1}, {1, 1, 1, 1}};
+    const glm::vec2 screen(600, 600);
+    const auto horizon = [&](float pitch) {
+        camera_->transform().SetEulerAngles({pitch, 0, 0});
+        QuadBatch out;
+        AppendSky(sky, Build(), screen, out);
+        EXPECT_EQ(out.QuadCount(), 3u);
+        EXPECT_EQ(out.Vertices()[0].color, sky.horizonColor) << "below the horizon";
+        EXPECT_EQ(out.Vertices().back().color, sky.topColor) << "at the top";
+        return out.Vertices()[2].position.y;  // the top of the part below the horizon
+    };
+    EXPECT_NEAR(horizon(0), 300, 1e-3f);
+    // Looking 12 degrees down (60 degrees from top to bottom) lifts the horizon.
+    EXPECT_NEAR(horizon(12), 300 + 300 * std::tan(glm::radians(12.0f)) / std::tan(glm::radians(30.0f)), 0.5f);
+
+    QuadBatch none;
+    AppendSky({"none", {0, 0, 0, 0}, {0, 0, 0, 0}}, Build(), screen, none);
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST(Figure, StyleComesFromTheMeshIdAndKeepsThePieceCount) {
+    const std::pair<const char*, FigureStyle> cases[] = {{"ninja_default", FigureStyle::Ninja},
+                                                         {"", FigureStyle::Ninja},
+                                                         {"enemy_default", FigureStyle::Enemy},
+                                                         {"hostage", FigureStyle::Hostage}};
+    for (const auto& [id, style] : cases) {
+        EXPECT_EQ(FigureStyleFor(id), style) << id;
+        std::vector<engine::MeshInstance> pieces;
+        AppendFigure(glm::mat4(1), engine::Pose(), {}, pieces, style);
+        EXPECT_EQ(static_cast<int>(pieces.size()), FigurePieceCount()) << id;
+    }
+    // The styles differ in the face: the ninja's slit, the enemy's band, the hostage's hair.
+    const engine::Rgba face{0, 1, 0, 1};
+    const std::vector<engine::Material> materials{{"suit", {0, 0, 0, 1}}, {"head", {0, 0, 0, 1}}, {}, {}, {},
+                                                  {"face", face}};
+    std::vector<glm::mat4> faces;
+    for (FigureStyle style : {FigureStyle::Ninja, FigureStyle::Enemy, FigureStyle::Hostage}) {
+        std::vector<engine::MeshInstance> pieces;
+        AppendFigure(glm::mat4(1), engine::Pose(), materials, pieces, style);
+        const auto isFace = [&](const engine::MeshInstance& p) { return p.color == face; };
+        ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(), isFace), 1);
+        faces.push_back(std::find_if(pieces.begin(), pieces.end(), isFace)->world);
+    }
+    EXPECT_LT(faces[0][1].y, faces[1][1].y) << "the enemy's band is taller than the ninja's slit";
+    EXPECT_LT(faces[1][3].z, faces[0][3].z + 0.05f);
+    EXPECT_LT(faces[2][3].z, 0) << "the hostage's hair sits towards the back of the head";
+}
+
+TEST(Figure, FootprintIsUnderTheHipsAtTheSoles) {
+    std::vector<engine::MeshInstance> pieces;
+    const glm::mat4 placed = glm::scale(glm::translate(glm::mat4(1), {3, 2, 1}), glm::vec3(2));
+    const FigureFootprint rest = AppendFigure(placed, engine::Pose(), {}, pieces);
+    EXPECT_NEAR(glm::distance(rest.centre, glm::vec3(3, 2, 1)), 0, 0.02f) << "soles on the object's origin";
+    EXPECT_FLOAT_EQ(rest.scale, 2);
+
+    engine::Pose kneeling;  // the hips down and forward: one shin flat on the ground
+    kneeling.hipsOffset = {0, -0.3f, 0.1f};
+    const FigureFootprint low = AppendFigure(glm::mat4(1), kneeling, {}, pieces);
+    EXPECT_NEAR(low.centre.y, -0.3f, 0.02f);
+    EXPECT_NEAR(low.centre.z, 0.1f, 1e-5f);
 }
 
 class InterfaceTest : public ::testing::Test {
@@ -245,7 +496,7 @@ TEST_F(InterfaceTest, DrawsEnabledVisibleElementsInDrawingOrder) {
     EXPECT_EQ(batch_.Vertices()[0].color, glm::vec4(0, 0, 1, 1));
     // A drawn sprite keeping its aspect is a square in the middle of the rect.
     const QuadVertex* c = &batch_.Vertices()[4];
-    EXPECT_EQ(c[0].params.x, static_cast<float>(Shape::Circle));
+    EXPECT_EQ(c[0].params.x, static_cast<float>(IconShape(Icon::Coin)));
     EXPECT_EQ(glm::vec2(c[0].position), glm::vec2(10, 5));
     EXPECT_EQ(glm::vec2(c[3].position), glm::vec2(20, 15));
 }
@@ -270,6 +521,89 @@ TEST_F(InterfaceTest, TextsBecomeGlyphQuadsWithAnOutlineUnderneath) {
     EXPECT_EQ(v[0].color, glm::vec4(1, 0, 0, 1));
     EXPECT_LT(v[0].params.y, v[8].params.y) << "the outline's edge lies outside the glyph's";
     EXPECT_EQ(v[8].color, glm::vec4(1));
+}
+
+TEST_F(InterfaceTest, RaisedButtonsSinkWhilePressedAndTurnGreyWhenDisabled) {
+    engine::UIImage& face = Image({100, 100, 200, 80});
+    face.SetSprite("button");
+    face.SetColor({0.2f, 0.6f, 1, 1});
+    auto& button = face.object().AddComponent<engine::UIButton>();
+    auto& icon = world_.CreateObject("Icon", &face.object());
+    auto& iconRect = icon.AddComponent<engine::UIRect>();
+    iconRect.SetSizeDelta({40, 40});
+    icon.AddComponent<engine::UIImage>().SetSprite("gear");
+    // Quads: shadow, bottom edge, face, gloss, then the icon on the button.
+    const auto build = [&] {
+        batch_.Clear();
+        painter_.Build(*ui_, batch_);
+        EXPECT_EQ(batch_.QuadCount(), 5u);
+        return batch_.Vertices();
+    };
+    const auto quad = [](const std::vector<QuadVertex>& v, int i) { return &v[static_cast<size_t>(i) * 4]; };
+
+    const std::vector<QuadVertex> up = build();
+    EXPECT_EQ(quad(up, 0)->params.x, static_cast<float>(Shape::Shadow));
+    EXPECT_EQ(glm::vec2(quad(up, 1)->position), glm::vec2(100, 92)) << "the edge shows 8 below the face";
+    EXPECT_EQ(glm::vec2(quad(up, 2)->position), glm::vec2(100, 100));
+    EXPECT_LT(quad(up, 1)->color.b, quad(up, 2)->color.b) << "the edge is darker";
+    EXPECT_EQ(quad(up, 4)->params.x, static_cast<float>(IconShape(Icon::Gear)));
+
+    auto& input = *world_.GetModule<engine::Input>();
+    input.FeedPointer({engine::PointerEventKind::Down, {200, 140}});
+    world_.Step(kFrame);
+    ASSERT_TRUE(button.IsPressed());
+    const std::vector<QuadVertex> down = build();
+    EXPECT_EQ(quad(down, 1)->position, quad(up, 1)->position) << "the edge stays";
+    EXPECT_NEAR(quad(down, 2)->position.y, 100 - 5.6f, 1e-4f);
+    EXPECT_NEAR(quad(down, 4)->position.y, quad(up, 4)->position.y - 5.6f, 1e-4f) << "what is on it sinks too";
+    EXPECT_LT(quad(down, 2)->color.b, quad(up, 2)->color.b);
+
+    input.FeedPointer({engine::PointerEventKind::Up, {5, 5}});
+    button.SetInteractable(false);
+    world_.Step(kFrame);
+    const std::vector<QuadVertex> off = build();
+    EXPECT_EQ(quad(off, 2)->position, quad(up, 2)->position);
+    const glm::vec4 grey = quad(off, 2)->color;
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_FLOAT_EQ(grey.g, grey.b);
+}
+
+TEST_F(InterfaceTest, CardsCastASoftShadowAndHaveARim) {
+    engine::UIImage& card = Image({100, 100, 300, 400});
+    card.SetSprite("panel");
+    card.SetColor({0.1f, 0.1f, 0.2f, 0.5f});
+    painter_.Build(*ui_, batch_);
+    ASSERT_EQ(batch_.QuadCount(), 3u);  // shadow, rim, face
+    const std::vector<QuadVertex>& v = batch_.Vertices();
+    EXPECT_EQ(v[0].params.x, static_cast<float>(Shape::Shadow));
+    EXPECT_EQ(glm::vec2(v[0].position), glm::vec2(100 - 18, 100 - 8 - 18)) << "blurred 18, lowered 8";
+    EXPECT_EQ(glm::vec2(v[3].position), glm::vec2(400 + 18, 500 - 8 + 18));
+    EXPECT_LT(v[0].color.a, 0.5f);
+    EXPECT_GT(v[4].color.r, v[8].color.r) << "the rim is lighter than the face";
+    EXPECT_EQ(glm::vec2(v[8].position), glm::vec2(103, 103)) << "the face sits inside a rim 3 wide";
+}
+
+TEST_F(InterfaceTest, LooksGiveIconsTheirColourAndBadgesTheirLabel) {
+    fonts_.Load(VELKARO_FONT_DIR);
+    engine::UIImage& done = Image({0, 0, 40, 40});
+    done.SetSprite("level_completed");
+    done.SetColor({1, 1, 1, 0.5f});
+    engine::UIImage& badge = Image({100, 0, 80, 36});
+    badge.SetSprite("soon_badge");
+    badge.SetColor({1, 1, 1, 0.25f});
+    painter_.Build(*ui_, batch_);
+    const std::vector<QuadVertex>& v = batch_.Vertices();
+    ASSERT_GE(batch_.QuadCount(), 2u);
+    EXPECT_EQ(v[0].params.x, static_cast<float>(IconShape(Icon::LevelDone)));
+    EXPECT_EQ(glm::vec3(v[0].color), *LookForSprite("level_completed").color);
+    EXPECT_EQ(v[0].color.a, 0.5f) << "the image's alpha stays";
+    EXPECT_EQ(v[4].params.x, static_cast<float>(Shape::RoundedRect));
+    if (!fonts_.bold) GTEST_SKIP() << "no font";
+    ASSERT_EQ(batch_.QuadCount(), 2u + 4u) << "S, O, O, N";
+    for (size_t i = 8; i < v.size(); i += 4) {
+        EXPECT_EQ(v[i].params.x, static_cast<float>(Shape::Glyph));
+        EXPECT_EQ(v[i].color.a, 0.25f) << "the label fades with its badge";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -135,18 +138,63 @@ TEST(Figure, ColoursPartsByMaterialSlot) {
 
 TEST(SpriteLook, ComesFromWordsInTheName) {
     const std::pair<const char*, SpriteLook> cases[] = {
-        {"", {Shape::Solid, 0}},
-        {"background", {Shape::Solid, 0}},
-        {"Arrow", {Shape::Arrow, 0}},
-        {"RightArrow", {Shape::Arrow, 1}},
-        {"arrow_down_red", {Shape::Arrow, 2}},
-        {"ArrowLeft", {Shape::Arrow, 3}},
-        {"TutorialFinger", {Shape::Finger, 0}},
-        {"coin_icon", {Shape::Circle, 0}},
-        {"BuyButton", {Shape::RoundedRect, 0}},
-        {"card_frame", {Shape::RoundedRect, 0}},
+        {"", {}},
+        {"background", {}},
+        {"Arrow", {IconShape(Icon::Arrow), 0}},
+        {"RightArrow", {IconShape(Icon::Arrow), 1}},
+        {"arrow_down_red", {IconShape(Icon::Arrow), 2}},
+        {"ArrowLeft", {IconShape(Icon::Arrow), 3}},
+        {"TutorialFinger", {IconShape(Icon::Finger)}},
+        {"coin_icon", {IconShape(Icon::Coin)}},
+        {"sign_back_circle", {Shape::Circle}},
+        {"BuyButton", {Shape::RoundedRect, 0, Style::Button}},
+        {"card_frame", {Shape::RoundedRect, 0, Style::Panel}},
+        // Every word of a row must be there, and the first row that matches wins.
+        {"emoji_circle_dead", {IconShape(Icon::FaceDead)}},
+        {"emoji_circle_calm", {IconShape(Icon::FaceWorried)}},
+        {"setting_day_circle", {IconShape(Icon::Sun)}},
+        {"music_on_circle", {IconShape(Icon::Music)}},
     };
     for (const auto& [name, look] : cases) EXPECT_EQ(LookForSprite(name), look) << name;
+
+    // Rows that also give the interface a colour or a label.
+    EXPECT_EQ(LookForSprite("enemy_day_circle").shape, IconShape(Icon::Enemy)) << "not the day's sun";
+    EXPECT_TRUE(LookForSprite("enemy_night").color);
+    const SpriteLook off = LookForSprite("music_off");
+    EXPECT_EQ(off.shape, IconShape(Icon::MusicOff));
+    EXPECT_TRUE(off.color) << "grey when off";
+    EXPECT_EQ(LookForSprite("soon_badge_rounded").label, "SOON");
+}
+
+TEST(Icons, StayInsideTheirCellsAndDiffer) {
+    const int kSize = GlyphAtlas().IconCellSize();
+    std::vector<std::vector<std::uint8_t>> drawn;
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::uint8_t> cell;
+        DrawIcon(static_cast<Icon>(i), kSize, cell);
+        ASSERT_EQ(cell.size(), static_cast<size_t>(kSize * kSize));
+        int inked = 0, border = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const bool edge = std::min({x, y, kSize - 1 - x, kSize - 1 - y}) < 2;
+                const std::uint8_t v = cell[static_cast<size_t>(y * kSize + x)];
+                inked += v > 0;
+                border += edge && v > 0;
+            }
+        }
+        EXPECT_EQ(border, 0) << "a cell must not bleed into its neighbours";
+        EXPECT_GT(inked, kSize * kSize / 8);
+        for (const auto& other : drawn) EXPECT_NE(cell, other);
+        drawn.push_back(std::move(cell));
+    }
+
+    // Glyphs fill only the upper half of the atlas: the icons are baked below.
+    GlyphAtlas atlas(256);
+    int lowest = 0;
+    while (const std::optional<glm::ivec2> at = atlas.Reserve(20, 20)) lowest = std::max(lowest, at->y + 20);
+    EXPECT_GT(lowest, 100);
+    EXPECT_LE(lowest, 128);
 }
 
 TEST(SpriteLook, QuarterTurnsPointTheShapeClockwise) {

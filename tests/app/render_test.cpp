@@ -12,6 +12,7 @@
 
 #include "app/frontend/ads_overlay.h"
 #include "app/frontend/frontend.h"
+#include "app/frontend/scene_batch.h"
 #include "engine/input/input.h"
 #include "engine/object/object.h"
 #include "engine/render/render.h"
@@ -129,13 +130,39 @@ TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
     EXPECT_GT(lit.At(pixel({-2, -2, 9.5f})).r, 0.95f) << "the lit face of the mirrored cube";
     EXPECT_TRUE(Near(lit.At(pixel({2, -2, 10})), {1, 1, 0}));
     EXPECT_FALSE(Near(lit.At(pixel({2.7f, -1.3f, 10})), {1, 1, 0})) << "outside the drawn circle";
-    EXPECT_TRUE(Near(lit.At(pixel({-2, -4, 10})), {1, 0, 1}));
+    const glm::vec3 core = glm::mix(glm::vec3(1, 0, 1), glm::vec3(1), SceneBatch::kCoreWhite);
+    EXPECT_TRUE(Near(lit.At(pixel({-2, -4, 10})), core)) << "the line's core, lighter than its colour";
 
     sun.direction = {0, 0, -1};  // from beyond the cube: the face the camera sees is in its shade
     registry_->Settings().SetSun(sun);
     const Image shaded = Shoot();
     const glm::vec3 face = shaded.At(pixel({0, -2, 9.5f}));
-    EXPECT_NEAR(face.r, 0.34f, 0.05f) << "ambient light only";
+    // Ambient light only: on a face turned sideways, half from the sky above (tinted by its red
+    // top) and half from the warm bounce off the ground.
+    const SceneLighting light = LightingFor(registry_->Sun(), registry_->Settings());
+    EXPECT_NEAR(face.r, (light.skyAmbient.r + light.groundAmbient.r) / 2, 0.02f);
+    EXPECT_GT(face.r, face.b);
+}
+
+TEST_F(RenderTest, SlowMotionTintsTheScreenAndDarkensItsEdges) {
+    world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"white", {1, 1, 1, 1}, {1, 1, 1, 1}});
+    const glm::vec2 corner(2, 2), middle(180, 320);
+    const Image normal = Shoot();
+    EXPECT_TRUE(Near(normal.At(corner), {1, 1, 1}));
+
+    world_.time().SetTimeScale(0.1f);
+    for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);  // past the fade, in real seconds
+    const Image slow = Shoot();
+    const glm::vec3 edge = slow.At(corner), centre = slow.At(middle);
+    EXPECT_LT(edge.r, 0.6f) << "dark at the corners";
+    EXPECT_GT(edge.b, edge.r);
+    EXPECT_GT(centre.r, 0.85f) << "and only a light tint over the middle";
+    EXPECT_LT(centre.r, 0.99f);
+
+    world_.time().SetTimeScale(1);
+    for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);
+    EXPECT_TRUE(Near(Shoot().At(corner), {1, 1, 1})) << "gone again at normal speed";
 }
 
 TEST_F(RenderTest, DrawsTheInterfaceInPixelsFromTheBottomLeft) {

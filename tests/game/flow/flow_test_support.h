@@ -38,6 +38,7 @@
 #include "services/services_components.h"
 #include "tests/services/services_test_support.h"
 #include "ui/audio_manager.h"
+#include "ui/safe_area_helper.h"
 #include "ui/ui_manager.h"
 
 namespace Game::test {
@@ -54,6 +55,7 @@ inline void RegisterFlowSceneTypes() {
     RegisterPlayerComponents();
     RegisterAudioManagerComponents();
     RegisterFlowComponents();
+    engine::RegisterComponent<SafeAreaHelper>("SafeAreaHelper");
 }
 
 /// The level flow on a headless world. Build() makes the scene; the first Step starts it (the
