@@ -144,7 +144,12 @@ void Display::Render(engine::World& world) {
     if (camera) {
         frame.clearColor = camera->BackgroundColor();
         scene_.Build(*registry, *camera, screen.x, screen.y);
-        AppendSky(registry->Settings().Sky(), scene_, screen, background_);
+        const glm::vec3 tint = SlowMotionLook::Tint(slowMotion_.Strength());
+        scene_.SetTint(tint);
+        engine::SkyMaterial sky = registry->Settings().Sky();
+        sky.topColor *= glm::vec4(tint, 1);
+        sky.horizonColor *= glm::vec4(tint, 1);
+        AppendSky(sky, scene_, screen, background_);
         SlowMotionLook::Append(slowMotion_.Strength(), screen, overlay_);
         frame.scene = &scene_;
     }

@@ -81,7 +81,7 @@ bool GlRenderer::Init(std::string& error) {
     quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
     meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-    meshCamera_ = glGetUniformLocation(meshProgram_, "uCamera");
+    meshToCamera_ = glGetUniformLocation(meshProgram_, "uToCamera");
     meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
     meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
     meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
@@ -89,6 +89,7 @@ bool GlRenderer::Init(std::string& error) {
     meshGroundAmbient_ = glGetUniformLocation(meshProgram_, "uGroundAmbient");
     meshRimColor_ = glGetUniformLocation(meshProgram_, "uRimColor");
     meshHazeColor_ = glGetUniformLocation(meshProgram_, "uHazeColor");
+    meshTint_ = glGetUniformLocation(meshProgram_, "uTint");
     quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
     quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
 
@@ -284,7 +285,7 @@ void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(scene.ViewProjection()));
     const SceneLighting& light = scene.Lighting();
-    glUniform3fv(meshCamera_, 1, glm::value_ptr(light.cameraPosition));
+    glUniform3fv(meshToCamera_, 1, glm::value_ptr(light.toCamera));
     glUniform3fv(meshHaze_, 1, glm::value_ptr(light.haze));
     glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
     glUniform3fv(meshLightColor_, 1, glm::value_ptr(light.color));
@@ -292,6 +293,7 @@ void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
     glUniform3fv(meshGroundAmbient_, 1, glm::value_ptr(light.groundAmbient));
     glUniform3fv(meshRimColor_, 1, glm::value_ptr(light.rimColor));
     glUniform3fv(meshHazeColor_, 1, glm::value_ptr(light.hazeColor));
+    glUniform3fv(meshTint_, 1, glm::value_ptr(light.tint));
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
 
@@ -320,8 +322,10 @@ void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
     const auto drawPass = [&](MeshPass pass) {
         const bool mirrored = pass == MeshPass::OpaqueMirrored || pass == MeshPass::TranslucentMirrored;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
+        // The most detailed first: the largest on the screen, mostly the nearest, so the depth test
+        // turns away more of what the others hide.
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
-            for (int d = 0; d < kDetailLevels; ++d)
+            for (int d = kDetailLevels - 1; d >= 0; --d)
                 drawRange(k, d, scene.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
         }
     };

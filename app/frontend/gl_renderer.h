@@ -59,8 +59,9 @@ private:
     void EnsureQuadIndices(size_t quads);
 
     unsigned meshProgram_ = 0, quadProgram_ = 0;
-    int meshViewProjection_ = -1, meshCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
+    int meshViewProjection_ = -1, meshToCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
     int meshSkyAmbient_ = -1, meshGroundAmbient_ = -1, meshRimColor_ = -1, meshHazeColor_ = -1;
+    int meshTint_ = -1;
     int quadTransform_ = -1, quadAtlas_ = -1;
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;

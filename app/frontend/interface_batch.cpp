@@ -35,7 +35,8 @@ void TextPainter::Paint(QuadBatch& batch, std::string_view text, const engine::P
         const bool outline = passes == 2 && pass == 0;
         // The outline fades with the text, so a text faded out leaves no outline behind.
         const glm::vec4 color =
-            outline ? glm::vec4(glm::vec3(style.outlineColor), style.outlineColor.a * style.color.a) : style.color;
+            outline ? glm::vec4(glm::vec3(style.outlineColor), style.outlineColor.a * style.color.a)
+                    : style.color;
         const float threshold = outline ? edge - outlineBaked * Font::kPerPixel / 255.0f : edge;
         for (const PlacedGlyph& g : placed_) {
             const Glyph* glyph = font->Bake(g.codepoint, fonts_.atlas);
@@ -128,7 +129,8 @@ void InterfacePainter::Build(const engine::UiSystem& ui, QuadBatch& batch) {
             const auto* image = dynamic_cast<const engine::UIImage*>(c.get());
             if (!image || !image->Enabled() || image->IsDestroyed()) continue;
             AddImage(batch, *image, box, scale, state);
-            if (state.pressed && state.interactable && Look(image->Sprite()).style == Style::Button && !pressed) {
+            if (state.pressed && state.interactable && Look(image->Sprite()).style == Style::Button &&
+                !pressed) {
                 pressed = o;
                 pushed = kButtonEdge * kPressedDepth * scale;
                 box.y -= pushed;
@@ -178,8 +180,8 @@ void InterfacePainter::AddImage(QuadBatch& batch, const engine::UIImage& image, 
         const bool pressed = button.pressed && button.interactable;
         if (!button.interactable) color = Greyed(color);
         AddShadow(batch, Lowered(rect, edge + scale), kButtonBlur * scale, 0.3f * color.a);
-        batch.AddRect(Lowered(rect, edge), {glm::vec3(color) * 0.62f, color.a}, Shape::RoundedRect, kFullQuad, -1,
-                      aspect, corner);
+        batch.AddRect(Lowered(rect, edge), {glm::vec3(color) * 0.62f, color.a}, Shape::RoundedRect, kFullQuad,
+                      -1, aspect, corner);
         rect = Lowered(rect, pressed ? edge * kPressedDepth : 0);
         if (pressed) color = {glm::vec3(color) * 0.88f, color.a};
     } else if (look.style == Style::Panel) {
@@ -215,7 +217,8 @@ void InterfacePainter::AddImage(QuadBatch& batch, const engine::UIImage& image, 
             radial = amount;
             break;
     }
-    batch.AddRect(drawn, color, look.shape, local, radial, rect.width / rect.height, CornerOf(rect, cornerPixels));
+    batch.AddRect(drawn, color, look.shape, local, radial, rect.width / rect.height,
+                  CornerOf(rect, cornerPixels));
 
     if (look.style == Style::Button) {
         // A gloss on the upper half of the face.

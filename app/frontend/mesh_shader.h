@@ -12,50 +12,53 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
-uniform vec3 uCamera;
 out vec3 vNormal;
-out vec3 vToCamera;
 out vec4 vColor;
+out float vDepth;
 flat out vec2 vParams;
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
     // Scaling the normal by the inverse square of each axis's scale turns it as the inverse
     // transpose would for a rotation and scale, so squashed spheres shade like ellipsoids.
     mat3 m = mat3(iModel);
     vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
-    vToCamera = uCamera - world.xyz;
+    // The distance in front of the camera: it varies linearly over a face, so it can be
+    // interpolated however large the face (the backdrop's are).
+    vDepth = gl_Position.w;
     vColor = iColor;
     vParams = iParams.xy;
 }
 )";
 
+// Per pixel only what must be: filling pixels is what a software renderer pays for most.
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
-in vec3 vToCamera;
 in vec4 vColor;
+in float vDepth;
 flat in vec2 vParams;
 uniform vec3 uToLight;
+uniform vec3 uToCamera;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uRimColor;
 uniform vec3 uHazeColor;
 uniform vec3 uHaze;
+uniform vec3 uTint;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
-    // Figures catch light along their outline, which parts them from the ground behind.
-    float edge = 1.0 - max(dot(n, normalize(vToCamera)), 0.0);
+    // Figures catch light along their outline, which parts them from the ground behind. They
+    // are small and far enough for the view direction to be the camera's everywhere on them.
+    float edge = 1.0 - max(dot(n, uToCamera), 0.0);
     lit += uRimColor * (edge * edge * edge * vParams.y);
     vec3 color = mix(lit, vColor.rgb, vParams.x);
-    // Per fragment: the backdrop's faces are large. Glowing things (the moon) shine through
-    // the haze more than lit ones.
-    float haze = smoothstep(uHaze.x, uHaze.y, length(vToCamera)) * uHaze.z;
-    fragColor = vec4(mix(color, uHazeColor, haze * (1.0 - 0.6 * vParams.x)), vColor.a);
+    // Glowing things (the moon) shine through the haze more than lit ones.
+    float haze = smoothstep(uHaze.x, uHaze.y, vDepth) * uHaze.z;
+    fragColor = vec4(mix(color, uHazeColor, haze * (1.0 - 0.6 * vParams.x)) * uTint, vColor.a);
 }
 )";
 

@@ -59,7 +59,7 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
     horizon_ = clip.w > 1e-6f ? 0.5f + 0.5f * clip.y / clip.w : (cameraForward_.y > 0 ? -1.0f : 2.0f);
 
     lighting_ = LightingFor(registry.Sun(), registry.Settings());
-    lighting_.cameraPosition = cameraPosition_;
+    lighting_.toCamera = -cameraForward_;
 
     AddInstances(registry);
     flat_.Clear();
@@ -330,13 +330,14 @@ void SlowMotionLook::Update(float timeScale, float realSeconds) {
     strength_ = std::clamp(strength_ + (slow ? step : -step), 0.0f, 1.0f);
 }
 
+glm::vec3 SlowMotionLook::Tint(float strength) {
+    return glm::mix(glm::vec3(1), kCoolTint, std::clamp(strength, 0.0f, 1.0f));
+}
+
 void SlowMotionLook::Append(float strength, glm::vec2 size, QuadBatch& batch) {
     if (strength <= 0) return;
-    // Cool and faint over the middle, deep blue at the edges and darkest in the corners.
-    const glm::vec4 tint(0.35f, 0.62f, 1.0f, 0.1f * strength);
-    const glm::vec4 edge(0.02f, 0.06f, 0.2f, 0.6f * strength);
+    const glm::vec4 edge(0.02f, 0.06f, 0.2f, 0.62f * strength), clear(glm::vec3(edge), 0);
     constexpr int kPerSide = 6;
-    constexpr float kInner = 0.7f;  // the clear middle: an ellipse this fraction of the half size
     const glm::vec2 centre = size / 2.0f;
     const glm::vec4 params{static_cast<float>(Shape::Solid), -1, 1, 0};
     // Round the screen's edge from the bottom-left corner, anticlockwise, corners included.
@@ -347,16 +348,11 @@ void SlowMotionLook::Append(float strength, glm::vec2 size, QuadBatch& batch) {
             const glm::vec2 outer = glm::mix(corners[side], corners[side + 1],
                                              static_cast<float>(k) / static_cast<float>(kPerSide));
             const glm::vec2 d = (outer - centre) / centre;  // −1..1 across the screen
-            const glm::vec2 inner = centre + (outer - centre) * (kInner / glm::length(d));
+            const glm::vec2 inner = centre + (outer - centre) * (kClearMiddle / glm::length(d));
             if (side > 0 || k > 0) {
                 QuadVertex* v = batch.Append();
-                v[0] = {glm::vec3(centre, 0), {0, 0}, tint, params};
-                v[1] = {glm::vec3(centre, 0), {0, 0}, tint, params};
-                v[2] = {glm::vec3(lastInner, 0), {0, 0}, tint, params};
-                v[3] = {glm::vec3(inner, 0), {0, 0}, tint, params};
-                v = batch.Append();
-                v[0] = {glm::vec3(lastInner, 0), {0, 0}, tint, params};
-                v[1] = {glm::vec3(inner, 0), {0, 0}, tint, params};
+                v[0] = {glm::vec3(lastInner, 0), {0, 0}, clear, params};
+                v[1] = {glm::vec3(inner, 0), {0, 0}, clear, params};
                 v[2] = {glm::vec3(lastOuter, 0), {0, 0}, edge, params};
                 v[3] = {glm::vec3(outer, 0), {0, 0}, edge, params};
             }

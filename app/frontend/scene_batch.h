@@ -47,9 +47,10 @@ struct SceneLighting {
     glm::vec3 groundAmbient{0.4f};  ///< ambient light on faces turned straight down
     glm::vec3 rimColor{0};          ///< added at a figure's outline, where it is seen edge-on
     glm::vec3 hazeColor{1};         ///< what far things fade into (the sky's horizon)
-    glm::vec3 haze{1e9f, 2e9f, 0};  ///< x: distance where haze begins, y: where it is full
-                                    ///< (world units from the camera); z: full strength, 0..1
-    glm::vec3 cameraPosition{0};    ///< world space
+    glm::vec3 haze{1e9f, 2e9f, 0};  ///< x: depth where haze begins, y: where it is full (world
+                                    ///< units in front of the camera); z: full strength, 0..1
+    glm::vec3 toCamera{0, 0, -1};   ///< unit vector against the view direction, world space
+    glm::vec3 tint{1};              ///< multiplies every colour drawn (the look of slow motion)
 };
 
 /// The lighting for a scene with these render settings and sky: the sun's colour is tinted by the
@@ -75,6 +76,8 @@ public:
     /// outside that range when the camera looks far up or down.
     float Horizon() const { return horizon_; }
     const SceneLighting& Lighting() const { return lighting_; }
+    /// Sets the tint of the lighting (after Build, which resets it to white).
+    void SetTint(glm::vec3 tint) { lighting_.tint = tint; }
 
     /// The instances in drawing order: by pass, then by mesh kind in PrimitiveMesh order, then
     /// by level of detail (from the size on the screen; cubes, planes and quads, the same at
@@ -178,21 +181,28 @@ private:
 /// for a sky with no colour (alpha 0 at both ends).
 void AppendSky(const engine::SkyMaterial& sky, const SceneBatch& scene, glm::vec2 size, QuadBatch& out);
 
-/// The look of slow motion: a cool tint over the world, deepening to a vignette at the screen
-/// edges, that fades in while the time scale is between 0 and 1 (exclusive; 0 is a pause, not
-/// slow motion) and out otherwise, over kFadeSeconds of real time.
+/// The look of slow motion: a cool tint over the world and a dark blue vignette at the screen
+/// edges, fading in while the time scale is between 0 and 1 (exclusive; 0 is a pause, not slow
+/// motion) and out otherwise, over kFadeSeconds of real time.
 class SlowMotionLook {
 public:
     static constexpr float kFadeSeconds = 0.15f;
+    /// What the world's colours are multiplied by when fully shown.
+    static constexpr glm::vec3 kCoolTint{0.82f, 0.93f, 1.12f};
+    /// The vignette fills the screen outside an ellipse this fraction of the half size.
+    static constexpr float kClearMiddle = 0.85f;
 
     /// Advances the fade by one frame of `realSeconds` at `timeScale`.
     void Update(float timeScale, float realSeconds);
     /// 0 (not shown) to 1 (fully shown).
     float Strength() const { return strength_; }
+    /// The tint at `strength`: white at 0, kCoolTint at 1. It is applied to the colours of the
+    /// meshes and the sky as they are drawn, which costs no pixels of its own.
+    static glm::vec3 Tint(float strength);
 
-    /// Appends the tint and vignette at `strength` for a screen of `size` pixels to `batch`:
-    /// Solid quads with per-vertex colours that cover the screen once, a fan round the middle
-    /// and a ring out to the edges. Appends nothing at strength 0.
+    /// Appends the vignette at `strength` for a screen of `size` pixels to `batch`: Solid quads
+    /// with per-vertex colours in a ring between the clear middle (transparent) and the screen's
+    /// edge (darkest in the corners). Appends nothing at strength 0.
     static void Append(float strength, glm::vec2 size, QuadBatch& batch);
 
 private:

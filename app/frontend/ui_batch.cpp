@@ -156,8 +156,11 @@ float Polygon(vec2 p, const std::array<vec2, N>& v) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+        // Crossings of the edge by a ray from p towards +x flip the sign (inside or out).
+        const bool fromBelow = p.y >= v[i].y;
+        const bool toAbove = p.y < v[j].y;
+        const bool leftOf = e.x * w.y > e.y * w.x;
+        if ((fromBelow && toAbove && leftOf) || (!fromBelow && !toAbove && !leftOf)) sign = -sign;
     }
     return sign * std::sqrt(d);
 }
@@ -188,7 +191,9 @@ float Sector(float d, vec2 p, vec2 c, float from, float to) {
 class IconPainter {
 public:
     explicit IconPainter(int size)
-        : size_(size), texel_(2.0f / static_cast<float>(size)), tones_(static_cast<size_t>(size * size), 0.0f) {}
+        : size_(size),
+          texel_(2.0f / static_cast<float>(size)),
+          tones_(static_cast<size_t>(size * size), 0.0f) {}
 
     // Paints `tone` where `d` < 0, with a one-texel soft edge. Blocks of texels far from the
     // edge are decided from their centre alone: a distance changes no faster than the position.
@@ -206,8 +211,9 @@ public:
                         const float cover =
                             centre < -reach
                                 ? 1.0f
-                                : std::clamp(0.5f - d(At(static_cast<float>(x), static_cast<float>(y))) / texel_,
-                                             0.0f, 1.0f);
+                                : std::clamp(
+                                      0.5f - d(At(static_cast<float>(x), static_cast<float>(y))) / texel_,
+                                      0.0f, 1.0f);
                         float& t = tones_[static_cast<size_t>(y * size_ + x)];
                         t += (tone - t) * cover;
                     }
@@ -270,8 +276,9 @@ void DrawLevel(IconPainter& paint, Icon icon) {
         paint.Fill(
             [](vec2 p) {
                 const float body = Box(p, {0, -0.2f}, {0.34f, 0.26f}, 0.07f);
-                const float shackle = std::min(std::max(Ring(Circle(p, {0, 0.16f}, 0.21f), 0.07f), 0.16f - p.y),
-                                               Capsule(MirrorX(p), {0.21f, 0.16f}, {0.21f, -0.02f}, 0.07f));
+                const float shackle =
+                    std::min(std::max(Ring(Circle(p, {0, 0.16f}, 0.21f), 0.07f), 0.16f - p.y),
+                             Capsule(MirrorX(p), {0.21f, 0.16f}, {0.21f, -0.02f}, 0.07f));
                 return std::min(body, shackle);
             },
             kOutline);
@@ -289,7 +296,8 @@ void DrawSkull(IconPainter& paint) {
     paint.Fill(
         [](vec2 p) {
             const float eyes = Ellipse(MirrorX(p), {0.28f, 0.04f}, {0.2f, 0.18f});
-            const float nose = Polygon(p, std::array<vec2, 3>{vec2{0, -0.12f}, {0.09f, -0.3f}, {-0.09f, -0.3f}});
+            const float nose =
+                Polygon(p, std::array<vec2, 3>{vec2{0, -0.12f}, {0.09f, -0.3f}, {-0.09f, -0.3f}});
             float teeth = Capsule(p, {-0.3f, -0.52f}, {0.3f, -0.52f}, 0.025f);
             for (float x : {-0.17f, 0.0f, 0.17f})
                 teeth = std::min(teeth, Capsule(p, {x, -0.44f}, {x, -0.68f}, 0.025f));
@@ -301,15 +309,18 @@ void DrawSkull(IconPainter& paint) {
 void DrawSensei(IconPainter& paint) {
     paint.Sticker([](vec2 p) { return Circle(p, {0, 0.72f}, 0.14f); }, kShade);  // the bun
     paint.Sticker(
-        [](vec2 p) { return std::min(Circle(p, {0, 0.14f}, 0.6f), Circle(MirrorX(p), {0.6f, 0.1f}, 0.14f)); },
+        [](vec2 p) {
+            return std::min(Circle(p, {0, 0.14f}, 0.6f), Circle(MirrorX(p), {0.6f, 0.1f}, 0.14f));
+        },
         kBase);
     Glint(paint, {0, 0.14f}, 0.48f);
     paint.Sticker(
         [](vec2 p) {
             const vec2 m = MirrorX(p);
             const float beard =
-                Polygon(m, std::array<vec2, 5>{vec2{0, -0.02f}, {0.5f, -0.02f}, {0.28f, -0.56f}, {0, -0.82f},
-                                               {0, -0.02f}}) -
+                Polygon(m,
+                        std::array<vec2, 5>{
+                            vec2{0, -0.02f}, {0.5f, -0.02f}, {0.28f, -0.56f}, {0, -0.82f}, {0, -0.02f}}) -
                 0.03f;
             const float brows = Capsule(m, {0.12f, 0.3f}, {0.44f, 0.36f}, 0.07f);
             return std::min(beard, brows);
@@ -353,7 +364,10 @@ void DrawSamurai(IconPainter& paint) {
         },
         kOutline);
     paint.Sticker(
-        [](vec2 p) { return Capsule(MirrorX(p), {0.08f, 0.5f}, {0.46f, 0.78f}, 0.07f); }, kLight);  // the crest
+        [](vec2 p) {
+            return Capsule(MirrorX(p), {0.08f, 0.5f}, {0.46f, 0.78f}, 0.07f);
+        },
+        kLight);  // the crest
     paint.Sticker(
         [](vec2 p) {
             const float dome = std::max(Circle(p, {0, 0.04f}, 0.68f), 0.04f - p.y);
@@ -379,10 +393,16 @@ void DrawSun(IconPainter& paint) {
 }
 
 void DrawMoon(IconPainter& paint) {
-    paint.Sticker([](vec2 p) { return Cut(Circle(p, {-0.08f, 0}, 0.78f), Circle(p, {0.28f, 0.22f}, 0.62f)); },
-                  kBase);
-    paint.Sticker([](vec2 p) { return std::min(Circle(p, {0.55f, -0.52f}, 0.09f), Circle(p, {0.62f, 0.66f}, 0.07f)); },
-                  kLight);
+    paint.Sticker(
+        [](vec2 p) {
+            return Cut(Circle(p, {-0.08f, 0}, 0.78f), Circle(p, {0.28f, 0.22f}, 0.62f));
+        },
+        kBase);
+    paint.Sticker(
+        [](vec2 p) {
+            return std::min(Circle(p, {0.55f, -0.52f}, 0.09f), Circle(p, {0.62f, 0.66f}, 0.07f));
+        },
+        kLight);
 }
 
 void DrawSnowflake(IconPainter& paint) {
@@ -406,7 +426,8 @@ void DrawGear(IconPainter& paint) {
         [](vec2 p) {
             float gear = Circle(p, {0, 0}, 0.62f);
             for (int k = 0; k < 8; ++k)
-                gear = std::min(gear, Box(Turn(p, static_cast<float>(k) * 45.0f), {0, 0.7f}, {0.15f, 0.16f}, 0.04f));
+                gear = std::min(
+                    gear, Box(Turn(p, static_cast<float>(k) * 45.0f), {0, 0.7f}, {0.15f, 0.16f}, 0.04f));
             return Cut(gear, Circle(p, {0, 0}, 0.25f));
         },
         kBase);
@@ -425,8 +446,8 @@ float Notes(vec2 p) {
 
 float Speaker(vec2 p) {
     const float box = Box(p, {-0.52f, 0}, {0.17f, 0.21f}, 0.03f);
-    const float cone =
-        Polygon(p, std::array<vec2, 4>{vec2{-0.42f, 0.21f}, {-0.04f, 0.56f}, {-0.04f, -0.56f}, {-0.42f, -0.21f}});
+    const float cone = Polygon(
+        p, std::array<vec2, 4>{vec2{-0.42f, 0.21f}, {-0.04f, 0.56f}, {-0.04f, -0.56f}, {-0.42f, -0.21f}});
     return std::min(box, cone) - 0.02f;
 }
 
@@ -470,8 +491,9 @@ void DrawDojo(IconPainter& paint) {
     paint.Fill([](vec2 p) { return Box(p, {0, -0.56f}, {0.17f, 0.28f}, 0.02f); }, kOutline);
     paint.Sticker(
         [](vec2 p) {
-            const float roof = Polygon(MirrorX(p), std::array<vec2, 5>{vec2{0, 0.62f}, {0.3f, 0.62f}, {0.55f, 0.32f},
-                                                                      {0.86f, 0.08f}, {0, 0.08f}});
+            const float roof = Polygon(
+                MirrorX(p), std::array<vec2, 5>{
+                                vec2{0, 0.62f}, {0.3f, 0.62f}, {0.55f, 0.32f}, {0.86f, 0.08f}, {0, 0.08f}});
             return std::min(roof, Box(p, {0, 0.7f}, {0.4f, 0.06f}, 0.03f));
         },
         kBase);
@@ -480,8 +502,9 @@ void DrawDojo(IconPainter& paint) {
 void DrawArrow(IconPainter& paint) {
     paint.Sticker(
         [](vec2 p) {
-            return Polygon(MirrorX(p), std::array<vec2, 5>{vec2{0, 0.8f}, {0.58f, 0.18f}, {0.24f, 0.18f},
-                                                          {0.24f, -0.8f}, {0, -0.8f}}) -
+            return Polygon(MirrorX(p),
+                           std::array<vec2, 5>{
+                               vec2{0, 0.8f}, {0.58f, 0.18f}, {0.24f, 0.18f}, {0.24f, -0.8f}, {0, -0.8f}}) -
                    0.04f;
         },
         kBase);
@@ -511,23 +534,26 @@ void DrawFace(IconPainter& paint, Icon icon) {
             const vec2 m = MirrorX(p);
             if (icon == Icon::FaceDead) {
                 const vec2 e = m - vec2{0.3f, 0.14f};
-                const float eyes = std::min(Capsule(e, {-0.12f, -0.12f}, {0.12f, 0.12f}, 0.045f),
-                                            Capsule(e, {-0.12f, 0.12f}, {0.12f, -0.12f}, 0.045f));
-                return std::min(eyes, Capsule(p, {-0.26f, -0.38f}, {0.26f, -0.38f}, 0.045f));
+                const float eyes = std::min(Capsule(e, {-0.13f, -0.13f}, {0.13f, 0.13f}, 0.06f),
+                                            Capsule(e, {-0.13f, 0.13f}, {0.13f, -0.13f}, 0.06f));
+                return std::min(eyes, Capsule(p, {-0.26f, -0.38f}, {0.26f, -0.38f}, 0.06f));
             }
-            const float eyes = Ellipse(m, {0.28f, 0.1f}, {0.1f, 0.15f});
+            const float eyes = Ellipse(m, {0.28f, 0.1f}, {0.12f, 0.17f});
             if (icon == Icon::FaceHappy) {
                 const float mouth = std::max(Circle(p, {0, -0.16f}, 0.44f), p.y + 0.16f);
                 return std::min(eyes, mouth);
             }
-            const float brows = Capsule(m, {0.14f, 0.44f}, {0.46f, 0.34f}, 0.045f);
-            const float frown = std::max(Ring(Circle(p, {0, -0.66f}, 0.3f), 0.045f), -0.46f - p.y);
+            const float brows = Capsule(m, {0.14f, 0.46f}, {0.46f, 0.36f}, 0.055f);
+            const float frown = std::max(Ring(Circle(p, {0, -0.66f}, 0.3f), 0.06f), -0.46f - p.y);
             return std::min({eyes, brows, frown});
         },
         kOutline);
     if (icon == Icon::FaceHappy) {
-        paint.Fill([](vec2 p) { return std::max(Circle(p, {0, -0.5f}, 0.18f), Circle(p, {0, -0.16f}, 0.36f)); },
-                   kShade);
+        paint.Fill(
+            [](vec2 p) {
+                return std::max(Circle(p, {0, -0.5f}, 0.18f), Circle(p, {0, -0.16f}, 0.36f));
+            },
+            kShade);
     }
 }
 

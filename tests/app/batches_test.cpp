@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/frontend/figure.h"
@@ -291,38 +292,46 @@ TEST(SlowMotionLook, FadesInWhileTimeIsSlowAndOutOtherwise) {
     }
 }
 
-TEST(SlowMotionLook, CoversTheScreenOnceDarkestAtTheCorners) {
+TEST(SlowMotionLook, DarkensARingAtTheScreenEdgesAndTintsTheWorld) {
     const glm::vec2 screen(540, 960);
     QuadBatch batch;
     SlowMotionLook::Append(0, screen, batch);
     EXPECT_TRUE(batch.Empty());
 
     SlowMotionLook::Append(1, screen, batch);
-    // Each quad is the triangles (0, 1, 2) and (2, 1, 3); together they cover the screen once.
+    // Each quad is the triangles (0, 1, 2) and (2, 1, 3); together they cover the screen outside
+    // the clear middle once (its outline has corners, so a little more than the ellipse's area).
     const auto area = [](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
         return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
     };
-    float covered = 0, cornerAlpha = 0, middleAlpha = 1;
+    float covered = 0, cornerAlpha = 0, innerAlpha = 1;
     for (size_t q = 0; q < batch.QuadCount(); ++q) {
         const QuadVertex* v = &batch.Vertices()[q * 4];
         covered += area(v[0].position, v[1].position, v[2].position) +
                    area(v[2].position, v[1].position, v[3].position);
+        innerAlpha = std::min(innerAlpha, v[0].color.a);
         for (int i = 0; i < 4; ++i) {
             const glm::vec2 p(v[i].position);
             EXPECT_TRUE(p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y);
             EXPECT_EQ(v[i].params.x, static_cast<float>(Shape::Solid));
             if (p == glm::vec2(0, 0) || p == screen) cornerAlpha = v[i].color.a;
-            if (p == screen / 2.0f) middleAlpha = v[i].color.a;
         }
     }
-    EXPECT_NEAR(covered, screen.x * screen.y, 1);
+    const float k = SlowMotionLook::kClearMiddle;
+    const float ring = screen.x * screen.y * (1 - glm::pi<float>() * k * k / 4);
+    EXPECT_GT(covered, ring);
+    EXPECT_LT(covered, ring * 1.05f);
     EXPECT_GT(cornerAlpha, 0.4f);
-    EXPECT_LT(middleAlpha, 0.15f) << "a light tint over the middle";
+    EXPECT_EQ(innerAlpha, 0) << "clear where the ring meets the middle";
 
     QuadBatch half;
     SlowMotionLook::Append(0.5f, screen, half);
     ASSERT_EQ(half.QuadCount(), batch.QuadCount());
-    EXPECT_NEAR(half.Vertices()[7].color.a, batch.Vertices()[7].color.a / 2, 1e-5f);
+    EXPECT_NEAR(half.Vertices()[3].color.a, batch.Vertices()[3].color.a / 2, 1e-5f);
+
+    EXPECT_EQ(SlowMotionLook::Tint(0), glm::vec3(1));
+    EXPECT_EQ(SlowMotionLook::Tint(1), SlowMotionLook::kCoolTint);
+    EXPECT_LT(SlowMotionLook::Tint(1).r, SlowMotionLook::Tint(1).b) << "cool: less red, more blue";
 }
 
 TEST(SceneLighting, TheSkyTintsTheAmbientTheSunlightAndTheHaze) {
@@ -555,7 +564,8 @@ TEST_F(InterfaceTest, RaisedButtonsSinkWhilePressedAndTurnGreyWhenDisabled) {
     const std::vector<QuadVertex> down = build();
     EXPECT_EQ(quad(down, 1)->position, quad(up, 1)->position) << "the edge stays";
     EXPECT_NEAR(quad(down, 2)->position.y, 100 - 5.6f, 1e-4f);
-    EXPECT_NEAR(quad(down, 4)->position.y, quad(up, 4)->position.y - 5.6f, 1e-4f) << "what is on it sinks too";
+    EXPECT_NEAR(quad(down, 4)->position.y, quad(up, 4)->position.y - 5.6f, 1e-4f)
+        << "what is on it sinks too";
     EXPECT_LT(quad(down, 2)->color.b, quad(up, 2)->color.b);
 
     input.FeedPointer({engine::PointerEventKind::Up, {5, 5}});

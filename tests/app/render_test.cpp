@@ -144,7 +144,7 @@ TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
     EXPECT_GT(face.r, face.b);
 }
 
-TEST_F(RenderTest, SlowMotionTintsTheScreenAndDarkensItsEdges) {
+TEST_F(RenderTest, SlowMotionTintsTheWorldAndDarkensTheScreenEdges) {
     world_.CreateObject("Camera").AddComponent<engine::Camera>();
     registry_->Settings().SetSky({"white", {1, 1, 1, 1}, {1, 1, 1, 1}});
     const glm::vec2 corner(2, 2), middle(180, 320);
@@ -157,8 +157,8 @@ TEST_F(RenderTest, SlowMotionTintsTheScreenAndDarkensItsEdges) {
     const glm::vec3 edge = slow.At(corner), centre = slow.At(middle);
     EXPECT_LT(edge.r, 0.6f) << "dark at the corners";
     EXPECT_GT(edge.b, edge.r);
-    EXPECT_GT(centre.r, 0.85f) << "and only a light tint over the middle";
-    EXPECT_LT(centre.r, 0.99f);
+    EXPECT_TRUE(Near(centre, glm::min(SlowMotionLook::kCoolTint, glm::vec3(1))))
+        << "and the sky tinted cool in the middle";
 
     world_.time().SetTimeScale(1);
     for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);
