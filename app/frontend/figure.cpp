@@ -61,8 +61,8 @@ std::vector<Piece> BuildPieces(FigureStyle style) {
             break;
         case FigureStyle::Hostage:
             // Hair over the top and the back, leaving the face in front.
-            p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Face, {0, 0.12f, -0.045f},
-                                  {0.43f, 0.42f, 0.37f}));
+            p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Face, {0, 0.12f, -0.07f},
+                                  {0.42f, 0.415f, 0.34f}));
             eyeHeight = 0.10f;
             break;
     }

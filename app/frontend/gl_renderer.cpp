@@ -11,6 +11,7 @@
 
 #include "app/frontend/mesh_shader.h"
 #include "app/frontend/quad_shader.h"
+#include "engine/log/log.h"
 
 namespace app {
 
@@ -78,6 +79,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 bool GlRenderer::Init(std::string& error) {
     meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
     if (!meshProgram_) return false;
+    imageProgram_ = Link(kImageVertex, kImageFragment, error);
+    if (!imageProgram_) return false;
+    imageTint_ = glGetUniformLocation(imageProgram_, "uTint");
+    imageTexture_ = glGetUniformLocation(imageProgram_, "uImage");
     quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
     meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
@@ -137,6 +142,12 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
+    // The backdrop's picture: filled in at the first frame, when the size is known. Its quad
+    // comes from the vertex numbers alone, but the core profile still wants a vertex array.
+    glGenTextures(1, &backdropTexture_);
+    glGenRenderbuffers(1, &backdropDepth_);
+    glGenFramebuffers(1, &backdropFramebuffer_);
+    glGenVertexArrays(1, &imageVao_);
     const GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(status) + " while making the buffers";
@@ -146,6 +157,11 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
+    glDeleteFramebuffers(1, &backdropFramebuffer_);
+    glDeleteRenderbuffers(1, &backdropDepth_);
+    glDeleteTextures(1, &backdropTexture_);
+    glDeleteVertexArrays(1, &imageVao_);
+    glDeleteProgram(imageProgram_);
     glDeleteTextures(1, &atlasTexture_);
     const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
     glDeleteBuffers(5, buffers);
@@ -241,25 +257,50 @@ void GlRenderer::Draw(const Frame& frame) {
 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (frame.scene) {
-        UploadMeshes(*frame.scene);
-        DrawMeshes(*frame.scene, false);
-        // The background lies on the far plane and goes after the opaque meshes, so only the
-        // pixels they left empty are filled (a software renderer pays for every pixel drawn).
-        glm::mat4 far = pixels;
-        far[2][2] = 0;
-        far[3][2] = 1;
+        const SceneBatch& scene = *frame.scene;
+        const glm::ivec2 size(frame.width, frame.height);
+        if (!backdropValid_ || backdropKey_ != scene.BackdropKey() || backdropSize_ != size) {
+            // The sky and the backdrop, drawn again only when their picture changes; the tint goes
+            // on when the picture is shown.
+            EnsureBackdropImage(size);
+            SceneLighting untinted = scene.Lighting();
+            untinted.tint = glm::vec3(1);
+            glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            drawQuads(0, pixels);
+            UploadMeshes(scene.Backdrop());
+            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false);
+            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            backdropKey_ = scene.BackdropKey();
+            backdropValid_ = true;
+        }
+        UploadMeshes(scene.World());
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false);
+        // The picture of the backdrop lies on the far plane and goes after the opaque meshes, so
+        // only the pixels they left empty are filled (a software renderer pays for every pixel).
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        drawQuads(0, far);
-        DrawMeshes(*frame.scene, true);
+        glUseProgram(imageProgram_);
+        glUniform3fv(imageTint_, 1, glm::value_ptr(scene.Lighting().tint));
+        glUniform1i(imageTexture_, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+        glBindVertexArray(imageVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glActiveTexture(GL_TEXTURE0);
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawQuads(1, frame.scene->ViewProjection());
+        drawQuads(1, scene.ViewProjection());
     } else {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
@@ -274,17 +315,39 @@ void GlRenderer::Draw(const Frame& frame) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::UploadMeshes(const SceneBatch& scene) {
-    const std::vector<InstanceData>& instances = scene.Instances();
+void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
+    if (backdropSize_ == size) return;
+    backdropSize_ = size;
+    const int width = size.x, height = size.y;
+    // Unit 1: unit 0 holds the glyph atlas.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindRenderbuffer(GL_RENDERBUFFER, backdropDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdropDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::UploadMeshes(const MeshGroups& meshes) {
+    const std::vector<InstanceData>& instances = meshes.Instances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     Upload(GL_ARRAY_BUFFER, instances.size() * sizeof(InstanceData), instances.data(), instanceCapacity_);
 }
 
-void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
-    if (scene.Instances().empty()) return;
+void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light,
+                            const glm::mat4& viewProjection, bool translucent) {
+    if (meshes.Instances().empty()) return;
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(scene.ViewProjection()));
-    const SceneLighting& light = scene.Lighting();
+    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshToCamera_, 1, glm::value_ptr(light.toCamera));
     glUniform3fv(meshHaze_, 1, glm::value_ptr(light.haze));
     glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
@@ -326,7 +389,7 @@ void GlRenderer::DrawMeshes(const SceneBatch& scene, bool translucent) {
         // turns away more of what the others hide.
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             for (int d = kDetailLevels - 1; d >= 0; --d)
-                drawRange(k, d, scene.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
+                drawRange(k, d, meshes.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
         }
     };
     if (translucent) {

@@ -21,9 +21,11 @@ namespace app {
 
 class GlRenderer {
 public:
-    /// What one frame draws: clear, the scene's opaque meshes, background (pixels, opaque: the
-    /// sky, shown where the meshes leave the screen empty), the scene's translucent meshes and
-    /// flat things, overlay (pixels, over the world), interface (pixels, on top of everything).
+    /// What one frame draws: clear, the scene's world's opaque meshes, background (pixels,
+    /// opaque: the sky) with the scene's backdrop over it (both from a picture redrawn when the
+    /// scene's backdrop key changes) where those meshes leave the screen empty, the world's
+    /// translucent meshes and flat things, overlay (pixels, over the world), interface (pixels,
+    /// on top of everything). Without a scene the background is drawn first, as it is.
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -51,10 +53,13 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void UploadAtlas(GlyphAtlas& atlas);
-    /// Fills the instance buffer from `scene`.
-    void UploadMeshes(const SceneBatch& scene);
-    /// Draws the uploaded instances of the opaque passes, or of the translucent ones.
-    void DrawMeshes(const SceneBatch& scene, bool translucent);
+    /// Fills the instance buffer from `meshes`.
+    void UploadMeshes(const MeshGroups& meshes);
+    /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones.
+    void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
+                    bool translucent);
+    /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
+    void EnsureBackdropImage(glm::ivec2 size);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
 
@@ -74,6 +79,14 @@ private:
 
     unsigned atlasTexture_ = 0;
     int atlasSize_ = 0;
+
+    // The sky with the backdrop over it (see scene_batch.h), and what shows it.
+    unsigned backdropFramebuffer_ = 0, backdropTexture_ = 0, backdropDepth_ = 0;
+    glm::ivec2 backdropSize_{0};
+    std::uint64_t backdropKey_ = 0;
+    bool backdropValid_ = false;
+    unsigned imageProgram_ = 0, imageVao_ = 0;
+    int imageTint_ = -1, imageTexture_ = -1;
 };
 
 }  // namespace app

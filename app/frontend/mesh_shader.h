@@ -62,4 +62,22 @@ void main() {
 }
 )";
 
+// The picture of the sky and the backdrop, one pixel per pixel over the whole screen, on the far
+// plane (a single triangle from the vertex numbers alone), tinted.
+constexpr const char* kImageVertex = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kImageFragment = R"(#version 330 core
+uniform sampler2D uImage;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uImage, ivec2(gl_FragCoord.xy), 0).rgb * uTint, 1.0);
+}
+)";
+
 }  // namespace app

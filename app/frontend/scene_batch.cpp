@@ -50,18 +50,22 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
     pixelsPerUnit_ = orthographic_ ? height / (2 * camera.OrthographicSize())
                                    : height / (2 * std::tan(glm::radians(camera.FieldOfView()) / 2));
 
-    // A point far off level with the camera lies on the horizon.
+    // The horizon lies in the level direction ahead. As a direction (w = 0) it leaves out where
+    // the camera is, so the result is the same, bit for bit, wherever it goes. A parallel view
+    // has no horizon: the sky's colours meet in the middle.
     const glm::vec3 level(cameraForward_.x, 0, cameraForward_.z);
     const float levelLength = glm::length(level);
-    const glm::vec3 ahead = levelLength > 1e-4f ? level / levelLength : cameraForward_;
     const glm::vec4 clip =
-        viewProjection_ * glm::vec4(cameraPosition_ + ahead * (0.5f * camera.FarClip()), 1);
-    horizon_ = clip.w > 1e-6f ? 0.5f + 0.5f * clip.y / clip.w : (cameraForward_.y > 0 ? -1.0f : 2.0f);
+        viewProjection_ * glm::vec4(levelLength > 1e-4f ? level / levelLength : cameraForward_, 0);
+    if (orthographic_)
+        horizon_ = 0.5f;
+    else
+        horizon_ = clip.w > 1e-6f ? 0.5f + 0.5f * clip.y / clip.w : (cameraForward_.y > 0 ? -1.0f : 2.0f);
 
     lighting_ = LightingFor(registry.Sun(), registry.Settings());
     lighting_.toCamera = -cameraForward_;
 
-    AddInstances(registry);
+    AddInstances(registry, camera);
     flat_.Clear();
     CollectGround(registry);
     AddShadows();
@@ -71,9 +75,51 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
     AddParticles(registry);
 }
 
-void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
-    registry.CollectMeshInstances(collected_);
-    figureStart_ = collected_.size();
+namespace {
+
+// FNV-1a over the bytes of plain values, for the backdrop key.
+class KeyHash {
+public:
+    template <typename T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engine::Camera& camera) {
+    const engine::Object* cameraObject = &camera.object();
+    KeyHash key;
+    collected_.clear();
+    backdropCollected_.clear();
+    for (const engine::MeshRenderer* mesh : registry.Meshes()) {
+        const engine::MeshInstance instance{mesh->WorldMatrix(), mesh->Color(), mesh->Mesh(),
+                                            mesh->Emissive(), mesh->CastShadows()};
+        // Below the camera? The local values on the way up place it relative to the camera, and
+        // stay the same, bit for bit, while the camera moves.
+        const engine::Transform* t = &mesh->transform();
+        while (t && &t->object() != cameraObject) t = t->parent();
+        if (!t) {
+            collected_.push_back(instance);
+            continue;
+        }
+        backdropCollected_.push_back(instance);
+        key.Add(instance.color);
+        key.Add(instance.mesh);
+        key.Add(instance.emissive);
+        for (t = &mesh->transform(); &t->object() != cameraObject; t = t->parent()) {
+            key.Add(t->LocalPosition());
+            key.Add(t->LocalRotation());
+            key.Add(t->LocalScale());
+        }
+    }
+    const size_t figuresFrom = collected_.size();
     footprints_.clear();
     static const engine::Pose kRestPose;
     for (const engine::SkinnedMeshRenderer* skinned : registry.SkinnedMeshes()) {
@@ -82,18 +128,38 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
             AppendFigure(skinned->transform().LocalToWorld(), animator ? animator->CurrentPose() : kRestPose,
                          skinned->Materials(), collected_, FigureStyleFor(skinned->MeshId())));
     }
+    Group(collected_, figuresFrom, world_);
+    Group(backdropCollected_, backdropCollected_.size(), backdrop_);
 
+    key.Add(pixelsPerUnit_);
+    key.Add(viewProjection_[0][0]);  // the aspect
+    key.Add(camera.NearClip());
+    key.Add(camera.FarClip());
+    key.Add(orthographic_);
+    key.Add(horizon_);
+    SceneLighting lighting = lighting_;
+    lighting.tint = glm::vec3(1);
+    key.Add(lighting);
+    const engine::SkyMaterial& sky = registry.Settings().Sky();
+    key.Add(sky.topColor);
+    key.Add(sky.horizonColor);
+    backdropKey_ = key.Value();
+}
+
+void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom,
+                       MeshGroups& groups) {
     // Counting sort into pass × kind × level of detail.
-    slots_.resize(collected_.size());
+    constexpr size_t kSlots = MeshGroups::kSlots;
+    slots_.resize(collected.size());
     std::array<int, kSlots> counts{};
-    for (size_t i = 0; i < collected_.size(); ++i) {
-        const engine::MeshInstance& m = collected_[i];
+    for (size_t i = 0; i < collected.size(); ++i) {
+        const engine::MeshInstance& m = collected[i];
         const bool mirrored = glm::determinant(glm::mat3(m.world)) < 0;
         const MeshPass pass = m.color.a < 0.999f
                                   ? (mirrored ? MeshPass::TranslucentMirrored : MeshPass::Translucent)
                                   : (mirrored ? MeshPass::OpaqueMirrored : MeshPass::Opaque);
         const auto slot = static_cast<std::uint8_t>(
-            Slot(pass, m.mesh, HasLevelsOfDetail(m.mesh) ? Detail(m.world, !m.emissive) : 0));
+            MeshGroups::Slot(pass, m.mesh, HasLevelsOfDetail(m.mesh) ? Detail(m.world) : 0));
         slots_[i] = slot;
         ++counts[slot];
     }
@@ -101,16 +167,16 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
     int first = 0;
     for (size_t s = 0; s < kSlots; ++s) {
         next[s] = first;
-        ranges_[s] = {first, counts[s]};
+        groups.ranges_[s] = {first, counts[s]};
         first += counts[s];
     }
-    instances_.resize(collected_.size());
-    for (size_t i = 0; i < collected_.size(); ++i) {
-        const engine::MeshInstance& m = collected_[i];
-        InstanceData& d = instances_[static_cast<size_t>(next[slots_[i]]++)];
+    groups.instances_.resize(collected.size());
+    for (size_t i = 0; i < collected.size(); ++i) {
+        const engine::MeshInstance& m = collected[i];
+        InstanceData& d = groups.instances_[static_cast<size_t>(next[slots_[i]]++)];
         d.model = m.world;
         d.color = m.color;
-        d.params = {m.emissive ? 1.0f : 0.0f, i >= figureStart_ ? 1.0f : 0.0f, 0, 0};
+        d.params = {m.emissive ? 1.0f : 0.0f, i >= figuresFrom ? 1.0f : 0.0f, 0, 0};
     }
     // Opaque groups go near to far: the depth test then turns away most of what lies behind,
     // before it is shaded, and filling pixels is what a software renderer pays for most.
@@ -120,15 +186,15 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry) {
     for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             for (int detail = 0; detail < kDetailLevels; ++detail) {
-                const InstanceRange r = ranges_[Slot(pass, static_cast<engine::PrimitiveMesh>(k), detail)];
-                std::sort(instances_.begin() + r.first, instances_.begin() + r.first + r.count,
+                const InstanceRange r = groups.Range(pass, static_cast<engine::PrimitiveMesh>(k), detail);
+                std::sort(groups.instances_.begin() + r.first, groups.instances_.begin() + r.first + r.count,
                           [&](const InstanceData& a, const InstanceData& b) { return depth(a) < depth(b); });
             }
         }
     }
 }
 
-int SceneBatch::Detail(const glm::mat4& model, bool lit) const {
+int SceneBatch::Detail(const glm::mat4& model) const {
     // Half the largest axis: the radius of the round part of a unit sphere, capsule or cylinder.
     const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                           glm::length(glm::vec3(model[2]))});
@@ -137,13 +203,11 @@ int SceneBatch::Detail(const glm::mat4& model, bool lit) const {
         const float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
         if (depth <= radius) return kDetailLevels - 1;  // around or behind the camera
         pixels /= depth;
-        // In the haze outlines are soft: a few pixels off the true circle do not show.
-        if (lit && depth > lighting_.haze.x) pixels /= kHazyOutlineError;
     }
     return DetailForRadius(pixels);
 }
 
-int SceneBatch::Count(MeshPass pass, engine::PrimitiveMesh mesh) const {
+int MeshGroups::Count(MeshPass pass, engine::PrimitiveMesh mesh) const {
     int count = 0;
     for (int d = 0; d < kDetailLevels; ++d) count += Range(pass, mesh, d).count;
     return count;

@@ -2,7 +2,12 @@
 // What the renderer needs to draw the world for one camera, gathered on the CPU each frame
 // from the render registry: the mesh instances grouped for instanced drawing, the lighting,
 // and one quad batch with the characters' shadows and every sprite, line and trail ribbon and
-// particle. Also the screen-edge look of slow motion, drawn over the world.
+// particle. Also the sky, and the screen-edge look of slow motion, drawn over the world.
+//
+// Meshes on the camera's object or below it move with the camera, so on the screen they always
+// look the same: they are the backdrop (far hills, the moon). They must lie beyond everything
+// else. The renderer draws them, over the sky, into an image that it redraws only when the
+// backdrop key changes, and shows that image wherever the world leaves the screen empty.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +41,33 @@ struct InstanceRange {
 /// other way, so they are drawn apart with the other face culled.
 enum class MeshPass { Opaque, OpaqueMirrored, Translucent, TranslucentMirrored };
 constexpr int kMeshPasses = 4;
+
+/// Mesh instances grouped for instanced drawing: by pass, then by mesh kind in PrimitiveMesh
+/// order, then by level of detail (from the size on the screen; cubes, planes and quads, the
+/// same at every level, are all at level 0), then near to far in the opaque passes.
+class MeshGroups {
+public:
+    /// The instances in that order.
+    const std::vector<InstanceData>& Instances() const { return instances_; }
+    /// The instances of one group.
+    InstanceRange Range(MeshPass pass, engine::PrimitiveMesh mesh, int detail) const {
+        return ranges_[Slot(pass, mesh, detail)];
+    }
+    /// Number of instances of a kind in a pass, all levels of detail.
+    int Count(MeshPass pass, engine::PrimitiveMesh mesh) const;
+
+private:
+    friend class SceneBatch;
+    static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels;
+    static size_t Slot(MeshPass pass, engine::PrimitiveMesh mesh, int detail) {
+        return (static_cast<size_t>(pass) * engine::kPrimitiveMeshCount + static_cast<size_t>(mesh)) *
+                   kDetailLevels +
+               static_cast<size_t>(detail);
+    }
+
+    std::vector<InstanceData> instances_;
+    std::array<InstanceRange, kSlots> ranges_{};
+};
 
 /// The light of the scene, ready for the shader: the sun, ambient light from a hemisphere (the
 /// sky above, the warm bounce off the ground below), a rim light that lifts the figures off
@@ -79,16 +111,14 @@ public:
     /// Sets the tint of the lighting (after Build, which resets it to white).
     void SetTint(glm::vec3 tint) { lighting_.tint = tint; }
 
-    /// The instances in drawing order: by pass, then by mesh kind in PrimitiveMesh order, then
-    /// by level of detail (from the size on the screen; cubes, planes and quads, the same at
-    /// every level, are all at level 0), then near to far in the opaque passes.
-    const std::vector<InstanceData>& Instances() const { return instances_; }
-    /// The instances of one group.
-    InstanceRange Range(MeshPass pass, engine::PrimitiveMesh mesh, int detail) const {
-        return ranges_[Slot(pass, mesh, detail)];
-    }
-    /// Number of instances of a kind in a pass, all levels of detail.
-    int Count(MeshPass pass, engine::PrimitiveMesh mesh) const;
+    /// The world's mesh instances, and the figures' pieces.
+    const MeshGroups& World() const { return world_; }
+    /// The meshes on the camera (see the top of this file).
+    const MeshGroups& Backdrop() const { return backdrop_; }
+    /// Changes whenever the image of the backdrop over the sky would: when its meshes, their
+    /// place relative to the camera or their colours change, or the lens, the lighting (but
+    /// for its tint), the sky or the viewport do.
+    std::uint64_t BackdropKey() const { return backdropKey_; }
 
     /// Shadows under the figures, sprites (by sorting order), then lines, trails and particles,
     /// in world units; alpha blended, drawn after the meshes.
@@ -110,26 +140,20 @@ public:
     static constexpr float kShadowDepth = 0.7f;
     static constexpr float kShadowAlpha = 0.42f;
     static constexpr float kShadowReach = 3.0f;
-    /// Lit round meshes beyond the start of the haze may stray this many pixels from a true
-    /// circle (others about one).
-    static constexpr float kHazyOutlineError = 3.0f;
 
 private:
-    static size_t Slot(MeshPass pass, engine::PrimitiveMesh mesh, int detail) {
-        return (static_cast<size_t>(pass) * engine::kPrimitiveMeshCount + static_cast<size_t>(mesh)) *
-                   kDetailLevels +
-               static_cast<size_t>(detail);
-    }
-    void AddInstances(const engine::RenderRegistry& registry);
+    /// Gathers the meshes and figures into world_ and backdrop_, and the backdrop key.
+    void AddInstances(const engine::RenderRegistry& registry, const engine::Camera& camera);
+    /// Sorts `collected` into `groups`; those from index `figuresFrom` on are figure pieces.
+    void Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom, MeshGroups& groups);
     /// The top edges of the boxes tagged "Ground", for the shadows.
     void CollectGround(const engine::RenderRegistry& registry);
     /// A soft dark ellipse on the ground under each figure: on the highest ground top below
     /// its soles within kShadowReach (along the slope of that top), else just under its soles
     /// (it stands on something that is not ground, such as a scaffold).
     void AddShadows();
-    /// Level of detail for a round mesh drawn with `model`, `lit` or emissive (after the lighting is
-    /// set: the haze softens the outlines of lit meshes; glowing ones, like the moon, stay crisp).
-    int Detail(const glm::mat4& model, bool lit) const;
+    /// Level of detail for a round mesh drawn with `model`.
+    int Detail(const glm::mat4& model) const;
     void AddSprites(const engine::RenderRegistry& registry);
     void AddLines(const engine::RenderRegistry& registry);
     void AddTrails(const engine::RenderRegistry& registry);
@@ -151,9 +175,9 @@ private:
     float pixelsPerUnit_ = 1;  // at distance 1 (perspective) or anywhere (orthographic)
     SceneLighting lighting_;
 
-    static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels;
-    std::vector<engine::MeshInstance> collected_;
-    size_t figureStart_ = 0;  // collected_ from here on are the figures' pieces
+    std::vector<engine::MeshInstance> collected_, backdropCollected_;
+    MeshGroups world_, backdrop_;
+    std::uint64_t backdropKey_ = 0;
     std::vector<FigureFootprint> footprints_;
     struct GroundEdge {
         glm::vec3 left, right;  // ends of the top edge, left.x < right.x
@@ -161,8 +185,6 @@ private:
     };
     std::vector<GroundEdge> ground_;
     std::vector<std::uint8_t> slots_;  // per collected instance
-    std::vector<InstanceData> instances_;
-    std::array<InstanceRange, kSlots> ranges_{};
 
     QuadBatch flat_;
     struct RibbonPoint {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -62,24 +63,24 @@ TEST_F(SceneBatchTest, GroupsInstancesByPassKindAndDetail) {
         {0, 0, 5});
     const SceneBatch& b = Build();
 
-    ASSERT_EQ(b.Instances().size(), static_cast<size_t>(5 + FigurePieceCount()));
+    ASSERT_EQ(b.World().Instances().size(), static_cast<size_t>(5 + FigurePieceCount()));
     std::vector<engine::MeshInstance> figure;
     AppendFigure(glm::mat4(1), engine::Pose(), {}, figure);
     const auto figureSpheres = std::count_if(figure.begin(), figure.end(),
                                              [](const auto& p) { return p.mesh == PrimitiveMesh::Sphere; });
-    EXPECT_EQ(b.Count(MeshPass::Opaque, PrimitiveMesh::Sphere), 2 + figureSpheres);
-    EXPECT_EQ(b.Count(MeshPass::Translucent, PrimitiveMesh::Cube), 1);
-    EXPECT_EQ(b.Count(MeshPass::OpaqueMirrored, PrimitiveMesh::Cube), 1);
+    EXPECT_EQ(b.World().Count(MeshPass::Opaque, PrimitiveMesh::Sphere), 2 + figureSpheres);
+    EXPECT_EQ(b.World().Count(MeshPass::Translucent, PrimitiveMesh::Cube), 1);
+    EXPECT_EQ(b.World().Count(MeshPass::OpaqueMirrored, PrimitiveMesh::Cube), 1);
     // Ranges follow each other: by pass, kind and detail.
     int next = 0;
     for (int pass = 0; pass < kMeshPasses; ++pass) {
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             for (int d = 0; d < kDetailLevels; ++d) {
                 const InstanceRange r =
-                    b.Range(static_cast<MeshPass>(pass), static_cast<PrimitiveMesh>(k), d);
+                    b.World().Range(static_cast<MeshPass>(pass), static_cast<PrimitiveMesh>(k), d);
                 EXPECT_EQ(r.first, next);
                 for (int i = r.first; i < r.first + r.count; ++i) {
-                    const InstanceData& instance = b.Instances()[static_cast<size_t>(i)];
+                    const InstanceData& instance = b.World().Instances()[static_cast<size_t>(i)];
                     EXPECT_EQ(instance.color.a < 1, pass >= static_cast<int>(MeshPass::Translucent));
                     EXPECT_EQ(glm::determinant(glm::mat3(instance.model)) < 0, pass % 2 == 1);
                 }
@@ -88,7 +89,7 @@ TEST_F(SceneBatchTest, GroupsInstancesByPassKindAndDetail) {
         }
     }
     int emissive = 0, rimLit = 0;
-    for (const InstanceData& d : b.Instances()) {
+    for (const InstanceData& d : b.World().Instances()) {
         emissive += d.params.x == 1;
         rimLit += d.params.y == 1;
     }
@@ -103,9 +104,9 @@ TEST_F(SceneBatchTest, OpaqueInstancesOfAGroupGoNearToFar) {
     const SceneBatch& b = Build();
     const auto depths = [&](MeshPass pass) {
         std::vector<float> out;
-        const InstanceRange r = b.Range(pass, PrimitiveMesh::Cube, 0);
+        const InstanceRange r = b.World().Range(pass, PrimitiveMesh::Cube, 0);
         for (int i = r.first; i < r.first + r.count; ++i)
-            out.push_back(b.Instances()[static_cast<size_t>(i)].model[3].z);
+            out.push_back(b.World().Instances()[static_cast<size_t>(i)].model[3].z);
         return out;
     };
     EXPECT_EQ(depths(MeshPass::Opaque), (std::vector<float>{10, 20, 30}));
@@ -121,7 +122,7 @@ TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
         const SceneBatch& b = Build();
         mesh.object().SetActive(false);
         for (int d = 0; d < kDetailLevels; ++d) {
-            if (b.Range(MeshPass::Opaque, PrimitiveMesh::Sphere, d).count == 1) return d;
+            if (b.World().Range(MeshPass::Opaque, PrimitiveMesh::Sphere, d).count == 1) return d;
         }
         return -1;
     };
@@ -211,6 +212,45 @@ TEST_F(SceneBatchTest, ParticlesAreCameraFacingDotsThatFadeOut) {
     EXPECT_NEAR(v[0].position.z, v[3].position.z, 1e-5f);
     const float age = sparks.Particles()[0].age;
     EXPECT_NEAR(v[0].color.a, 1 - age, 1e-5f);
+}
+
+TEST_F(SceneBatchTest, MeshesOnTheCameraAreTheBackdropWhosePictureChangesOnlyWithIt) {
+    auto& hill = Mesh(engine::PrimitiveMesh::Sphere);
+    hill.object().SetParent(&camera_->object());
+    hill.transform().SetLocalPosition({0, -2, 100});
+    auto& tree = Mesh(engine::PrimitiveMesh::Sphere);
+    tree.transform().SetPosition({0, 0, 10});
+    const SceneBatch& b = Build();
+    EXPECT_EQ(b.World().Instances().size(), 1u);
+    ASSERT_EQ(b.Backdrop().Instances().size(), 1u);
+    EXPECT_EQ(glm::vec3(b.Backdrop().Instances()[0].model[3]), glm::vec3(0, -2, 100));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool newPicture;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"the camera moves, the backdrop with it", [&] { camera_->transform().SetPosition({30, 5, -7}); }, false},
+        {"a world mesh moves", [&] { tree.transform().SetPosition({1, 0, 10}); }, false},
+        {"the slow motion's tint", [&] { batch_.SetTint({0.5f, 0.5f, 1}); }, false},
+        {"a backdrop mesh moves", [&] { hill.transform().SetLocalPosition({0, -3, 100}); }, true},
+        {"a backdrop mesh changes colour", [&] { hill.SetColor({1, 0, 0, 1}); }, true},
+        {"the sky", [&] { registry_->Settings().SetSky({"night", {0, 0, 0.2f, 1}, {0, 0, 0.1f, 1}}); }, true},
+        {"the lens", [&] { camera_->SetFieldOfView(40); }, true},
+        // Turned, it sees the sun from elsewhere and the horizon higher or lower.
+        {"the camera turns", [&] { camera_->transform().SetEulerAngles({10, 20, 0}); }, true},
+    };
+    std::uint64_t key = b.BackdropKey();
+    for (const Change& c : changes) {
+        c.apply();
+        const std::uint64_t next = Build().BackdropKey();
+        EXPECT_EQ(next != key, c.newPicture) << c.what;
+        key = next;
+    }
+    batch_.Build(*registry_, *camera_, 300, 600);
+    EXPECT_NE(batch_.BackdropKey(), key) << "the viewport";
 }
 
 TEST_F(SceneBatchTest, FiguresCastASoftShadowOnTheGroundBelowThem) {

@@ -144,6 +144,33 @@ TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
     EXPECT_GT(face.r, face.b);
 }
 
+TEST_F(RenderTest, TheBackdropOnTheCameraShowsBehindTheWorldAndFollowsItsChanges) {
+    auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"blue", {0, 0, 1, 1}, {0, 0, 1, 1}});
+    engine::MeshRenderer& hill = Mesh(engine::PrimitiveMesh::Quad, {0, 0, 0}, {0, 1, 0, 1}, true);
+    hill.object().SetParent(&camera.object());
+    hill.transform().SetLocalPosition({0, 0, 100});
+    hill.transform().SetLocalScale({40, 40, 1});
+    // In front of the hill's middle, in the world.
+    Mesh(engine::PrimitiveMesh::Quad, {0, 0, 10}, {1, 0, 0, 1}, true);
+    const glm::vec2 middle(180, 320), side(180 + 70, 320), sky(180, 630);
+    // So far off, the backdrop takes a little of the haze: near its colour, not at it.
+    const auto hazed = [](glm::vec3 seen, glm::vec3 color) { return Near(seen, color, 0.1f); };
+
+    const Image first = Shoot();
+    EXPECT_TRUE(Near(first.At(middle), {1, 0, 0})) << "the world in front";
+    EXPECT_TRUE(hazed(first.At(side), {0, 1, 0})) << "the backdrop behind";
+    EXPECT_TRUE(Near(first.At(sky), {0, 0, 1})) << "the sky behind that";
+
+    camera.transform().SetPosition({0.4f, 0, 0});  // the world moves on the screen, not the backdrop
+    const Image moved = Shoot();
+    EXPECT_TRUE(hazed(moved.At(side), {0, 1, 0}));
+    EXPECT_TRUE(hazed(moved.At(middle + glm::vec2(20, 0)), {0, 1, 0})) << "where the world's quad was";
+
+    hill.SetColor({1, 1, 0, 1});
+    EXPECT_TRUE(hazed(Shoot().At(side), {1, 1, 0})) << "a changed backdrop is drawn again";
+}
+
 TEST_F(RenderTest, SlowMotionTintsTheWorldAndDarkensTheScreenEdges) {
     world_.CreateObject("Camera").AddComponent<engine::Camera>();
     registry_->Settings().SetSky({"white", {1, 1, 1, 1}, {1, 1, 1, 1}});
