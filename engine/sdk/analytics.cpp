@@ -34,6 +34,7 @@ void DesktopAnalytics::Initialize() {
     Report({{"kind", "analytics"}, {"call", "initialize"}});
     if (initialized_) return;
     initialized_ = true;
+    LoadCachedConfig();
 
     const std::string& source = settings_.remoteConfig;
     if (source.empty()) return;
@@ -70,10 +71,55 @@ void DesktopAnalytics::FailRemoteConfig(const std::string& error) {
 }
 
 void DesktopAnalytics::ApplyRemoteConfig(std::map<std::string, std::string> values) {
+    UseValues(std::move(values));
+    SaveCachedConfig();
+    Report({{"kind", "analytics"}, {"call", "remoteConfigReady"}, {"keys", remoteValues_.size()}});
+}
+
+void DesktopAnalytics::UseValues(std::map<std::string, std::string> values) {
     remoteValues_ = std::move(values);
     remoteReady_ = true;
     updatePending_ = true;
-    Report({{"kind", "analytics"}, {"call", "remoteConfigReady"}, {"keys", remoteValues_.size()}});
+}
+
+void DesktopAnalytics::LoadCachedConfig() {
+    const std::filesystem::path& path = settings_.cacheFile;
+    if (path.empty()) return;
+    std::ifstream file(path, std::ios::binary);
+    // No file: the first run, or one that never received a configuration.
+    if (!file.is_open()) return;
+    const json parsed = json::parse(file, nullptr, false);
+    if (!parsed.is_object()) {
+        LogWarning("the kept remote configuration {} is damaged; ignoring it", path.string());
+        return;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : parsed.items()) {
+        if (value.is_string()) values[key] = value.get<std::string>();
+    }
+    UseValues(std::move(values));
+    Report({{"kind", "analytics"}, {"call", "remoteConfigCached"}, {"keys", remoteValues_.size()}});
+}
+
+// Written beside and renamed into place, so a run cut short never leaves half a file.
+void DesktopAnalytics::SaveCachedConfig() const {
+    const std::filesystem::path& path = settings_.cacheFile;
+    if (path.empty()) return;
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << json(remoteValues_).dump();
+        out.flush();
+        if (!out) {
+            LogWarning("could not keep the remote configuration in {}", path.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) LogWarning("could not keep the remote configuration in {}: {}", path.string(), error.message());
 }
 
 std::optional<std::string> DesktopAnalytics::GetRemoteValue(const std::string& key) const {

@@ -5,7 +5,8 @@
 //   {"kind":"analytics","status":"Start"|"Complete"|"Fail","name":"3","score":30 or null}
 // and the desktop analytics appends that same object as a line of <outbox>/analytics.jsonl.
 // Other calls are reported as {"kind":"analytics","call":...}: "initialize",
-// "getRemoteValue" ("key", "value" or null), "remoteConfigReady" ("keys": how many) and
+// "getRemoteValue" ("key", "value" or null), "remoteConfigCached" ("keys": how many, the
+// configuration kept from an earlier run), "remoteConfigReady" ("keys": how many) and
 // "remoteConfigFailed" ("error").
 
 #include <filesystem>
@@ -53,6 +54,8 @@ struct DesktopAnalyticsSettings {
     /// Path of a JSON file, or an http:// or https:// address; empty means none.
     std::string remoteConfig;
     HttpOptions http;
+    /// File that keeps the last configuration that arrived, for the next run; empty keeps none.
+    std::filesystem::path cacheFile;
 };
 
 /// Analytics on desktop.
@@ -62,6 +65,11 @@ struct DesktopAnalyticsSettings {
 /// taken as they are, any other value as its JSON text (90 -> "90", true -> "true"). A missing,
 /// unreadable or malformed configuration, or an HTTP answer other than 2xx, logs a warning and
 /// leaves the configuration not ready for the rest of the run.
+///
+/// As a hosted analytics service does, every configuration that arrives is kept in the cache
+/// file, and Initialize makes the kept one ready at once (OnRemoteConfigUpdated at the next
+/// Update), so a run starts on the last known remote values before its own download is in.
+/// A download that arrives later replaces them; one that fails leaves them in place.
 class DesktopAnalytics : public Analytics {
 public:
     explicit DesktopAnalytics(DesktopAnalyticsSettings settings = {});
@@ -76,13 +84,17 @@ public:
     void Update(float realSeconds) override;
 
 protected:
-    /// Replaces the remote values and makes the configuration ready; OnRemoteConfigUpdated is
-    /// raised at the next Update.
+    /// Replaces the remote values, keeps them in the cache file and makes the configuration
+    /// ready; OnRemoteConfigUpdated is raised at the next Update.
     void ApplyRemoteConfig(std::map<std::string, std::string> values);
 
 private:
     void LoadRemoteConfig(std::string_view source, std::string_view text);
     void FailRemoteConfig(const std::string& error);
+    /// Makes the configuration kept by an earlier run ready, if there is a readable one.
+    void LoadCachedConfig();
+    void SaveCachedConfig() const;
+    void UseValues(std::map<std::string, std::string> values);
 
     DesktopAnalyticsSettings settings_;
     bool initialized_ = false;

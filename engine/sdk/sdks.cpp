@@ -24,7 +24,10 @@ Sdks MakeDesktopSdks(const DesktopSdkSettings& settings) {
     Sdks sdks;
     sdks.ads = std::make_unique<DesktopAdsKit>(settings.ads);
     sdks.analytics = std::make_unique<DesktopAnalytics>(DesktopAnalyticsSettings{
-        .outboxDir = outbox, .remoteConfig = settings.remoteConfig, .http = settings.http});
+        .outboxDir = outbox,
+        .remoteConfig = settings.remoteConfig,
+        .http = settings.http,
+        .cacheFile = settings.dataDir.empty() ? settings.dataDir : settings.dataDir / "remote_config.json"});
     sdks.metrics = std::make_unique<DesktopMetrics>(outbox);
     sdks.social = std::make_unique<DesktopSocial>();
     sdks.haptics = std::make_unique<DesktopHaptics>();

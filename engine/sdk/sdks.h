@@ -38,7 +38,9 @@ struct Sdks {
 };
 
 struct DesktopSdkSettings {
-    /// The outbox files go to <dataDir>/outbox/; empty keeps events in the reports only.
+    /// The outbox files go to <dataDir>/outbox/ and the last remote configuration that arrived
+    /// to <dataDir>/remote_config.json; empty keeps events in the reports only and no
+    /// configuration from one run to the next.
     std::filesystem::path dataDir;
     DesktopAdsSettings ads;
     /// Remote configuration file or http(s) address; empty means none.

@@ -116,6 +116,71 @@ TEST_F(RemoteConfigTest, HttpErrorOrNoServerWarnsAndStaysNotReady) {
     EXPECT_EQ(updates_, 0);
 }
 
+// Two runs on one data folder: the first downloads the configuration and keeps it, the second
+// is ready with it at Initialize, before its own download has come in, and takes the new one
+// when it arrives.
+TEST_F(RemoteConfigTest, TheLastDownloadIsReadyAtTheNextStartAndReplacedByANewOne) {
+    engine::test::TestHttpServer server;
+    server.SetRoute("/config", 200, kConfig);
+    const DesktopAnalyticsSettings settings{.remoteConfig = server.Url("/config"),
+                                            .cacheFile = dir_.Path() / "remote_config.json"};
+    {
+        DesktopAnalytics first(settings);
+        Settle(first);
+        ExpectConfigValues(first);
+    }
+
+    server.SetRoute("/config", 200, R"({"difficulty":"easy"})");
+    DesktopAnalytics second(settings);
+    updates_ = 0;
+    second.SetReport([this](const json& o) { reports_.push_back(o); });
+    second.OnRemoteConfigUpdated.SubscribeKey(this, [this] { ++updates_; });
+    second.Initialize();
+    ASSERT_TRUE(second.IsRemoteConfigReady()) << "the kept configuration is ready at once";
+    EXPECT_EQ(second.GetRemoteValue("difficulty"), "hard");
+    EXPECT_EQ(second.GetRemoteValue("maxLevel"), "90");
+
+    for (int frame = 0; frame < 500 && second.GetRemoteValue("difficulty") != "easy"; ++frame) {
+        second.Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    second.Update(0.01f);
+    EXPECT_EQ(second.GetRemoteValue("difficulty"), "easy");
+    EXPECT_EQ(second.GetRemoteValue("maxLevel"), std::nullopt) << "the download replaces, it does not merge";
+    EXPECT_EQ(updates_, 2) << "one update for the kept configuration, one for the download";
+    DesktopAnalytics third(settings);
+    third.Initialize();
+    EXPECT_EQ(third.GetRemoteValue("difficulty"), "easy") << "the newest download is the one kept";
+}
+
+TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheKeptConfigurationAndADamagedOneIsIgnored) {
+    const auto cache = dir_.Path() / "remote_config.json";
+    const std::string noServer =
+        "http://127.0.0.1:" + std::to_string(engine::test::UnusedLoopbackPort()) + "/c";
+    const DesktopAnalyticsSettings settings{.remoteConfig = noServer, .cacheFile = cache};
+
+    test::WriteFile(cache, R"({"showbanner":"0"})");
+    DesktopAnalytics kept(settings);
+    Settle(kept);
+    // Settle stops at the kept configuration's update; go on until the download has failed.
+    for (int frame = 0; frame < 500 && reports_.back()["call"] != "remoteConfigFailed"; ++frame) {
+        kept.Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(reports_.back()["call"], "remoteConfigFailed");
+    EXPECT_TRUE(kept.IsRemoteConfigReady());
+    EXPECT_EQ(kept.GetRemoteValue("showbanner"), "0");
+    EXPECT_EQ(updates_, 1);
+
+    test::WriteFile(cache, R"({"showbanner":"0")");
+    test::LogRecorder warnings(LogLevel::Warning);
+    DesktopAnalytics damaged(settings);
+    damaged.Initialize();
+    EXPECT_FALSE(damaged.IsRemoteConfigReady());
+    ASSERT_FALSE(warnings.lines.empty());
+    EXPECT_NE(warnings.lines.front().find("damaged"), std::string::npos);
+}
+
 TEST(AnalyticsTest, ProgressionEventsGoToOutboxAndReport) {
     test::ScratchDir dir;
     Recording<DesktopAnalytics> analytics({.outboxDir = dir.Path() / "outbox"});
