@@ -2,11 +2,12 @@
 // Mobile metrics: named events with parameters, buffered until flushed.
 //
 // Each event is reported at once as {"kind":"metrics","name":"level_finish","params":{...}};
-// each flush as {"kind":"metrics","flush":true}.
+// each flush as {"kind":"metrics","flush":true}. Parameters keep the order they are given in,
+// in the event and in the outbox line.
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +17,8 @@
 namespace engine::sdk {
 
 using MetricValue = std::variant<int, std::string>;
-using MetricParams = std::map<std::string, MetricValue>;
+/// Parameters in the order the event lists them (a dictionary that keeps insertion order).
+using MetricParams = std::vector<std::pair<std::string, MetricValue>>;
 
 class Metrics : public SdkStandIn {
 public:
@@ -40,7 +42,7 @@ public:
 
 private:
     std::filesystem::path outboxDir_;
-    std::vector<nlohmann::json> buffered_;
+    std::vector<nlohmann::ordered_json> buffered_;
 };
 
 /// Desktop metrics without outbox that keeps what it reported.

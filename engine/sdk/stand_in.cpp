@@ -18,7 +18,10 @@ void CallGuarded(std::string_view what, const std::function<void()>& fn) {
     }
 }
 
-bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects) {
+namespace {
+
+template <typename Json>
+bool AppendLines(const std::filesystem::path& file, const std::vector<Json>& objects) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     std::ofstream out(file, std::ios::app);
@@ -30,6 +33,16 @@ bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohma
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects) {
+    return AppendLines(file, objects);
+}
+
+bool AppendOrderedJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::ordered_json>& objects) {
+    return AppendLines(file, objects);
 }
 
 void SdkStandIn::Report(const nlohmann::json& object) const {

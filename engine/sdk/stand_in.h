@@ -24,6 +24,8 @@ void CallGuarded(std::string_view what, const std::function<void()>& fn);
 /// Appends each object as one line of `file` (JSON lines), creating missing folders. Logs a
 /// warning and returns false when the file cannot be written.
 bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects);
+/// The same for objects whose keys keep the order they were added in.
+bool AppendOrderedJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::ordered_json>& objects);
 
 class SdkStandIn {
 public:

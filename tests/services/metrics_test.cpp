@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/internet_connetction.h"
@@ -112,6 +115,23 @@ TEST_F(MetricsTest, LevelEventsAreFlushedRightAfterSending) {
                                     {"tail_color", "red"},
                                     {"progress", 100}}}},
                                  flush}));
+}
+
+// The outbox line is what leaves the game: its parameters must come in the event's own order,
+// not sorted by key.
+TEST_F(ServicesTest, TheOutboxLineKeepsTheParametersInTheirOrder) {
+    engine::sdk::Sdks sdks = engine::sdk::MakeRecordingSdks();
+    sdks.metrics = std::make_unique<engine::sdk::DesktopMetrics>(dir.Path() / "outbox");
+    ServicesWorld w(dir.Path(), std::move(sdks));
+    auto& metrics = w.Add<MyMetricsManager>("MyMetricsManager");
+    metrics.SendLevelFinishedEvent(12, LevelResult::LOSE, 37, "default", "katana", "blue", 40);
+
+    std::ifstream outbox(dir.Path() / "outbox" / "metrics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(outbox, line));
+    EXPECT_EQ(line,
+              R"({"kind":"metrics","name":"level_finish","params":{"level":12,"result":"lose","time":37,)"
+              R"("skin_name":"default","sword_name":"katana","tail_color":"blue","progress":40}})");
 }
 
 TEST_F(MetricsTest, SkinUnlockEventIsSentWithoutFlush) {
