@@ -126,6 +126,27 @@ TEST_F(InternetMonitorTest, HangingProbeCountsAsLostAfterEightSecondsOfWaiting) 
     EXPECT_EQ(reports, 2);
 }
 
+// In slow motion the check's eight seconds are scaled ones: 80 real seconds at 0.1. The HTTP
+// client's own time-out must not cut the wait short, so it has to outlast that.
+TEST_F(InternetMonitorTest, InSlowMotionAHangingProbeIsWaitedForEightScaledSeconds) {
+    constexpr float kSlowMotion = 0.1f;
+    constexpr float kCheckLimitRealSeconds = 8 / kSlowMotion;
+    const engine::HttpOptions& backstop = ServiceSettings::Get().monitorTimeouts;
+    EXPECT_GT(backstop.connectTimeoutSeconds, kCheckLimitRealSeconds);
+    EXPECT_GT(backstop.totalTimeoutSeconds, kCheckLimitRealSeconds);
+
+    Probe("/ok");
+    auto& monitor = StartMonitor();
+    w.world.time().SetTimeScale(kSlowMotion);
+    Probe("/hang");
+    // The check under way (up to 10 real seconds now) may still reach /ok; the next one hangs.
+    w.StepWithNetwork(kCheckLimitRealSeconds - 2);
+    EXPECT_TRUE(monitor.IsHasConnection());
+    w.StepWithNetwork(kCheckLimitRealSeconds / 2);
+    EXPECT_FALSE(monitor.IsHasConnection());
+    EXPECT_EQ(reports, 2);
+}
+
 TEST_F(InternetMonitorTest, ErrorStatusOfThePeriodicCheckCountsAsLost) {
     Probe("/ok");
     auto& monitor = StartMonitor();
