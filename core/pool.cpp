@@ -58,7 +58,7 @@ engine::Object* Pool::MakeInstance(bool active) {
     }
     engine::Object* instance = engine::Instantiate(*prefab, &object());
     if (!instance) return nullptr;
-    instance->SetName(fmt::format("Pooled_{}_{}", prefab->Name(), _allItemsList.size()));
+    instance->SetName(fmt::format("Pooled_{}_{}", prefab->Name(), madeCount_++));
     // A template that is itself a pooled copy already carries an element; one is enough.
     if (!instance->GetComponent<PoolableElement>()) instance->AddComponent<PoolableElement>();
     _allItemsList.emplace_back(instance);

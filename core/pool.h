@@ -4,8 +4,10 @@
 //
 // Every instance the pool made is in the full list and in exactly one of the handed-out list and
 // the ready list, and it is active exactly while handed out. Instances are children of the pool's
-// object, named "Pooled_<template name>_<n>" with n the size of the full list before it joined
-// (so the first is 0). The pool never shrinks and has no upper bound.
+// object, named "Pooled_<template name>_<n>" with n the number of instances the pool made before
+// this one (so the first is 0). Counting every instance ever made, rather than those the full
+// list still holds, keeps names unique after an instance was removed or destroyed elsewhere.
+// The pool never shrinks and has no upper bound.
 //
 // An instance destroyed by someone else is dropped from the lists when the pool next meets it
 // (handing out, giving back or removing everything), so the pool goes on reusing its other
@@ -69,6 +71,8 @@ private:
     std::vector<engine::Ref<engine::Object>> _allItemsList;
     std::vector<engine::Ref<engine::Object>> _activeItemsList;
     std::vector<engine::Ref<engine::Object>> _inactiveItemsList;
+    // Instances made so far, removed and destroyed ones included: the next instance's number.
+    int madeCount_ = 0;
 };
 
 class PoolableElement : public engine::Component, public IPoolable {

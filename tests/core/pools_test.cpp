@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -170,7 +171,7 @@ TEST_F(PoolTest, ReturnAllGivesBackWhatWasOutEvenIfAHandlerTakesANewOne) {
     EXPECT_EQ(pool.AllItems().size(), 3u) << "the handler reused a ready instance";
 }
 
-TEST_F(PoolTest, RemoveGivesBackThenDestroysAndTheNextInstanceTakesTheNewSize) {
+TEST_F(PoolTest, RemoveGivesBackThenDestroysAndTheNextInstanceTakesANewNumber) {
     Pool& pool = Pool::Create(Template("Bullet"), 2, "Pool");
     engine::Object& out = *pool.Get();  // Pooled_Bullet_1
     Watch(out);
@@ -186,7 +187,7 @@ TEST_F(PoolTest, RemoveGivesBackThenDestroysAndTheNextInstanceTakesTheNewSize) {
     EXPECT_FALSE(removed);
 
     pool.Get();  // Pooled_Bullet_0
-    EXPECT_EQ(pool.Get()->Name(), "Pooled_Bullet_1") << "named after the size of the full list";
+    EXPECT_EQ(pool.Get()->Name(), "Pooled_Bullet_2") << "numbers are never given twice";
 
     std::vector<engine::Ref<engine::Object>> all = pool.AllItems();
     pool.RemoveAll();
@@ -245,6 +246,21 @@ TEST_F(PoolTest, AReadyInstanceDestroyedElsewhereDoesNotStopReuse) {
     world.Step(kFrame);
     pool.ReturnAll();
     EXPECT_EQ(pool.InactiveItems().size(), 2u);
+}
+
+TEST_F(PoolTest, NamesStayUniqueWhenAnInstanceIsDestroyedBehindThePoolsBack) {
+    Pool& pool = Pool::Create(Template("Bullet"), 2, "Pool");
+    std::vector<engine::Object*> out;
+    for (int i = 0; i < 4; ++i) out.push_back(pool.Get());  // 1, 0, then new 2 and 3
+    world.DestroyImmediate(*out[0]);
+    world.Step(kFrame);
+    pool.ReturnAll();  // meets the destroyed one and forgets it
+    for (int i = 0; i < 4; ++i) out.push_back(pool.Get());
+
+    std::vector<std::string> names = Names(pool.AllItems());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << testing::PrintToString(names);
+    EXPECT_EQ(out.back()->Name(), "Pooled_Bullet_4");
 }
 
 class PoolsManagerTest : public PoolTest {
