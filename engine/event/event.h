@@ -8,6 +8,11 @@
 // only then). Raising an event with no handlers does nothing. Free functions and lambdas
 // subscribe with a key of the caller's choosing (any pointer) that Unsubscribe then names.
 //
+// A subscriber that is Trackable (every Object and Component) is held by its life token as well:
+// once it is destroyed its handlers are skipped, never called, even if it forgot to unsubscribe.
+// The first raise that meets such a handler logs one error naming the subscriber's type and
+// drops the handler, so a forgotten Unsubscribe is reported once instead of reading freed memory.
+//
 //   engine::Event<float> OnTimescaleChanged;
 //   OnTimescaleChanged.Subscribe(this, &Hud::OnTimescale);
 //   OnTimescaleChanged.Raise(0.1f);
@@ -18,17 +23,28 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/object/ref.h"
+
 namespace engine {
+
+/// Logs that a subscriber of type `subscriber` was destroyed while still subscribed.
+void ReportDestroyedSubscriber(const std::type_info& subscriber);
 
 template <typename... Args>
 class Event {
 public:
     template <typename T, typename R>
     void Subscribe(T* subscriber, R (T::*method)(Args...)) {
-        Edit().push_back({subscriber, MethodKey(method),
-                          [subscriber, method](Args... a) { (subscriber->*method)(a...); }});
+        Handler handler{subscriber, MethodKey(method),
+                        [subscriber, method](Args... a) { (subscriber->*method)(a...); }};
+        if constexpr (std::is_base_of_v<Trackable, T>) {
+            handler.life = subscriber->Watch();
+            handler.subscriberType = &typeid(*subscriber);
+        }
+        Edit().push_back(std::move(handler));
     }
 
     template <typename T, typename R>
@@ -43,11 +59,20 @@ public:
     void UnsubscribeKey(const void* key) { RemoveLast(key, {}); }
 
     /// Calls every handler subscribed at the moment of the call, in order.
+    /// Handlers of destroyed subscribers are skipped, reported and dropped (see above).
     void Raise(Args... args) const {
         if (handlers_->empty()) return;
         // The list as it is now; a change made while it is walked goes to a copy (Edit).
         const std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
-        for (const auto& h : *snapshot) h.fn(args...);
+        bool metDestroyed = false;
+        for (const auto& h : *snapshot) {
+            if (h.SubscriberDestroyed()) {
+                metDestroyed = true;
+                continue;
+            }
+            h.fn(args...);
+        }
+        if (metDestroyed) DropDestroyed();
     }
 
     size_t HandlerCount() const { return handlers_->size(); }
@@ -69,7 +94,23 @@ private:
         const void* subscriber;
         Key method;
         std::function<void(Args...)> fn;
+        // Set for Trackable subscribers only.
+        LifeWatch life;
+        const std::type_info* subscriberType = nullptr;
+
+        bool SubscriberDestroyed() const { return subscriberType && life.expired(); }
     };
+
+    // Reports and removes every handler whose subscriber is gone; a handler already dropped by
+    // a nested raise is not met again, so each is reported once.
+    void DropDestroyed() const {
+        auto& list = Edit();
+        std::erase_if(list, [](const Handler& h) {
+            if (!h.SubscriberDestroyed()) return false;
+            ReportDestroyedSubscriber(*h.subscriberType);
+            return true;
+        });
+    }
 
     void RemoveLast(const void* subscriber, const Key& method) {
         const auto& h = *handlers_;
@@ -83,15 +124,16 @@ private:
         }
     }
 
-    // The list to change: the current one, or a copy of it while a Raise walks it.
-    std::vector<Handler>& Edit() {
+    // The list to change: the current one, or a copy of it while a Raise walks it. Const so
+    // that Raise can drop the handlers of destroyed subscribers.
+    std::vector<Handler>& Edit() const {
         if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Handler>>(*handlers_);
         return *handlers_;
     }
 
     // Held by pointer so an Event can be moved without invalidating anything, and shared with
-    // the raises walking it.
-    std::shared_ptr<std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
+    // the raises walking it. Mutable only for Raise's dropping of destroyed subscribers.
+    mutable std::shared_ptr<std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
+#include "engine/object/ref.h"
+
 namespace {
 
 struct Listener {
@@ -70,6 +73,41 @@ TEST(Event, KeyedCallables) {
     e.UnsubscribeKey(&key);
     e.Raise(1);
     EXPECT_EQ(total, 12);
+}
+
+// A subscriber with a life token, as every object and component has; Destroy ends its life the
+// way the World does when it destroys one.
+struct TrackedListener : engine::Trackable {
+    int calls = 0;
+    TrackedListener* victim = nullptr;
+    void OnValue(int) {
+        ++calls;
+        if (victim) victim->Destroy();
+    }
+    void Destroy() { EndLife(); }
+};
+
+TEST(Event, AHandlerOfADestroyedSubscriberIsSkippedAndReportedOnce) {
+    std::vector<std::string> errors;
+    const engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    TrackedListener forgotten, kept, destroyedMidRaise;
+    kept.victim = &destroyedMidRaise;
+    engine::Event<int> e;
+    e.Subscribe(&forgotten, &TrackedListener::OnValue);
+    e.Subscribe(&kept, &TrackedListener::OnValue);
+    e.Subscribe(&destroyedMidRaise, &TrackedListener::OnValue);
+    forgotten.Destroy();
+
+    e.Raise(1);
+    e.Raise(2);
+    EXPECT_EQ(forgotten.calls, 0);
+    EXPECT_EQ(destroyedMidRaise.calls, 0) << "destroyed by an earlier handler of the same raise";
+    EXPECT_EQ(kept.calls, 2);
+    EXPECT_EQ(e.HandlerCount(), 1u);
+    ASSERT_EQ(errors.size(), 2u) << "one report per forgotten handler, however often raised";
+    EXPECT_NE(errors[0].find("TrackedListener"), std::string::npos) << errors[0];
 }
 
 }  // namespace
