@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/object/transform.h"
@@ -54,7 +55,10 @@ const TypeInfo* ComponentTypes::Of(const std::type_index& type) {
 
 TypeInfo& ComponentTypes::Add(TypeInfo info) {
     Registry& r = TheRegistry();
-    if (auto it = r.byName.find(info.name); it != r.byName.end()) return *it->second;
+    if (auto it = r.byName.find(info.name); it != r.byName.end()) {
+        if (it->second->type == info.type) return *it->second;
+        throw std::logic_error(fmt::format("component type name '{}' is already taken by another type", info.name));
+    }
     TypeInfo& added = r.types.emplace_back(std::move(info));
     r.byName.emplace(added.name, &added);
     // A type registered under a second name keeps its first name for Of().

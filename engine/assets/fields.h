@@ -32,8 +32,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -256,8 +259,11 @@ class FieldTable {
 public:
     explicit FieldTable(TypeInfo& info) : info_(info) {}
 
+    /// Adds the field `name`. A name already taken in this type (an inherited one included)
+    /// throws std::logic_error: the second table entry could never be read.
     template <typename T>
     FieldTable& Field(std::string name, T C::*member) {
+        if (info_.FindField(name)) ThrowTaken("field", name);
         info_.fields.push_back(FieldInfo{
             std::move(name),
             [member](const Component& c, WriteContext& ctx) {
@@ -303,6 +309,10 @@ public:
     }
 
 private:
+    [[noreturn]] void ThrowTaken(std::string_view what, std::string_view name) const {
+        throw std::logic_error(fmt::format("component type '{}': {} '{}' is registered twice", info_.name, what, name));
+    }
+
     TypeInfo& info_;
 };
 
@@ -314,14 +324,19 @@ public:
     /// The registered type of a live component, or nullptr when its type was not registered.
     static const TypeInfo* Of(const Component& component);
     static const TypeInfo* Of(const std::type_index& type);
-    /// Adds a type; a second registration of the same name is ignored.
+    /// Adds a type. Registering a name again for the same C++ type returns the first
+    /// registration; a name taken by another type throws std::logic_error.
     static TypeInfo& Add(TypeInfo info);
 };
 
-/// Registers T under `name`, with T::Describe(FieldTable<T>&) when T has one.
+/// Registers T under `name`, with T::Describe(FieldTable<T>&) when T has one. Registering the
+/// same type under the same name again is harmless (start-up code may run more than once in
+/// a process); a name taken by another type throws std::logic_error, as does a field name
+/// taken twice in one type.
 template <typename C>
 const TypeInfo& RegisterComponent(std::string name) {
-    if (const TypeInfo* existing = ComponentTypes::Find(name)) return *existing;
+    if (const TypeInfo* existing = ComponentTypes::Find(name); existing && existing->type == typeid(C))
+        return *existing;
     TypeInfo info;
     info.name = std::move(name);
     info.type = std::type_index(typeid(C));
