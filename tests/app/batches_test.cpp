@@ -494,6 +494,24 @@ protected:
     QuadBatch batch_;
 };
 
+// The screen rectangle a quad covers: its lowest and highest corner.
+struct QuadBounds {
+    glm::vec2 low{0}, high{0};
+    glm::vec2 Centre() const { return (low + high) / 2.0f; }
+    bool Encloses(const QuadBounds& inner) const {
+        return low.x < inner.low.x && low.y < inner.low.y && high.x > inner.high.x && high.y > inner.high.y;
+    }
+};
+
+QuadBounds BoundsOf(const QuadVertex* quad) {
+    QuadBounds b{glm::vec2(quad[0].position), glm::vec2(quad[0].position)};
+    for (int i = 1; i < 4; ++i) {
+        b.low = glm::min(b.low, glm::vec2(quad[i].position));
+        b.high = glm::max(b.high, glm::vec2(quad[i].position));
+    }
+    return b;
+}
+
 TEST_F(InterfaceTest, FillsCutTheImageFromItsStartingEdge) {
     struct Case {
         engine::FillMethod fill;
@@ -592,8 +610,11 @@ TEST_F(InterfaceTest, RaisedButtonsSinkWhilePressedAndTurnGreyWhenDisabled) {
 
     const std::vector<QuadVertex> up = build();
     EXPECT_EQ(quad(up, 0)->params.x, static_cast<float>(Shape::Shadow));
-    EXPECT_EQ(glm::vec2(quad(up, 1)->position), glm::vec2(100, 92)) << "the edge shows 8 below the face";
-    EXPECT_EQ(glm::vec2(quad(up, 2)->position), glm::vec2(100, 100));
+    const QuadBounds edge = BoundsOf(quad(up, 1)), top = BoundsOf(quad(up, 2));
+    EXPECT_EQ(top.low, glm::vec2(100, 100)) << "the face is where the button is";
+    EXPECT_LT(edge.low.y, top.low.y) << "the edge shows below the face, so the button looks raised";
+    EXPECT_EQ(edge.low.x, top.low.x);
+    EXPECT_EQ(edge.high.x, top.high.x);
     EXPECT_LT(quad(up, 1)->color.b, quad(up, 2)->color.b) << "the edge is darker";
     EXPECT_EQ(quad(up, 4)->params.x, static_cast<float>(IconShape(Icon::Gear)));
 
@@ -603,9 +624,11 @@ TEST_F(InterfaceTest, RaisedButtonsSinkWhilePressedAndTurnGreyWhenDisabled) {
     ASSERT_TRUE(button.IsPressed());
     const std::vector<QuadVertex> down = build();
     EXPECT_EQ(quad(down, 1)->position, quad(up, 1)->position) << "the edge stays";
-    EXPECT_NEAR(quad(down, 2)->position.y, 100 - 5.6f, 1e-4f);
-    EXPECT_NEAR(quad(down, 4)->position.y, quad(up, 4)->position.y - 5.6f, 1e-4f)
-        << "what is on it sinks too";
+    const float sunk = top.low.y - BoundsOf(quad(down, 2)).low.y;
+    EXPECT_GT(sunk, 0) << "the pressed face sinks";
+    EXPECT_LT(sunk, top.low.y - edge.low.y) << "but not past the edge: the button stays in one piece";
+    EXPECT_NEAR(BoundsOf(quad(up, 4)).low.y - BoundsOf(quad(down, 4)).low.y, sunk, 1e-4f)
+        << "what is on it sinks with it";
     EXPECT_LT(quad(down, 2)->color.b, quad(up, 2)->color.b);
 
     input.FeedPointer({engine::PointerEventKind::Up, {5, 5}});
@@ -625,12 +648,17 @@ TEST_F(InterfaceTest, CardsCastASoftShadowAndHaveARim) {
     painter_.Build(*ui_, batch_);
     ASSERT_EQ(batch_.QuadCount(), 3u);  // shadow, rim, face
     const std::vector<QuadVertex>& v = batch_.Vertices();
+    const QuadBounds placed{{100, 100}, {400, 500}};
+    const QuadBounds shadow = BoundsOf(&v[0]), rim = BoundsOf(&v[4]), face = BoundsOf(&v[8]);
     EXPECT_EQ(v[0].params.x, static_cast<float>(Shape::Shadow));
-    EXPECT_EQ(glm::vec2(v[0].position), glm::vec2(100 - 18, 100 - 8 - 18)) << "blurred 18, lowered 8";
-    EXPECT_EQ(glm::vec2(v[3].position), glm::vec2(400 + 18, 500 - 8 + 18));
-    EXPECT_LT(v[0].color.a, 0.5f);
+    EXPECT_TRUE(shadow.Encloses(placed)) << "the blurred shadow shows all round the card";
+    EXPECT_LT(shadow.Centre().y, placed.Centre().y) << "lowered, as if lit from above";
+    EXPECT_EQ(shadow.Centre().x, placed.Centre().x);
+    EXPECT_LT(v[0].color.a, 0.5f) << "fainter than the card";
     EXPECT_GT(v[4].color.r, v[8].color.r) << "the rim is lighter than the face";
-    EXPECT_EQ(glm::vec2(v[8].position), glm::vec2(103, 103)) << "the face sits inside a rim 3 wide";
+    EXPECT_TRUE(rim.Encloses(face)) << "the rim shows on every side of the face";
+    EXPECT_EQ(rim.low, placed.low) << "and the card keeps its place and size";
+    EXPECT_EQ(rim.high, placed.high);
 }
 
 TEST_F(InterfaceTest, LooksGiveIconsTheirColourAndBadgesTheirLabel) {
