@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/audio_recorder.h"
 #include "app/bot.h"
 #include "app/game_trace.h"
 
@@ -76,6 +77,7 @@ GameApp::GameApp(const Options& options) : options_(options) {
     auto& sdks = world_.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeDesktopSdks(sdk));
     sdks.SetInternetReachable(!options.offline);
     if (options.offline) Game::ServiceSettings::Get().probeUrl.clear();
+    if (!options.probeUrl.empty()) Game::ServiceSettings::Get().probeUrl = options.probeUrl;
 
     world_.SetSceneSource(engine::JsonSceneSource(world_));
 }
@@ -94,6 +96,10 @@ bool GameApp::Start(std::string& error) {
         world_.GetModule<engine::sdk::SdkModule>()->All().SetReport(
             [this](const nlohmann::json& event) { trace_->Write(event); });
     }
+    if (!options_.audioOut.empty()) {
+        recorder_ = AudioRecorder::Open(*world_.GetModule<engine::Audio>(), options_.audioOut, error);
+        if (!recorder_) return false;
+    }
     if (!options_.inputScript.empty()) {
         engine::InputScript script;
         if (!engine::LoadInputScript(options_.inputScript, script, error)) return false;
@@ -107,7 +113,10 @@ bool GameApp::Start(std::string& error) {
     return world_.LoadScene("InitScene", &error);
 }
 
-void GameApp::Step(float realSeconds) { world_.Step(realSeconds); }
+void GameApp::Step(float realSeconds) {
+    world_.Step(realSeconds);
+    if (recorder_) recorder_->Capture(realSeconds);
+}
 
 void GameApp::TogglePause() {
     if (AppCore::ITimeManager* timeManager = AppCore::TimeManager::Instance()) {
@@ -127,6 +136,7 @@ std::string GameApp::Finish() {
     engine::Prefs& prefs = world_.GetModule<engine::PrefsModule>()->prefs();
     prefs.Flush();
     world_.GetModule<engine::sdk::SdkModule>()->MobileMetrics().Flush();
+    if (recorder_) recorder_->Finish();
     const auto& time = world_.time();
     std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
                                       time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),

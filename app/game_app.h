@@ -13,6 +13,7 @@
 
 namespace app {
 
+class AudioRecorder;
 class Bot;
 class GameTrace;
 
@@ -23,15 +24,16 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// Opens the trace and the input script and loads the start-up scene. Returns false with
-    /// `error` set when something the run needs is missing or broken.
+    /// Opens the trace, the sound recording and the input script and loads the start-up scene.
+    /// Returns false with `error` set when something the run needs is missing or broken.
     bool Start(std::string& error);
-    /// One frame of `realSeconds`.
+    /// One frame of `realSeconds` (and its sound, when recording).
     void Step(float realSeconds);
     /// Pauses or resumes the game through the time manager (Escape in the window). Without one
     /// (the demo scene) it freezes and resumes the engine clock.
     void TogglePause();
-    /// Writes the closing trace lines and flushes the store; returns the one-line summary.
+    /// Writes the closing trace lines, finishes the sound file and flushes the store; returns
+    /// the one-line summary.
     std::string Finish();
 
     /// The autoplay bot (--autoplay) has won its levels: the run is over.
@@ -46,6 +48,7 @@ private:
     Options options_;
     engine::World world_;
     std::unique_ptr<Trace> trace_;
+    std::unique_ptr<AudioRecorder> recorder_;
     GameTrace* watch_ = nullptr;
     Bot* bot_ = nullptr;
     float resumeTimeScale_ = 1;  // the engine time scale a pause without time manager restores

@@ -21,6 +21,10 @@ void ReadSize(const std::string& s, int& width, int& height) {
     height = std::stoi(s.substr(x + 1));
 }
 
+bool IsHttpAddress(const std::string& text) {
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+
 // A file option must name a readable file.
 std::string CheckReadableFile(const std::string& path) {
     std::ifstream in(path);
@@ -48,7 +52,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", o.seed, "Seed of the random generators (default 1)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress and the analytics outboxes");
-    cli.add_flag("--offline", o.offline, "Run as if there were no network: the reachability probe fails at once");
+    auto* offlineOpt =
+        cli.add_flag("--offline", o.offline, "Run as if there were no network: the reachability probe fails at once");
+    cli.add_option("--probe-url", o.probeUrl,
+                   "Web page the reachability probe fetches (http:// or https://), e.g. a local server")
+        ->check([](const std::string& url) { return IsHttpAddress(url) ? std::string() : "expected an http(s) address"; })
+        ->excludes(offlineOpt);
     cli.add_option("--remote-config", o.remoteConfig,
                    "Remote settings: a JSON file (or http address) mapping each key to its value");
     std::string ads = "ready";
@@ -57,6 +66,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--input", o.inputScript, "Pointer script (JSON lines of down, move, up and click events)")
         ->check([](const std::string& p) { return CheckReadableFile(p); });
     cli.add_option("--trace", o.tracePath, "Write a JSON-lines trace of what happened");
+    cli.add_option("--audio-out", o.audioOut,
+                   "Write what the run sounds like (the mix the audio device would play, with the sound and "
+                   "music switches applied) to a WAV file, 48 kHz stereo; the run is headless");
     std::string screen;
     cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")->check(CheckSize);
     std::string window;
@@ -100,6 +112,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         parsed.exitCode = 2;
         parsed.message = "velkaro: give each --screenshot FILE one --at SECONDS";
         return parsed;
+    }
+    // The recording is the run's audio device, so there is no window to play it.
+    if (!o.audioOut.empty()) {
+        if (!shots.empty()) {
+            parsed.exitCode = 2;
+            parsed.message = "velkaro: --audio-out runs headless, so it cannot take --screenshot";
+            return parsed;
+        }
+        o.headless = true;
     }
     if (!shots.empty() && o.headless) {
         parsed.exitCode = 2;

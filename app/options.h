@@ -18,10 +18,12 @@ struct Options {
     unsigned seed = 1;
     std::string dataDir;               ///< preference store and outboxes; empty: the user's data folder
     bool offline = false;              ///< the internet is unreachable and the probe fails at once
+    std::string probeUrl;              ///< http(s) page the reachability probe fetches; empty: the built-in one
     std::string remoteConfig;          ///< remote configuration: a JSON file or an http(s) address
     AdsOption ads = AdsOption::Ready;
     std::string inputScript;           ///< JSON-lines pointer script
     std::string tracePath;             ///< JSON-lines trace of the run
+    std::string audioOut;              ///< WAV file of the run's sound (headless runs only)
     int screenWidth = 720;             ///< headless screen, pixels
     int screenHeight = 1280;
     /// Pixels the safe area leaves out at the bottom and the top of the screen (a phone's home

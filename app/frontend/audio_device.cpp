@@ -13,9 +13,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(engine::Audio& audio) {
     }
     std::unique_ptr<AudioDevice> device(new AudioDevice(audio));
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    want.freq = engine::kDeviceSampleRate;
     want.format = AUDIO_F32SYS;
-    want.channels = 2;
+    want.channels = engine::kDeviceChannels;
     want.samples = 1024;
     want.callback = &AudioDevice::Fill;
     want.userdata = device.get();

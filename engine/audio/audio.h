@@ -31,6 +31,11 @@
 
 namespace engine {
 
+/// The output the front end asks its audio device for (and what a recording of a run uses):
+/// frames per second and interleaved channels.
+inline constexpr int kDeviceSampleRate = 48000;
+inline constexpr int kDeviceChannels = 2;
+
 class Audio : public Module {
 public:
     Audio() = default;

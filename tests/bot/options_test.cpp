@@ -69,4 +69,20 @@ TEST(ScreenOptions, WindowSizeAndSafeAreaInsets) {
     }
 }
 
+TEST(NetworkOptions, ProbeUrlIsAnHttpAddressAndExcludesOffline) {
+    const app::ParsedOptions parsed = Parse({"--probe-url", "http://127.0.0.1:8080/ping"});
+    ASSERT_FALSE(parsed.exitCode) << parsed.message;
+    EXPECT_EQ(parsed.options.probeUrl, "http://127.0.0.1:8080/ping");
+    EXPECT_FALSE(parsed.options.offline);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--probe-url", "ftp://host/"}, std::vector<std::string>{"--probe-url", "/tmp/x"},
+          std::vector<std::string>{"--offline", "--probe-url", "http://127.0.0.1/"}}) {
+        const app::ParsedOptions rejected = Parse(bad);
+        ASSERT_TRUE(rejected.exitCode) << testing::PrintToString(bad);
+        EXPECT_EQ(*rejected.exitCode, 2);
+        EXPECT_NE(rejected.message.find("--probe-url"), std::string::npos) << rejected.message;
+    }
+}
+
 }  // namespace
