@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,6 +27,7 @@
 #include "app/bot.h"
 #include "app/game_app.h"
 #include "app/game_trace.h"
+#include "core/audio_controller.h"
 #include "core/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
@@ -43,6 +46,8 @@
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/velkaro_run.h"
+#include "tests/support/wav.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -90,17 +95,29 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors.size() << " errors logged, the first: " << errors.front();
     }
 
+    /// How a run starts beyond the defaults.
+    struct Setup {
+        std::optional<int> autoplay;
+        std::string audioOut;  ///< --audio-out
+        /// Integers in the store before the start, as an earlier run would have left them.
+        std::vector<std::pair<std::string, int>> stored;
+    };
+
     /// Starts the game on the fresh data folder and runs it until the game scene's controller
     /// is there (the first level is then built and waits for the tap).
-    void Launch(std::optional<int> autoplay = std::nullopt) {
+    void Launch(std::optional<int> autoplay = std::nullopt) { Launch(Setup{.autoplay = autoplay}); }
+    void Launch(const Setup& setup) {
         app::Options options;
         options.headless = true;
         options.offline = true;
         options.frameSeconds = kFrame;
-        options.dataDir = (scratch_.Path() / "data").string();
+        options.dataDir = DataDir().string();
         options.tracePath = tracePath_.string();
-        options.autoplay = autoplay;
+        options.autoplay = setup.autoplay;
+        options.audioOut = setup.audioOut;
         game_ = std::make_unique<app::GameApp>(options);
+        engine::Prefs& prefs = game_->world().GetModule<engine::PrefsModule>()->prefs();
+        for (const auto& [key, value] : setup.stored) prefs.SetInt(key, value);
         std::string error;
         ASSERT_TRUE(game_->Start(error)) << error;
         ASSERT_TRUE(RunUntil([] { return Game::GameController::Instance() != nullptr; }, 10))
@@ -111,6 +128,7 @@ protected:
         });
     }
 
+    std::filesystem::path DataDir() const { return scratch_.Path() / "data"; }
     engine::World& World() { return game_->world(); }
     Game::GameController& Controller() { return *Game::GameController::Instance(); }
     engine::Object& Player() { return *Controller().Player(); }
@@ -471,6 +489,188 @@ TEST_F(PlayTest, TheNextLevelStartsWhereTheLastWasWon) {
     const std::vector<Json> starts = Metrics("level_start");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1]["params"]["level"], 2);
+}
+
+// Each reward is stored the moment it is paid: a game closed right after it (here, its data
+// folder copied then and the game started again on the copy) finds it.
+TEST_F(PlayTest, RewardsReachTheDiskAndOutliveARestart) {
+    ASSERT_NO_FATAL_FAILURE(Launch(1));
+    ASSERT_TRUE(RunUntil([this] { return game_->Done(); }, 180)) << "the bot did not win level 0";
+    // Money starts at 0 on the fresh data folder, so what is there now is level 0's reward.
+    const int levelCoins = Store().GetInt("money");
+    ASSERT_GT(levelCoins, 0);
+    const auto restarted = [this](const char* moment) {
+        Store().Flush();  // what has been saved is on disk, not what is merely set
+        return test_support::StoredAfterRestart(DataDir(), scratch_.Path() / moment);
+    };
+
+    const Json won = restarted("won");
+    ASSERT_TRUE(won.is_object()) << "the restarted game did not run";
+    EXPECT_EQ(won["money"], levelCoins) << "the level's reward";
+    EXPECT_EQ(won["levelIndex"], 1);
+
+    ASSERT_TRUE(Click("X2Button"));
+    ASSERT_TRUE(RunUntil([&] { return Store().GetInt("money") == 2 * levelCoins; }, 10))
+        << "the double-coins advert paid nothing";
+    EXPECT_EQ(restarted("doubled")["money"], 2 * levelCoins) << "the doubled reward";
+
+    // Level 1 lost to the first shuriken, then skipped through the rewarded advert.
+    ASSERT_TRUE(Click("NextButton"));
+    ASSERT_TRUE(Click("TapToContinue"));
+    // Its tutorial zone waits for its line; the first zone that attacks then kills.
+    ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 30)) << "no zone on level 1";
+    if (Game::SlowMotionMode& zone = *SlowZone(); zone.object().GetComponent<Game::Tutorial>()) {
+        StrokeThrough(EnemyBodies(zone));
+        ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1)) << "level 1's tutorial was not passed";
+    }
+    ASSERT_TRUE(RunUntil([this] { return Shown(Controller().UI()->_losePanel); }, 240)) << "level 1 was not lost";
+    ASSERT_TRUE(Click("SkipButton"));
+    ASSERT_TRUE(RunUntil([this] { return Store().GetInt("levelIndex") == 2; }, 10)) << "the skip did not move on";
+    const Json skipped = restarted("skipped");
+    EXPECT_EQ(skipped["levelIndex"], 2) << "the skipped level";
+    EXPECT_EQ(skipped["money"], Store().GetInt("money"));
+}
+
+// --- what a run sounds like, through --audio-out ------------------------------------------
+
+constexpr int kRecordingRate = 48000;
+
+// `clip` (mono) as the mixer plays it at the recording's rate: linear interpolation, and with
+// `loop` the position wraps and the last sample leads into the first. `frames` long.
+std::vector<float> AsPlayed(const test_support::Wav& clip, size_t frames, bool loop) {
+    const double step = static_cast<double>(clip.rate) / kRecordingRate;
+    const size_t length = clip.Frames();
+    std::vector<float> out(frames, 0.0f);
+    double position = 0;
+    for (size_t n = 0; n < frames; ++n) {
+        if (position >= static_cast<double>(length)) {
+            if (!loop) break;
+            position = std::fmod(position, static_cast<double>(length));
+        }
+        const auto i = static_cast<size_t>(position);
+        const size_t next = i + 1 < length ? i + 1 : (loop ? 0 : i);
+        const auto t = static_cast<float>(position - static_cast<double>(i));
+        out[n] = clip.Mono(i) + (clip.Mono(next) - clip.Mono(i)) * t;
+        position += step;
+    }
+    return out;
+}
+
+test_support::Wav SoundAsset(const std::string& name) {
+    return test_support::ReadWav(std::filesystem::path(VELKARO_ASSET_DIR) / "Sounds" / (name + ".wav"));
+}
+
+size_t SampleAt(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRecordingRate)); }
+
+class SoundTest : public PlayTest {
+protected:
+    std::string WavPath() const { return (scratch_.Path() / "run.wav").string(); }
+    /// Ends the run and reads what it recorded.
+    test_support::Wav Recorded() {
+        game_->Finish();
+        test_support::Wav wav = test_support::ReadWav(WavPath());
+        EXPECT_EQ(wav.rate, kRecordingRate);
+        EXPECT_EQ(wav.channels, 2);
+        EXPECT_NEAR(static_cast<double>(wav.Frames()), Now() * kRecordingRate, 1) << "the file keeps time with the run";
+        return wav;
+    }
+};
+
+TEST_F(SoundTest, ACutIsHeardWithinAFrameOfIt) {
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.autoplay = 1, .audioOut = WavPath()}));
+    // The cut: the enemy's whole body gives way to its two halves.
+    const auto cutSeen = [this] {
+        for (Game::Enemy* enemy : World().FindComponents<Game::Enemy>()) {
+            if (enemy->_mainModel && !enemy->_mainModel->ActiveSelf()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(cutSeen, 120)) << "the bot cut nobody";
+    const double cutAt = Now();
+    RunFor(1);
+    const test_support::Wav wav = Recorded();
+
+    // Where one of the death sounds lines up best with the recording, by normalised correlation
+    // of the sound's first 0.2 s, searched 0.1 s either side of the cut.
+    const size_t templateFrames = SampleAt(0.2);
+    double bestScore = 0, bestAt = -1;
+    for (const char* name : {"EnemyDeath1", "EnemyDeath2", "EnemyDeath3"}) {
+        const test_support::Wav clip = SoundAsset(name);
+        ASSERT_GT(clip.rate, 0) << name;
+        const std::vector<float> sound = AsPlayed(clip, templateFrames, false);
+        double soundEnergy = 0;
+        for (float v : sound) soundEnergy += v * v;
+        for (size_t at = SampleAt(cutAt - 0.1); at < SampleAt(cutAt + 0.1) && at + templateFrames < wav.Frames(); ++at) {
+            double dot = 0, energy = 0;
+            for (size_t i = 0; i < templateFrames; ++i) {
+                const double r = wav.Mono(at + i);
+                dot += r * sound[i];
+                energy += r * r;
+            }
+            const double score = energy > 0 ? dot / std::sqrt(energy * soundEnergy) : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                bestAt = static_cast<double>(at) / kRecordingRate;
+            }
+        }
+    }
+    EXPECT_GT(bestScore, 0.6) << "no death sound near the cut";
+    EXPECT_LE(std::abs(bestAt - cutAt), kFrame + 1e-3) << "heard at " << bestAt << " s, cut at " << cutAt << " s";
+}
+
+TEST_F(SoundTest, TheLevelMusicLoopsWithoutAGapOrAClick) {
+    // Music is off on a first start; this player switched it on in an earlier run.
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.audioOut = WavPath(), .stored = {{"music", 1}}}));
+    const auto musicPlaying = [] {
+        const AppCore::IAudioController* audio = AppCore::AudioController::Instance();
+        return audio && audio->IsMusicPlaying();
+    };
+    ASSERT_TRUE(RunUntil(musicPlaying, 5)) << "no music while the level waits for the tap";
+    const double startedBy = Now();
+    const test_support::Wav music = SoundAsset("LevelMusic");
+    ASSERT_GT(music.rate, 0);
+    const double loopSeconds = static_cast<double>(music.Frames()) / music.rate;
+    RunFor(loopSeconds + 2);  // nobody taps: the music plays alone
+    const test_support::Wav wav = Recorded();
+
+    const size_t span = SampleAt(loopSeconds + 1.5);
+    const std::vector<float> expected = AsPlayed(music, span, true);
+    // The largest difference between the recording from `start` on and the looping track, over
+    // samples [from, to) of the track.
+    const auto worst = [&](size_t start, size_t from, size_t to) {
+        float most = 0;
+        for (size_t i = from; i < to && start + i < wav.Frames(); ++i)
+            most = std::max(most, std::abs(wav.Mono(start + i) - expected[i]));
+        return most;
+    };
+    // The track's first sample: the recording one second in (after the sounds of the level's
+    // start) matched against the track, for every start in the frames around the one it began in.
+    size_t start = 0;
+    float bestFit = 1e9f;
+    const size_t oneSecond = SampleAt(1);
+    for (size_t s = SampleAt(startedBy - 3 * kFrame); s <= SampleAt(startedBy + kFrame); ++s) {
+        const float fit = worst(s, oneSecond, oneSecond + SampleAt(0.05));
+        if (fit < bestFit) {
+            bestFit = fit;
+            start = s;
+        }
+    }
+    ASSERT_LT(bestFit, 1e-3f) << "the recording is not the level music";
+
+    const size_t loopPoint = SampleAt(loopSeconds);
+    EXPECT_LT(worst(start, loopPoint - SampleAt(0.25), loopPoint + SampleAt(0.25)), 1e-3f)
+        << "the music does not run on seamlessly from its end to its start";
+    EXPECT_LT(worst(start, oneSecond, span), 1e-3f) << "the music is not heard as it is, all the way round";
+}
+
+TEST_F(SoundTest, WithTheSoundSwitchedOffAPlayedLevelIsSilent) {
+    // Music is off as on a first start; the sound switch was turned off in an earlier run.
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.autoplay = 1, .audioOut = WavPath(), .stored = {{"audio", 0}}}));
+    ASSERT_TRUE(RunUntil([this] { return game_->Done(); }, 180)) << "the bot did not win level 0";
+    const test_support::Wav wav = Recorded();
+    ASSERT_GT(wav.Frames(), 0u);
+    const auto loud = std::find_if(wav.samples.begin(), wav.samples.end(), [](float v) { return v != 0; });
+    EXPECT_EQ(loud, wav.samples.end()) << "sound at " << static_cast<double>(loud - wav.samples.begin()) / 2 / kRecordingRate << " s";
 }
 
 }  // namespace
