@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/button_click_listener.h"
 #include "core/core_components.h"
 #include "core/scene_manager.h"
 #include "core_test_support.h"
@@ -238,6 +239,29 @@ TEST_F(SceneManagerTest, DestroyedSceneButtonNoLongerActsOnClicks) {
     EXPECT_EQ(button.OnClick.HandlerCount(), 0u);
     ASSERT_TRUE(button.Click());
     EXPECT_TRUE(events.empty());
+}
+
+// A listener whose own OnDestroy leaves out the base's unsubscribe.
+struct ForgetfulListener : ButtonClickListener {
+    static inline int clicks = 0;
+    void Click() override { ++clicks; }
+    void OnDestroy() override {}
+};
+
+TEST_F(SceneManagerTest, AListenerThatForgetsToUnsubscribeIsSkippedAndReportedOnce) {
+    auto& buttonObject = world.CreateObject("Forgetful");
+    auto& button = buttonObject.AddComponent<engine::UIButton>();
+    auto& listener = buttonObject.AddComponent<ForgetfulListener>();
+    world.Step(kFrame);
+    ASSERT_EQ(button.OnClick.HandlerCount(), 1u);
+    world.Destroy(listener);
+    world.Step(kFrame);  // freed at the end of this frame
+
+    ASSERT_TRUE(button.Click());
+    ASSERT_TRUE(button.Click());
+    EXPECT_EQ(ForgetfulListener::clicks, 0);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ForgetfulListener"));
 }
 
 TEST(SceneButton, ClickWithoutButtonOrManagerIsLogged) {
