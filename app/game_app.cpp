@@ -7,8 +7,10 @@
 #include "app/audio_recorder.h"
 #include "app/bot.h"
 #include "app/game_trace.h"
+#include "app/save_notice.h"
 
 #include "core/core_components.h"
+#include "core/stored_values.h"
 #include "core/time_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_source.h"
@@ -29,6 +31,9 @@
 
 namespace app {
 namespace {
+
+// Long enough to read two lines, short enough not to stay in the way.
+constexpr float kSaveNoticeSeconds = 8;
 
 engine::sdk::AdsMode ToAdsMode(AdsOption ads) {
     switch (ads) {
@@ -67,7 +72,16 @@ GameApp::GameApp(const Options& options) : options_(options) {
     world_.AddModule<engine::AnimationModule>();
     world_.AddModule<engine::RenderRegistry>(world_);
     world_.AddModule<engine::Audio>();
+    // The trace listens before the store opens, so damage found while loading reaches it.
+    if (!options.tracePath.empty()) {
+        trace_ = std::make_unique<Trace>(options.tracePath);
+        if (trace_->Ok()) {
+            trace_->Follow(world_.time());
+            trace_->AttachToLog();
+        }
+    }
     world_.AddModule<engine::PrefsModule>(options.dataDir);
+    AppCore::RepairStoredValues(world_.GetModule<engine::PrefsModule>()->prefs());
 
     engine::sdk::DesktopSdkSettings sdk;
     sdk.dataDir = world_.GetModule<engine::PrefsModule>()->prefs().FilePath().parent_path();
@@ -85,14 +99,11 @@ GameApp::GameApp(const Options& options) : options_(options) {
 GameApp::~GameApp() = default;
 
 bool GameApp::Start(std::string& error) {
-    if (!options_.tracePath.empty()) {
-        trace_ = std::make_unique<Trace>(options_.tracePath);
+    if (trace_) {
         if (!trace_->Ok()) {
             error = trace_->Error();
             return false;
         }
-        trace_->Follow(world_.time());
-        trace_->AttachToLog();
         world_.GetModule<engine::sdk::SdkModule>()->All().SetReport(
             [this](const nlohmann::json& event) { trace_->Write(event); });
     }
@@ -116,6 +127,16 @@ bool GameApp::Start(std::string& error) {
 void GameApp::Step(float realSeconds) {
     world_.Step(realSeconds);
     if (recorder_) recorder_->Capture(realSeconds);
+    WarnIfSaveFailed();
+}
+
+void GameApp::WarnIfSaveFailed() {
+    if (saveWarned_) return;
+    const std::string error = world_.GetModule<engine::PrefsModule>()->prefs().LastError();
+    if (error.empty()) return;
+    saveWarned_ = true;
+    engine::LogError("velkaro: progress cannot be saved: {}", error);
+    ShowNotice(world_, "Progress cannot be saved:\nthe data folder is full or read-only", kSaveNoticeSeconds);
 }
 
 void GameApp::TogglePause() {
@@ -134,7 +155,10 @@ void GameApp::TogglePause() {
 
 std::string GameApp::Finish() {
     engine::Prefs& prefs = world_.GetModule<engine::PrefsModule>()->prefs();
-    prefs.Flush();
+    // What the summary and the trace report must be what is on disk: values set since the last
+    // save are written now, and a failed write is said out loud.
+    prefs.Save();
+    saveFailed_ = !prefs.Flush();
     world_.GetModule<engine::sdk::SdkModule>()->MobileMetrics().Flush();
     if (recorder_) recorder_->Finish();
     const auto& time = world_.time();
@@ -146,8 +170,12 @@ std::string GameApp::Finish() {
     if (bot_) {
         summary += fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
     }
+    if (saveFailed_) summary += fmt::format(", progress NOT saved ({})", prefs.LastError());
     if (trace_) {
-        trace_->Write(nlohmann::json::parse(prefs.DumpJson()));
+        nlohmann::json stored = nlohmann::json::parse(prefs.DumpJson());
+        stored["saved"] = !saveFailed_;
+        if (saveFailed_) stored["error"] = prefs.LastError();
+        trace_->Write(std::move(stored));
         trace_->Write({{"kind", "summary"},
                        {"levelsWon", levelsWon},
                        {"deaths", deaths},
@@ -160,6 +188,9 @@ std::string GameApp::Finish() {
 
 bool GameApp::Done() const { return bot_ && bot_->Done(); }
 
-int GameApp::ExitCode() const { return bot_ && !bot_->Done() ? 1 : 0; }
+int GameApp::ExitCode() const {
+    if (saveFailed_) return kExitNotSaved;
+    return bot_ && !bot_->Done() ? 1 : 0;
+}
 
 }  // namespace app

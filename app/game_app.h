@@ -27,19 +27,21 @@ public:
     /// Opens the trace, the sound recording and the input script and loads the start-up scene.
     /// Returns false with `error` set when something the run needs is missing or broken.
     bool Start(std::string& error);
-    /// One frame of `realSeconds` (and its sound, when recording).
+    /// One frame of `realSeconds` (and its sound, when recording). The first time a save fails,
+    /// logs it and tells the player with a notice on the screen (once per run).
     void Step(float realSeconds);
     /// Pauses or resumes the game through the time manager (Escape in the window). Without one
     /// (the demo scene) it freezes and resumes the engine clock.
     void TogglePause();
-    /// Writes the closing trace lines, finishes the sound file and flushes the store; returns
-    /// the one-line summary.
+    /// Saves and flushes the store, finishes the sound file and writes the closing trace lines;
+    /// returns the one-line summary. When the final save fails, the summary and the trace's
+    /// "prefs" line say so ("saved": false) and ExitCode() becomes kExitNotSaved.
     std::string Finish();
 
     /// The autoplay bot (--autoplay) has won its levels: the run is over.
     bool Done() const;
-    /// Exit code of the run: 1 when the autoplay bot was asked for and has not won its
-    /// levels, else 0.
+    /// Exit code of the run: kExitNotSaved when Finish() could not save the progress, else 1
+    /// when the autoplay bot was asked for and has not won its levels, else 0.
     int ExitCode() const;
 
     engine::World& world() { return world_; }
@@ -52,7 +54,14 @@ private:
     GameTrace* watch_ = nullptr;
     Bot* bot_ = nullptr;
     float resumeTimeScale_ = 1;  // the engine time scale a pause without time manager restores
+    bool saveWarned_ = false;    // the player has been told that saving fails
+    bool saveFailed_ = false;    // the final save of Finish() failed
+
+    void WarnIfSaveFailed();
 };
+
+/// Exit code of a run whose progress could not be saved.
+inline constexpr int kExitNotSaved = 3;
 
 /// Registers every component type of the engine and the game (once per process).
 void RegisterAllComponents();

@@ -37,7 +37,7 @@ int RunHeadless(const app::Options& options) {
         return 0;
     }
     std::printf("%s\n", game.Finish().c_str());
-    if (game.ExitCode() != 0) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
+    if (game.ExitCode() == 1) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
     return game.ExitCode();
 }
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -25,12 +27,41 @@ bool IsHttpAddress(const std::string& text) {
     return text.starts_with("http://") || text.starts_with("https://");
 }
 
-// A file option must name a readable file.
+// A file option must name a readable regular file: a folder would read as empty, a FIFO could
+// block the start for ever.
+
 std::string CheckReadableFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        return "'" + path + "' is not a regular file";
+    }
     std::ifstream in(path);
     if (!in) return "cannot read file '" + path + "'";
     return {};
 }
+
+// CLI11's range checks let NaN through (every comparison with NaN is false) and read 1e400 as
+// infinity, so every real-valued option is first checked to be a finite number.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            return "expected a finite number, not '" + text + "'";
+        }
+        return std::string();
+    },
+    "FINITE");
+
+// A whole number must fit its 64-bit type; CLI11 would otherwise saturate a huge one.
+const CLI::Validator kFitsInt64(
+    [](const std::string& text) {
+        long long value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) return "expected a whole number, not '" + text + "'";
+        return std::string();
+    },
+    "INT64");
 
 }  // namespace
 
@@ -44,11 +75,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, on a fixed frame time");
     long long frames = 0;
     double seconds = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Stop after S seconds of real (simulated) time")->check(CLI::PositiveNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
+                          ->check(kFitsInt64)
+                          ->check(CLI::PositiveNumber)
+                          ->check(CLI::Range(0LL, kMaxFrames));
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of real (simulated) time")
+                           ->check(kFinite)
+                           ->check(CLI::PositiveNumber)
+                           ->check(CLI::Range(0.0, kMaxSeconds));
     framesOpt->excludes(secondsOpt);
     cli.add_option("--dt", o.frameSeconds, "Fixed frame time in seconds for headless runs (default 1/60)")
+        ->check(kFinite)
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", o.seed, "Seed of the random generators (default 1)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress and the analytics outboxes");
@@ -78,6 +115,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                    "Pixels the safe area leaves out at the bottom and the top, as a phone's home bar and "
                    "notch do: BOTTOM TOP (default 0 0)")
         ->expected(2)
+        ->check(kFinite)
         ->check(CLI::Range(0.0f, 10000.0f));
     cli.add_flag("--demo", o.demo, "Run the engine demo scene in place of the game");
     int autoplay = 1;
@@ -93,6 +131,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                    "Write a PNG of the window at the time of the matching --at (repeatable); without "
                    "--frames or --seconds the run ends after the last one");
     cli.add_option("--at", shotTimes, "Seconds since the start (real time) of the matching --screenshot")
+        ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--stats", o.stats,
                  "Print the frame count, the mean and 99th-percentile frame times and when the first frame was "

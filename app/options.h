@@ -46,6 +46,11 @@ struct Options {
     bool stats = false;                ///< print frame-time statistics at the end
 };
 
+/// Upper bounds of --frames and --seconds: a run of about 115 days at 60 frames a second. Larger
+/// values are refused rather than overflowing the frame count.
+inline constexpr long long kMaxFrames = 600'000'000;
+inline constexpr double kMaxSeconds = 1e7;
+
 /// Simulated seconds after which an autoplay run that has not won its levels gives up.
 inline constexpr double kAutoplaySafetySeconds = 30 * 60;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/outside_json.h"
 #include "engine/log/log.h"
 
 namespace AppCore {
@@ -73,8 +74,14 @@ private:
     template <typename T>
     static bool ReadJson(PrefsKey key, const std::string& text, T& out) {
         if (text.empty()) return false;
+        // The text was stored by this game but may have been edited: read it within bounds.
+        const engine::OutsideJson json = engine::ParseOutsideJson(text);
+        if (!json.value) {
+            engine::LogError("Preference '{}' does not hold the expected data: {}", ToString(key), json.error);
+            return false;
+        }
         try {
-            T parsed = nlohmann::json::parse(text).get<T>();
+            T parsed = json.value->get<T>();
             out = std::move(parsed);
             return true;
         } catch (const nlohmann::json::exception& e) {

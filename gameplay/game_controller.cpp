@@ -1,12 +1,14 @@
 #include "gameplay/game_controller.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "bosses/boss_slider.h"
 #include "core/pool.h"
+#include "core/stored_values.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/log/log.h"
@@ -58,12 +60,6 @@ int ReadOrCreate(const char* key, int fallback) {
     engine::Prefs& prefs = Store();
     if (!prefs.HasKey(key)) prefs.SetInt(key, fallback);
     return prefs.GetInt(key, fallback);
-}
-
-float ReadOrCreate(const char* key, float fallback) {
-    engine::Prefs& prefs = Store();
-    if (!prefs.HasKey(key)) prefs.SetFloat(key, fallback);
-    return prefs.GetFloat(key, fallback);
 }
 
 /// The first object tagged `tag` in `root`'s tree, depth first.
@@ -296,8 +292,15 @@ void GameController::ApplySetting() {
 }
 
 void GameController::ReadCheckPoint() {
-    _posPlayerX = ReadOrCreate(kPosPlayerXKey, kStartX);
-    _posPlayerY = ReadOrCreate(kPosPlayerYKey, kStartY);
+    const glm::vec3 start = LevelStart(_levelIndex);
+    // Both coordinates or neither: a lone one (a damaged store repaired at start-up removes both)
+    // would put the player beside the level.
+    if (!Store().HasKey(kPosPlayerXKey) || !Store().HasKey(kPosPlayerYKey)) {
+        Store().SetFloat(kPosPlayerXKey, start.x);
+        Store().SetFloat(kPosPlayerYKey, start.y);
+    }
+    _posPlayerX = Store().GetFloat(kPosPlayerXKey, start.x);
+    _posPlayerY = Store().GetFloat(kPosPlayerYKey, start.y);
     if (_levelIndex % kLevelsPerSetting == 0) {
         // The first level of a setting starts at the beginning of its ground.
         _posPlayerX = kStartX;
@@ -307,6 +310,19 @@ void GameController::ReadCheckPoint() {
     }
     _checkPointPos = {_posPlayerX, _posPlayerY, 0.0f};
     Store().Save();
+}
+
+glm::vec3 GameController::LevelStart(int levelIndex) const {
+    // The levels of a setting follow each other along one ground: each starts where the player
+    // finished the one before. An index that wraps around the list has no level before it, nor
+    // has a level whose template repeats the one before (a list of one template played over).
+    if (levelIndex % kLevelsPerSetting != 0 && levelIndex > 0 && levelIndex < static_cast<int>(_levelList.size())) {
+        const engine::Object* before = _levelList[levelIndex - 1].Get();
+        if (before && before != _levelList[levelIndex].Get()) {
+            if (const engine::Object* finish = FindTagged(*before, "Finish")) return finish->transform().Position();
+        }
+    }
+    return {kStartX, kStartY, 0.0f};
 }
 
 void GameController::ShowWaitingPanels() {
@@ -404,7 +420,7 @@ void GameController::EnterComplete() {
         if (UIManager* ui = Ui()) ui->BossPanel(false);
 
         const int earned = _reward * _enemyCountOnLevel;
-        _currentMoney += earned;
+        _currentMoney = AppCore::AddCoins(_currentMoney, earned);
         SendLevelFinished(true, 100);
         SendProgressionEvent(engine::sdk::Progression::Complete, _levelIndex, earned);
 
@@ -550,7 +566,7 @@ void GameController::SkipCurrentLevel() {
 }
 
 void GameController::PayDoubleCoins() {
-    _currentMoney += _reward * _enemyCountOnLevel;
+    _currentMoney = AppCore::AddCoins(_currentMoney, std::int64_t{_reward} * _enemyCountOnLevel);
     engine::Prefs& prefs = Store();
     prefs.SetInt(kMoneyKey, _currentMoney);
     // Saved at once: the reward was paid for with an advert and must survive the app closing

@@ -13,7 +13,8 @@
 //                           double-coins advert
 //   "posPlayerX" / "posPlayerY" (float, -35.5 / 1.6)  the checkpoint a level is built at;
 //                           reset at levels 0, 10, 20, ...; written after a win and a skip
-// Missing keys are written with their defaults when a level is built.
+// Missing keys are written with their defaults when a level is built; a missing checkpoint is
+// the start of the stored level (the finish of the level before it).
 //
 // Setting GameState runs the entry actions of the state (also when the value is unchanged):
 //   Gameplay      builds the level: old level destroyed, template instantiated, setting and
@@ -170,6 +171,9 @@ private:
     void InstantiateLevel();
     void ApplySetting();
     void ReadCheckPoint();
+    // Where a player without a stored checkpoint starts `levelIndex`: the finish of the level
+    // before it within its setting, else the start of the setting's ground.
+    glm::vec3 LevelStart(int levelIndex) const;
     void ShowWaitingPanels();
     void PlacePlayer(const glm::vec3& position);
     void SetCanSwipe(bool canSwipe);

@@ -52,7 +52,7 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
         return screenshotsFailed ? 1 : 0;
     }
     std::printf("%s\n", game.Finish().c_str());
-    if (game.ExitCode() != 0) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
+    if (game.ExitCode() == 1) std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
     return screenshotsFailed ? 1 : game.ExitCode();
 }
 

@@ -3,13 +3,13 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/assets/internal.h"
+#include "engine/io/outside_file.h"
+#include "engine/io/outside_json.h"
 #include "engine/log/log.h"
 #include "engine/routine/routine.h"
 
@@ -21,6 +21,11 @@ namespace engine {
 namespace {
 
 using assets_internal::AssetPreparation;
+
+// Bounds for asset files: the largest level is under 100 KB and nests under 20 deep, so these
+// leave room for growth while refusing a file that would exhaust memory or the stack.
+constexpr std::size_t kMaxAssetBytes = 64u << 20;
+constexpr int kMaxAssetDepth = 64;
 
 struct ResourceState {
     std::string root = VELKARO_ASSET_DIR;
@@ -117,18 +122,16 @@ Routine RunLoadAsync(World& world, std::shared_ptr<ResourceRequest> request) {
 namespace assets_internal {
 
 bool ReadFile(const std::string& file, std::string& bytes, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    OutsideFile read = ReadOutsideFile(file, kMaxAssetBytes);
+    if (read.status == OutsideFileStatus::Missing) {
         error = "cannot open " + file;
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file;
+    if (!read.Ok()) {
+        error = read.error;
         return false;
     }
-    bytes = std::move(out).str();
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -213,13 +216,13 @@ Object* LoadTemplate(World& world, const std::string& path, std::string& error) 
 namespace detail {
 
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    OutsideJson parsed = ParseOutsideJson(text, {.maxDepth = kMaxAssetDepth, .maxBytes = kMaxAssetBytes});
+    if (!parsed.value) {
+        error = parsed.error;
         return false;
     }
+    out = std::move(*parsed.value);
+    return true;
 }
 
 void RegisterErasedLoader(const std::type_index& type, std::string extension, ErasedAssetLoader loader) {

@@ -1,12 +1,14 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/outside_file.h"
+#include "engine/io/outside_json.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -18,21 +20,27 @@ using Json = nlohmann::json;
 // The frame clock accumulates float frame lengths, so a frame meant to start exactly at an
 // event's time may read a hair earlier; this slack keeps such events on that frame.
 constexpr double kScriptTimeSlack = 1e-4;
+// An hour of pointer moves at 60 a second is about 10 MB.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+constexpr std::size_t kMaxScriptLineBytes = 4096;
 
+// A point is two numbers that fit a float (1e300 does not: turning it into one is undefined).
 bool ReadPoint(const Json& j, glm::vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    const double x = j[0].get<double>();
+    const double y = j[1].get<double>();
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit)) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
 
 // Parses one non-blank line; returns an error message, empty on success.
 std::string ParseLine(std::string_view line, ScriptEvent& ev) {
-    Json j;
-    try {
-        j = Json::parse(line);
-    } catch (const Json::parse_error&) {
-        return "not valid JSON";
-    }
+    // A line is one small object; nothing in it nests deeper than a point.
+    OutsideJson parsed = ParseOutsideJson(line, {.maxDepth = 4, .maxBytes = kMaxScriptLineBytes});
+    if (!parsed.value) return parsed.error;
+    const Json& j = *parsed.value;
     if (!j.is_object()) return "expected an object such as {\"t\": 0.5, \"down\": [x, y]}";
     auto t = j.find("t");
     if (t == j.end() || !t->is_number()) return "\"t\" (seconds) is missing or not a number";
@@ -92,14 +100,12 @@ bool ParseInputScript(std::string_view text, InputScript& out, std::string& erro
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("{}: cannot open the input script", path);
+    const OutsideFile file = ReadOutsideFile(path, kMaxScriptBytes);
+    if (!file.Ok()) {
+        error = fmt::format("cannot read the input script: {}", file.error);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!ParseInputScript(text.str(), out, error)) {
+    if (!ParseInputScript(file.bytes, out, error)) {
         error = fmt::format("{}: {}", path, error);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/io/outside_file.h"
 #include "engine/log/log.h"
 
 #include <charconv>
@@ -7,14 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kFileName = "prefs.json";
+// The store holds a few hundred short values; a file far larger than that is not ours.
+constexpr std::size_t kMaxPrefsFileBytes = 4u << 20;
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
@@ -122,22 +123,18 @@ void Prefs::Load() {
 }
 
 std::optional<std::pair<PrefValues, std::string>> Prefs::LoadFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        if (error) LogError("prefs: cannot look for {}: {}", file.string(), error.message());
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    // An unreadable file is treated like a damaged one: moved aside, so no later save destroys it.
-    PrefsDecodeResult decoded =
-        in.is_open() && !in.bad() ? DecodePrefsFile(text) : PrefsDecodeResult{std::nullopt, "cannot be read"};
+    OutsideFile read = ReadOutsideFile(file, kMaxPrefsFileBytes);
+    if (read.status == OutsideFileStatus::Missing) return std::nullopt;
+    // Anything but a readable regular file of a sane size (a folder, a FIFO, a link to a device,
+    // a huge file) is treated like a damaged one: moved aside, so no later save destroys it and
+    // the next start does not meet it again.
+    PrefsDecodeResult decoded = read.Ok() ? DecodePrefsFile(read.bytes) : PrefsDecodeResult{std::nullopt, read.error};
     if (!decoded.values) {
         foundDamage_ = true;
         MoveAside(file, decoded.error);
         return std::nullopt;
     }
-    return std::pair{std::move(*decoded.values), std::move(text)};
+    return std::pair{std::move(*decoded.values), std::move(read.bytes)};
 }
 
 void Prefs::MoveAside(const std::filesystem::path& file, std::string_view why) {
@@ -194,6 +191,11 @@ void Prefs::Set(std::string_view key, PrefValue value) {
 }
 
 bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+const PrefValue* Prefs::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);

@@ -78,6 +78,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    /// The value under `key` whatever its type; null when the key is missing. Valid until the
+    /// next change of the store.
+    const PrefValue* Find(std::string_view key) const;
     /// Removes `key`; unknown keys are ignored.
     void DeleteKey(std::string_view key);
     /// Removes every key.

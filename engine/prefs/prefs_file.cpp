@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/outside_json.h"
+
 namespace engine {
 namespace {
 
@@ -106,7 +108,12 @@ std::string EncodePrefsFile(const PrefValues& values) {
 PrefsDecodeResult DecodePrefsFile(std::string_view text) {
     PrefsDecodeResult result;
     try {
-        const Json file = Json::parse(text);
+        OutsideJson parsed = ParseOutsideJson(text);
+        if (!parsed.value) {
+            result.error = parsed.error;
+            return result;
+        }
+        const Json& file = *parsed.value;
         if (!file.is_object()) {
             result.error = "wrong shape: the top level is not an object";
             return result;
@@ -140,8 +147,6 @@ PrefsDecodeResult DecodePrefsFile(std::string_view text) {
             decoded.emplace(key, std::move(*value));
         }
         result.values = std::move(decoded);
-    } catch (const Json::parse_error& e) {
-        result.error = fmt::format("not JSON ({})", e.what());
     } catch (const Json::exception& e) {
         result.error = fmt::format("unreadable ({})", e.what());
     }

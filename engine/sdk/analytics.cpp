@@ -1,15 +1,18 @@
 #include "engine/sdk/analytics.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "engine/io/outside_file.h"
+#include "engine/io/outside_json.h"
 #include "engine/log/log.h"
 
 namespace engine::sdk {
 
 namespace {
 using nlohmann::json;
+
+// A remote configuration is a handful of keys; a megabyte is already far more than that.
+constexpr std::size_t kMaxRemoteConfigBytes = 1u << 20;
 
 bool IsHttpAddress(std::string_view text) {
     return text.starts_with("http://") || text.starts_with("https://");
@@ -42,24 +45,27 @@ void DesktopAnalytics::Initialize() {
         download_.emplace(source, settings_.http);
         return;
     }
-    std::ifstream file(source, std::ios::binary);
-    if (!file.is_open()) {
-        FailRemoteConfig("cannot read " + source);
+    const OutsideFile file = ReadOutsideFile(source, kMaxRemoteConfigBytes);
+    if (!file.Ok()) {
+        FailRemoteConfig(file.error);
         return;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    LoadRemoteConfig(source, text.str());
+    LoadRemoteConfig(source, file.bytes);
 }
 
 void DesktopAnalytics::LoadRemoteConfig(std::string_view source, std::string_view text) {
-    const json parsed = json::parse(text, nullptr, false);
-    if (!parsed.is_object()) {
+    // The settings are a flat object of a few keys; nesting deeper than a little is not ours.
+    const OutsideJson parsed = ParseOutsideJson(text, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes});
+    if (!parsed.value) {
+        FailRemoteConfig(fmt::format("{}: {}", source, parsed.error));
+        return;
+    }
+    if (!parsed.value->is_object()) {
         FailRemoteConfig(fmt::format("{} is not a JSON object", source));
         return;
     }
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed.value->items()) {
         values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     }
     ApplyRemoteConfig(std::move(values));
@@ -151,7 +157,8 @@ void DesktopAnalytics::Update(float) {
             download_.reset();
             if (!result.ok) {
                 FailRemoteConfig(fmt::format("{}: {}", settings_.remoteConfig, result.error));
-            } else if (result.status < 200 || result.status > 299) {
+            } else if (result.status < 200 || result.status > 298) {
+                // The same rule as the reachability probe: 200 to 298 is an answer, 299 is not.
                 FailRemoteConfig(fmt::format("{} answered status {}", settings_.remoteConfig, result.status));
             } else {
                 LoadRemoteConfig(settings_.remoteConfig, result.body);

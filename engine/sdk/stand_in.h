@@ -21,8 +21,10 @@ using SdkReport = std::function<void(const nlohmann::json&)>;
 /// so a faulty game callback cannot break the frame that raised it.
 void CallGuarded(std::string_view what, const std::function<void()>& fn);
 
-/// Appends each object as one line of `file` (JSON lines), creating missing folders. Logs a
-/// warning and returns false when the file cannot be written.
+/// Appends each object as one line of `file` (JSON lines), creating missing folders. The lines
+/// go in whole or not at all: when a write fails (a full disk) the file is cut back to its old
+/// length, and a last line left cut short by a crash is dropped (with a warning) before the new
+/// ones are added. Logs a warning and returns false when the lines could not be written.
 bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects);
 /// The same for objects whose keys keep the order they were added in.
 bool AppendOrderedJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::ordered_json>& objects);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,41 @@ TEST(NetworkOptions, ProbeUrlIsAnHttpAddressAndExcludesOffline) {
         ASSERT_TRUE(rejected.exitCode) << testing::PrintToString(bad);
         EXPECT_EQ(*rejected.exitCode, 2);
         EXPECT_NE(rejected.message.find("--probe-url"), std::string::npos) << rejected.message;
+    }
+}
+
+TEST(NumberOptions, NonFiniteAndOverflowingValuesAreRefused) {
+    // Each passed the range checks before: a run of 0 frames that exits 0, or one without end.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--dt", "nan"},
+        {"--dt", "inf"},
+        {"--seconds", "nan"},
+        {"--seconds", "1e300"},
+        {"--seconds", "1e400"},
+        {"--frames", "99999999999999999999"},
+        {"--safe-area", "nan", "nan"},
+        {"--screenshot", "a.png", "--at", "nan"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const app::ParsedOptions parsed = Parse(args);
+        ASSERT_TRUE(parsed.exitCode);
+        EXPECT_EQ(*parsed.exitCode, 2);
+        EXPECT_NE(parsed.message.find(args[args.size() - 2]), std::string::npos) << parsed.message;
+    }
+    const app::ParsedOptions longest = Parse({"--seconds", "86400", "--dt", "0.0001"});
+    ASSERT_FALSE(longest.exitCode) << longest.message;
+    EXPECT_EQ(longest.options.seconds, 86400.0);
+}
+
+TEST(FileOptions, AFolderIsNoInputScriptOrRemoteConfiguration) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const char* option : {"--input", "--remote-config"}) {
+        const app::ParsedOptions parsed = Parse({option, folder});
+        ASSERT_TRUE(parsed.exitCode) << option;
+        EXPECT_EQ(*parsed.exitCode, 2);
+        EXPECT_NE(parsed.message.find("is not a regular file"), std::string::npos) << parsed.message;
+
     }
 }
 

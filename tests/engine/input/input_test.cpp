@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,11 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirLineNumber) {
         {ok + "{\"t\": 1, \"up\": true, \"move\": [1, 2]}", "line 2: expected exactly one"},
         {"{\"t\": 2, \"up\": true}\n{\"t\": 1, \"up\": true}",
          "line 2: time 1 is before the previous event's 2"},
+        // Numbers beyond a double, or a point beyond a float, would abort or place the pointer
+        // at infinity.
+        {ok + "{\"t\": 1e400, \"up\": true}", "line 2: a number is out of range"},
+        {ok + "{\"t\": 1, \"down\": [1e300, 2]}", "line 2: \"down\" expects [x, y] in pixels"},
+        {ok + "{\"t\": 1, \"down\": " + std::string(1000, '[') + "}", "line 2: nested deeper than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -151,6 +157,14 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirLineNumber) {
         EXPECT_FALSE(engine::ParseInputScript(c.text, script, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+TEST(InputScriptTest, AFileThatIsNoRegularFileIsRefused) {
+    const test_support::ScratchDir scratch;
+    engine::InputScript script;
+    std::string error;
+    EXPECT_FALSE(engine::LoadInputScript(scratch.Path().string(), script, error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
 
 TEST(InputScriptTest, ParsesEveryKind) {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,13 @@ const Damage kDamages[] = {
          good.replace(good.find("\"version\": 1"), 12, "\"version\": [1]");
          return good;
      }},
+    // Checking the checksum serializes "values", which would recurse once per level.
+    {"deeply nested",
+     [](std::string good) {
+         const size_t values = good.find("\"values\": {") + 11;
+         good.insert(values, "\"x\": " + std::string(100'000, '[') + std::string(100'000, ']') + ",");
+         return good;
+     }},
 };
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheBackupOrDefaultsUsed) {
@@ -259,6 +267,53 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheBackupOrDefaultsUsed) {
             EXPECT_EQ(reopened.LoadResult(), PrefsLoadResult::Loaded);
             EXPECT_EQ(reopened.GetInt("coins", -1), withBackup ? 1 : -1);
         }
+    }
+}
+
+TEST_F(PrefsTest, APathThatIsNoRegularFileIsTreatedAsDamage) {
+    // Each would have thrown, hung or read without end on every start.
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& file) { fs::create_directory(file); }, "is a folder"},
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is a FIFO"},
+        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "is a device"},
+        {"huge file",
+         [](const fs::path& file) {
+             WriteFile(file, "{");
+             fs::resize_file(file, 5u << 20);
+         },
+         "more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / c.name;
+        {
+            Prefs prefs(dir);
+            prefs.SetInt("coins", 1);
+            prefs.Save();
+            ASSERT_TRUE(prefs.Flush());
+            prefs.SetInt("coins", 2);
+            prefs.Save();
+            ASSERT_TRUE(prefs.Flush());
+        }
+        const fs::path file = dir / "prefs.json";
+        fs::remove(file);
+        c.make(file);
+        errors_.clear();
+
+        Prefs prefs(dir);
+        EXPECT_EQ(prefs.LoadResult(), PrefsLoadResult::RecoveredFromBackup);
+        EXPECT_EQ(prefs.GetInt("coins"), 1);
+        ASSERT_EQ(prefs.MovedAside().size(), 1u);
+        EXPECT_TRUE(LoggedErrorContaining(c.why));
+        // The way is clear for the next save.
+        prefs.Save();
+        ASSERT_TRUE(prefs.Flush()) << prefs.LastError();
+        EXPECT_EQ(Prefs(dir).LoadResult(), PrefsLoadResult::Loaded);
     }
 }
 

@@ -93,18 +93,24 @@ TEST_P(BadRemoteConfigTest, WarnsAndStaysNotReady) {
         (json{{"kind", "analytics"}, {"call", "getRemoteValue"}, {"key", "maxLevel"}, {"value", nullptr}}));
 }
 
+// Reading the values turns each into text by serializing it, which recurses once per level.
+const std::string kDeeplyNested = "{\"a\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(Files, BadRemoteConfigTest,
                          testing::Values(BadConfigCase{"missing", nullptr},
                                          BadConfigCase{"truncated", "{\"a\": 1"},
-                                         BadConfigCase{"notObject", "[1, 2]"}, BadConfigCase{"empty", ""}),
+                                         BadConfigCase{"notObject", "[1, 2]"}, BadConfigCase{"empty", ""},
+                                         BadConfigCase{"deeplyNested", kDeeplyNested.c_str()}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RemoteConfigTest, HttpErrorOrNoServerWarnsAndStaysNotReady) {
     engine::test::TestHttpServer server;
     server.SetRoute("/config", 500, kConfig);
+    // 299 is refused by the reachability probe, and so here.
+    server.SetRoute("/299", 299, kConfig);
     const std::string noServer =
         "http://127.0.0.1:" + std::to_string(engine::test::UnusedLoopbackPort()) + "/c";
-    for (const std::string& address : {server.Url("/config"), noServer}) {
+    for (const std::string& address : {server.Url("/config"), server.Url("/299"), noServer}) {
         SCOPED_TRACE(address);
         test::LogRecorder warnings(LogLevel::Warning);
         DesktopAnalytics analytics({.remoteConfig = address, .http = {.connectTimeoutSeconds = 1}});

@@ -1,0 +1,136 @@
+// Whole headless runs through the same GameApp the executable runs, over progress that is
+// damaged, holds unsound values or cannot be saved: the game runs on, nothing is lost, and
+// what happened reaches the log, the trace, the screen and the exit code.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_app.h"
+#include "app/save_notice.h"
+#include "engine/prefs/prefs_module.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+app::Options Headless(const fs::path& dir) {
+    app::Options o;
+    o.headless = true;
+    o.offline = true;
+    o.dataDir = (dir / "data").string();
+    o.tracePath = (dir / "trace.jsonl").string();
+    return o;
+}
+
+// The log lines of the trace that contain `part`.
+std::vector<std::string> TracedLogLines(const fs::path& trace, std::string_view part) {
+    std::vector<std::string> found;
+    for (const nlohmann::json& line : test_support::ReadJsonLines(trace)) {
+        if (line["kind"] != "log") continue;
+        const std::string text = line["text"];
+        if (text.find(part) != std::string::npos) found.push_back(text);
+    }
+    return found;
+}
+
+nlohmann::json TracedPrefs(const fs::path& trace) {
+    for (const nlohmann::json& line : test_support::ReadJsonLines(trace)) {
+        if (line["kind"] == "prefs") return line;
+    }
+    return {};
+}
+
+TEST(DamagedProgress, UnsoundValuesAreRepairedAndTheBotWinsTheStoredLevel) {
+    engine::SetLogToStderr(false);
+    const test_support::ScratchDir scratch;
+    app::Options options = Headless(scratch.Path());
+    options.autoplay = 1;
+    {
+        // As an older build or a hand edit could leave it: coins as text, no place to stand.
+        engine::Prefs prefs(options.dataDir);
+        prefs.SetInt("levelIndex", 1);
+        prefs.SetString("money", "1200");
+        prefs.SetFloat("posPlayerX", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetFloat("posPlayerY", 1e30f);
+        prefs.Save();
+    }
+    {
+        app::GameApp game(options);
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        for (int frame = 0; frame < 3 * 60 * 60 && !game.Done(); ++frame) game.Step(1.0f / 60);
+        ASSERT_TRUE(game.Done()) << "the player was stuck: level 2 not won within three minutes";
+        game.Finish();
+        EXPECT_EQ(game.ExitCode(), 0);
+        const engine::Prefs& prefs = engine::PrefsModule::Store();
+        EXPECT_EQ(prefs.GetInt("levelIndex"), 2);
+        EXPECT_GT(prefs.GetInt("money"), 1200) << "the balance kept and the win paid on top";
+    }
+    // Reported before the game read the values, so the trace has every repair.
+    EXPECT_EQ(TracedLogLines(options.tracePath, "prefs: \"money\" held the string \"1200\"").size(), 1u);
+    EXPECT_EQ(TracedLogLines(options.tracePath, "prefs: \"posPlayerX\" held the float nan").size(), 1u);
+    engine::SetLogToStderr(true);
+}
+
+TEST(DamagedProgress, DamageFoundWhileLoadingReachesTheTrace) {
+    engine::SetLogToStderr(false);
+    const test_support::ScratchDir scratch;
+    const app::Options options = Headless(scratch.Path());
+    test_support::WriteFile(fs::path(options.dataDir) / "prefs.json", "{\"version\": 1, \"val");
+    {
+        app::GameApp game(options);
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        for (int frame = 0; frame < 60; ++frame) game.Step(1.0f / 60);
+        game.Finish();
+        EXPECT_EQ(game.ExitCode(), 0);
+    }
+    EXPECT_EQ(TracedLogLines(options.tracePath, "prefs.json is damaged").size(), 1u);
+    EXPECT_EQ(TracedPrefs(options.tracePath)["saved"], true);
+    engine::SetLogToStderr(true);
+}
+
+TEST(DamagedProgress, AFailedSaveIsToldOnceOnScreenAndInTheSummaryTraceAndExitCode) {
+    engine::SetLogToStderr(false);
+    const test_support::ScratchDir scratch;
+    const app::Options options = Headless(scratch.Path());
+    // A folder where the store writes its next file: every save fails, as on a full disk, and
+    // that holds even for root, for whom permissions would not.
+    fs::create_directories(fs::path(options.dataDir) / "prefs.json.tmp");
+    std::vector<std::string> warnings;
+    const engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error && text.starts_with("velkaro: progress cannot be saved")) {
+            warnings.emplace_back(text);
+        }
+    });
+    {
+        app::GameApp game(options);
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        bool noticeShown = false;
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            game.Step(1.0f / 60);
+            noticeShown = noticeShown || game.world().Find(app::kNoticeObjectName) != nullptr;
+        }
+        EXPECT_TRUE(noticeShown);
+        EXPECT_EQ(game.world().Find(app::kNoticeObjectName), nullptr) << "the notice goes after a few seconds";
+        EXPECT_EQ(warnings.size(), 1u);
+
+        const std::string summary = game.Finish();
+        EXPECT_NE(summary.find("progress NOT saved"), std::string::npos) << summary;
+        EXPECT_EQ(game.ExitCode(), app::kExitNotSaved);
+    }
+    const nlohmann::json prefs = TracedPrefs(options.tracePath);
+    EXPECT_EQ(prefs["saved"], false);
+    EXPECT_NE(prefs["error"].get<std::string>().find("prefs.json.tmp"), std::string::npos) << prefs.dump();
+    engine::SetLogToStderr(true);
+}
+
+}  // namespace
