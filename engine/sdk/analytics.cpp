@@ -1,5 +1,6 @@
 #include "engine/sdk/analytics.h"
 
+#include <fstream>
 #include <utility>
 
 #include "engine/io/outside_file.h"
@@ -91,16 +92,17 @@ void DesktopAnalytics::UseValues(std::map<std::string, std::string> values) {
 void DesktopAnalytics::LoadCachedConfig() {
     const std::filesystem::path& path = settings_.cacheFile;
     if (path.empty()) return;
-    std::ifstream file(path, std::ios::binary);
+    const OutsideFile file = ReadOutsideFile(path, kMaxRemoteConfigBytes);
     // No file: the first run, or one that never received a configuration.
-    if (!file.is_open()) return;
-    const json parsed = json::parse(file, nullptr, false);
-    if (!parsed.is_object()) {
+    if (file.status == OutsideFileStatus::Missing) return;
+    const OutsideJson parsed = file.Ok() ? ParseOutsideJson(file.bytes, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes})
+                                         : OutsideJson{std::nullopt, file.error};
+    if (!parsed.value || !parsed.value->is_object()) {
         LogWarning("the kept remote configuration {} is damaged; ignoring it", path.string());
         return;
     }
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed.value->items()) {
         if (value.is_string()) values[key] = value.get<std::string>();
     }
     UseValues(std::move(values));
