@@ -1,10 +1,14 @@
 #include "gameplay/slow_motion_mode.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/input_controller.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/segment_query.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/tween/tween.h"
 #include "gameplay/enemy.h"
@@ -140,12 +144,19 @@ void SlowMotionMode::OnMouseTouchedHander(AppCore::MouseData) {
 
 void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
     if (!_slowMotionModeOn || !_swipeLineRenderer) return;
+    const GameController* game = GameController::Instance();
+    const bool selecting = _canSwipe && game && game->CanBeKilled();
     if (!_lastWorldPoint) {
+        // The stroke goes on from here: its last point moves to the finger, so the line now
+        // runs from the point before it, and what that part crosses is selected too.
+        const std::optional<glm::vec3> before =
+            indexLineRenderer > 0 ? std::optional(_swipeLineRenderer->Position(indexLineRenderer - 1))
+                                  : std::nullopt;
         PlaceAtPointer();
+        if (before && selecting) SelectAlong(*before, *_lastWorldPoint);
         return;
     }
-    const GameController* game = GameController::Instance();
-    if (!_canSwipe || !game || !game->CanBeKilled()) return;
+    if (!selecting) return;
     glm::vec3 point;
     if (!SwipeLine::GetWorldPos(data.Position(), point)) return;
     if (!ExtendStroke(*_swipeLineRenderer, indexLineRenderer, point)) return;
@@ -154,22 +165,62 @@ void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
     SelectAlong(from, point);
 }
 
-void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
+float SlowMotionMode::ShieldDistance(const glm::vec3& from, const glm::vec3& to) {
+    constexpr float kUnshielded = std::numeric_limits<float>::infinity();
     auto* physics = world().GetModule<engine::Physics>();
     if (!physics) {
         engine::LogError("SlowMotionMode on \"{}\": there is no physics to cast the line with", ObjectName());
-        return;
+        return kUnshielded;
     }
     const glm::vec3 segment = to - from;
     const float length = glm::length(segment);
-    for (const engine::RaycastHit& hit : physics->RaycastAll(from, segment / length, length)) {
-        engine::Object& hitObject = hit.collider->object();
-        Enemy* enemy = hitObject.GetComponent<Enemy>();
-        Hostage* hostage = hitObject.GetComponent<Hostage>();
-        // Scenery in front of the group shields what lies behind it on this segment.
-        if (!enemy && !hostage) break;
-        if (hostage && !hostage->IsSelected()) hostage->HostageSelected();
-        if (enemy && !enemy->IsSelected()) SelectEnemy(*enemy);
+    if (!(length > 0)) return kUnshielded;
+    // Triggers are invisible and the characters are what the line is drawn over: only solid
+    // scenery (ground, walls, props) shields.
+    for (const engine::RaycastHit& hit :
+         physics->RaycastAll(from, segment / length, length, engine::kAllLayers, /*hitTriggers=*/false)) {
+        const engine::Object& hitObject = hit.collider->object();
+        if (hitObject.GetComponentInParent<Enemy>() || hitObject.GetComponentInParent<Hostage>() ||
+            hitObject.GetComponentInParent<PlayerController>()) {
+            continue;
+        }
+        return hit.distance;
+    }
+    return kUnshielded;
+}
+
+void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
+    // The group's bodies are tested against the segment's exact shape rather than found by the
+    // ray cast, which misses a body the segment starts inside or on (the previous segment ended
+    // there, or the stroke began there). Scenery the ray meets first still shields them.
+    struct Crossed {
+        float distance = 0;
+        Enemy* enemy = nullptr;
+        Hostage* hostage = nullptr;
+    };
+    std::vector<Crossed> crossed;
+    std::optional<float> shield;
+    auto meets = [&](const engine::Collider* body) -> std::optional<float> {
+        if (!body || !body->IsActiveAndEnabled()) return std::nullopt;
+        const std::optional<float> at = engine::SegmentEntry(*body, from, to);
+        if (!at) return std::nullopt;
+        if (!shield) shield = ShieldDistance(from, to);
+        if (*at > *shield) return std::nullopt;
+        return at;
+    };
+    ForEachEnemy([&](Enemy& enemy) {
+        if (enemy.IsSelected()) return;
+        if (const auto at = meets(enemy._enemyCollider.Get())) crossed.push_back({*at, &enemy, nullptr});
+    });
+    if (_hostage && !_hostage->IsSelected()) {
+        if (const auto at = meets(_hostage->object().GetComponent<engine::Collider>()))
+            crossed.push_back({*at, nullptr, _hostage.Get()});
+    }
+    std::stable_sort(crossed.begin(), crossed.end(),
+                     [](const Crossed& a, const Crossed& b) { return a.distance < b.distance; });
+    for (const Crossed& c : crossed) {
+        if (c.hostage) c.hostage->HostageSelected();
+        if (c.enemy) SelectEnemy(*c.enemy);
     }
 }
 

@@ -124,5 +124,17 @@ TEST_F(SlowMotionTest, ScenerySeenFirstShieldsTheEnemyFromThatSegment) {
     EXPECT_TRUE(game->CanBeKilled()) << "one of two enemies does not complete the group";
 }
 
+TEST_F(SlowMotionTest, InvisibleTriggersDoNotShield) {
+    // A checkpoint's trigger between the two enemies, as levels place them.
+    engine::Object& checkPoint = Box("CheckPoint", {1.5f, 3, 0}, {1, 6, 3});
+    checkPoint.GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    world.Step(kFrame);
+    EnterZone(-5);
+
+    Drag({{-1.5f, 1, 0}, {4.5f, 1, 0}});
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
+}
+
 }  // namespace
 }  // namespace Game::test
