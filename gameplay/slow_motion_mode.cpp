@@ -17,6 +17,7 @@
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
+#include "gameplay/selection_mark.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/tutorial.h"
 
@@ -76,6 +77,7 @@ void SlowMotionMode::Start() {
                          ObjectName());
     }
     _tutor = object().GetComponent<Tutorial>();
+    ShowMarks(false);
     for (size_t i = 0; i < _enemiesList.size(); ++i) {
         if (!_enemiesList[i])
             engine::LogError("SlowMotionMode on \"{}\": enemy {} is not set", ObjectName(), i);
@@ -96,6 +98,7 @@ void SlowMotionMode::OnDestroy() {
 void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player")) return;
     SetSlowMotion(true);
+    ShowMarks(true);
     ForEachEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
     if (GameController* game = GameController::Instance()) game->SetCanBeKilled(true);
     _playerController = other.object().GetComponentInParent<PlayerController>();
@@ -106,6 +109,18 @@ void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
         .DelayedCall(
             kThrowDelay, [this] { ThrowIfStillSlow(); }, engine::TweenClock::Real)
         .SetLifeWatch(Watch());
+}
+
+void SlowMotionMode::ShowMarks(bool waitingForLine) {
+    using State = SelectionMark::State;
+    ForEachEnemy([&](Enemy& enemy) {
+        const State state = !waitingForLine ? State::Hidden : enemy.IsSelected() ? State::Selected : State::Target;
+        SelectionMark::Of(enemy.object()).Show(state);
+    });
+    if (_hostage) {
+        const bool warn = waitingForLine && _hostage->IsSelected();
+        SelectionMark::Of(_hostage->object()).Show(warn ? State::Warning : State::Hidden);
+    }
 }
 
 void SlowMotionMode::ThrowIfStillSlow() {
@@ -219,7 +234,10 @@ void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
     std::stable_sort(crossed.begin(), crossed.end(),
                      [](const Crossed& a, const Crossed& b) { return a.distance < b.distance; });
     for (const Crossed& c : crossed) {
-        if (c.hostage) c.hostage->HostageSelected();
+        if (c.hostage) {
+            c.hostage->HostageSelected();
+            SelectionMark::Of(c.hostage->object()).Show(SelectionMark::State::Warning);
+        }
         if (c.enemy) SelectEnemy(*c.enemy);
     }
 }
@@ -232,6 +250,7 @@ void SlowMotionMode::OnMouseReleasedHander(AppCore::MouseData) {
 
 void SlowMotionMode::SelectEnemy(Enemy& enemy) {
     enemy.EnemySelected();
+    SelectionMark::Of(enemy.object()).Show(SelectionMark::State::Selected);
     ++_enemiescounter;
     engine::sdk::PlayHaptic(engine::World::Current(), engine::sdk::HapticImpact::Light);
     if (_enemiescounter >= static_cast<int>(_enemiesList.size()) && _slowMotionModeOn) {
@@ -254,6 +273,7 @@ engine::Routine SlowMotionMode::StartAttack() {
     CollectWayPoints(hostageSelected ? _pathPointsIfHostage : _pathPoints);
     if (hostageSelected) _hostage->StopSelectionParticle();
     ForEachEnemy([](Enemy& enemy) { enemy.StopSelectionParticle(); });
+    ShowMarks(false);
     if (_playerController) {
         _playerController->PathAttack(_wayPoint, static_cast<int>(_enemiesList.size()), _needToJumpFromTop,
                                       _whichEnemyNeedToJump);
@@ -295,6 +315,7 @@ void SlowMotionMode::OnGameRestartedHandler() {
     SetSlowMotion(false);
     ForEachEnemy([](Enemy& enemy) { enemy.ResetEnemy(); });
     if (_hostage) _hostage->ResetHostage();
+    ShowMarks(false);
     DestroyKeptLines(_tempLine);
 }
 

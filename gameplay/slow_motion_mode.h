@@ -11,6 +11,7 @@
 // later, time runs normally again and the player dashes along the zone's path through the group
 // (the hostage path when the hostage was crossed). A zone with a Tutorial on the same object is a
 // tutorial group: it neither aims nor throws, and leaving its slow motion restores normal time.
+// While the group waits for the line, each body's SelectionMark shows whether it is selected.
 //
 // States: armed (start, restart) -> slow (player entered) -> launching (group complete) -> spent
 // (box disabled until the next restart).
@@ -104,6 +105,9 @@ private:
     // World units along the segment to the first solid scenery the ray meets (colliders of
     // characters and triggers aside); infinity when there is none.
     float ShieldDistance(const glm::vec3& from, const glm::vec3& to);
+    // Shows each body's selection mark: while the group waits for the line (true), enemies as
+    // selected or not yet and a crossed hostage as a warning; otherwise none.
+    void ShowMarks(bool waitingForLine);
     // The enemies' throw, 0.5 s of real time after the player entered.
     void ThrowIfStillSlow();
     // The points of the path the dash takes, the player's position first.
