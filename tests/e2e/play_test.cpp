@@ -491,6 +491,12 @@ TEST_F(PlayTest, APauseInSlowMotionFreezesTheGameAndResumesAtTheSlowScale) {
     EXPECT_EQ(Player().transform().Position(), standing);
     EXPECT_EQ(Controller().GameState(), GameState::Play);
 
+    // A line drawn while paused draws and selects nothing.
+    Game::SlowMotionMode& zone = *SlowZone();
+    StrokeThrough(EnemyBodies(zone));
+    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) EXPECT_FALSE(enemy->IsSelected());
+    EXPECT_TRUE(zone.TempLines().empty()) << "a line was drawn in the pause";
+
     game_->TogglePause();
     EXPECT_FLOAT_EQ(TimeScale(), slow);
     ASSERT_NE(SlowZone(), nullptr);
