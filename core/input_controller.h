@@ -8,6 +8,9 @@
 //                       press frame raises touched, then hold with a zero frame move)
 //   released this frame released is raised with the last held record; the record becomes a
 //                       default record stamped now
+// While the time manager is paused nothing is raised: only the interface takes the pointer. A
+// touch in progress when the pause begins is released at once, and a finger that is down during
+// the pause is ignored until it is lifted; the next press after the pause is a new touch.
 // Between touches TouchDurationScaled/Unscaled of the record measure the time since the last
 // release (or since creation).
 
@@ -36,6 +39,10 @@ public:
 
 private:
     AppCore::MouseData _mouseData = AppCore::MouseData::GetDefault(0, 0);
+    // Touched was raised and released not yet.
+    bool _touchOpen = false;
+    // The pointer went down, or stayed down, during a pause; it is ignored until lifted.
+    bool _pointerKeptFromPause = false;
     engine::Event<AppCore::MouseData> onMouseTouchedEvent_;
     engine::Event<AppCore::MouseData> onMouseHoldEvent_;
     engine::Event<AppCore::MouseData> onMouseReleasedEvent_;

@@ -22,7 +22,8 @@ void Hostage::Describe(engine::FieldTable<Hostage>& t) {
         .Field("_hostagecolors", &Hostage::_hostagecolors)
         .Field("_skinnedMeshRenderer", &Hostage::_skinnedMeshRenderer)
         .Field("_emoji", &Hostage::_emoji)
-        .Field("_enmojis", &Hostage::_enmojis);
+        .Field("_enmojis", &Hostage::_enmojis)
+        .Field("_ropes", &Hostage::_ropes);
 }
 
 void Hostage::Start() {
@@ -62,6 +63,7 @@ void Hostage::Free() {
         _hostageAnimator->SetTrigger("Free");
     }
     ShowEmoji(kFreedEmoji);
+    ShowRopes(false);
 }
 
 void Hostage::Death() {
@@ -81,7 +83,14 @@ void Hostage::ResetHostage() {
         _hostageAnimator->SetTrigger("Hostage");
     }
     ShowEmoji(kCalmEmoji);
+    ShowRopes(true);
     StopSelectionParticle();
+}
+
+void Hostage::ShowRopes(bool tied) {
+    for (const engine::Ref<engine::Object>& rope : _ropes) {
+        if (rope) rope->SetActive(tied);
+    }
 }
 
 }  // namespace Game

@@ -36,12 +36,12 @@ public:
     void HostageSelected();
     /// Stops the selection effect and clears its particles.
     void StopSelectionParticle();
-    /// Unties it: trigger "Free" (after resetting "Hostage"), freed emoji.
+    /// Unties it: trigger "Free" (after resetting "Hostage"), freed emoji, ropes gone.
     void Free();
     /// Cut down by the player: trigger "Death", dead emoji, the hostage death sound.
     void Death();
     /// Tied again for a restart: unselected, trigger "Hostage" (after resetting "Death"), calm
-    /// emoji, no selection effect.
+    /// emoji, ropes back on, no selection effect.
     void ResetHostage();
 
     /// Picks the look (one of `_hostagecolors`, at random) and shows the calm emoji.
@@ -59,9 +59,12 @@ public:
     engine::Ref<engine::SpriteRenderer> _emoji;
     /// Emoji looks: 0 tied (calm), 1 freed, 2 dead.
     std::vector<engine::Material> _enmojis;
+    /// The ropes she is tied with; hidden while she is free.
+    std::vector<engine::Ref<engine::Object>> _ropes;
 
 private:
     void ShowEmoji(size_t index);
+    void ShowRopes(bool tied);
 
     bool _isSelected = false;
 };

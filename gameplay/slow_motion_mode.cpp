@@ -1,10 +1,14 @@
 #include "gameplay/slow_motion_mode.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/input_controller.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/segment_query.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/tween/tween.h"
 #include "gameplay/enemy.h"
@@ -13,6 +17,7 @@
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
+#include "gameplay/selection_mark.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/tutorial.h"
 
@@ -72,6 +77,7 @@ void SlowMotionMode::Start() {
                          ObjectName());
     }
     _tutor = object().GetComponent<Tutorial>();
+    ShowMarks(false);
     for (size_t i = 0; i < _enemiesList.size(); ++i) {
         if (!_enemiesList[i])
             engine::LogError("SlowMotionMode on \"{}\": enemy {} is not set", ObjectName(), i);
@@ -92,6 +98,7 @@ void SlowMotionMode::OnDestroy() {
 void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player")) return;
     SetSlowMotion(true);
+    ShowMarks(true);
     ForEachEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
     if (GameController* game = GameController::Instance()) game->SetCanBeKilled(true);
     _playerController = other.object().GetComponentInParent<PlayerController>();
@@ -102,6 +109,18 @@ void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
         .DelayedCall(
             kThrowDelay, [this] { ThrowIfStillSlow(); }, engine::TweenClock::Real)
         .SetLifeWatch(Watch());
+}
+
+void SlowMotionMode::ShowMarks(bool waitingForLine) {
+    using State = SelectionMark::State;
+    ForEachEnemy([&](Enemy& enemy) {
+        const State state = !waitingForLine ? State::Hidden : enemy.IsSelected() ? State::Selected : State::Target;
+        SelectionMark::Of(enemy.object()).Show(state);
+    });
+    if (_hostage) {
+        const bool warn = waitingForLine && _hostage->IsSelected();
+        SelectionMark::Of(_hostage->object()).Show(warn ? State::Warning : State::Hidden);
+    }
 }
 
 void SlowMotionMode::ThrowIfStillSlow() {
@@ -140,12 +159,19 @@ void SlowMotionMode::OnMouseTouchedHander(AppCore::MouseData) {
 
 void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
     if (!_slowMotionModeOn || !_swipeLineRenderer) return;
+    const GameController* game = GameController::Instance();
+    const bool selecting = _canSwipe && game && game->CanBeKilled();
     if (!_lastWorldPoint) {
+        // The stroke goes on from here: its last point moves to the finger, so the line now
+        // runs from the point before it, and what that part crosses is selected too.
+        const std::optional<glm::vec3> before =
+            indexLineRenderer > 0 ? std::optional(_swipeLineRenderer->Position(indexLineRenderer - 1))
+                                  : std::nullopt;
         PlaceAtPointer();
+        if (before && selecting) SelectAlong(*before, *_lastWorldPoint);
         return;
     }
-    const GameController* game = GameController::Instance();
-    if (!_canSwipe || !game || !game->CanBeKilled()) return;
+    if (!selecting) return;
     glm::vec3 point;
     if (!SwipeLine::GetWorldPos(data.Position(), point)) return;
     if (!ExtendStroke(*_swipeLineRenderer, indexLineRenderer, point)) return;
@@ -154,22 +180,65 @@ void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
     SelectAlong(from, point);
 }
 
-void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
+float SlowMotionMode::ShieldDistance(const glm::vec3& from, const glm::vec3& to) {
+    constexpr float kUnshielded = std::numeric_limits<float>::infinity();
     auto* physics = world().GetModule<engine::Physics>();
     if (!physics) {
         engine::LogError("SlowMotionMode on \"{}\": there is no physics to cast the line with", ObjectName());
-        return;
+        return kUnshielded;
     }
     const glm::vec3 segment = to - from;
     const float length = glm::length(segment);
-    for (const engine::RaycastHit& hit : physics->RaycastAll(from, segment / length, length)) {
-        engine::Object& hitObject = hit.collider->object();
-        Enemy* enemy = hitObject.GetComponent<Enemy>();
-        Hostage* hostage = hitObject.GetComponent<Hostage>();
-        // Scenery in front of the group shields what lies behind it on this segment.
-        if (!enemy && !hostage) break;
-        if (hostage && !hostage->IsSelected()) hostage->HostageSelected();
-        if (enemy && !enemy->IsSelected()) SelectEnemy(*enemy);
+    if (!(length > 0)) return kUnshielded;
+    // Triggers are invisible and the characters are what the line is drawn over: only solid
+    // scenery (ground, walls, props) shields.
+    for (const engine::RaycastHit& hit :
+         physics->RaycastAll(from, segment / length, length, engine::kAllLayers, /*hitTriggers=*/false)) {
+        const engine::Object& hitObject = hit.collider->object();
+        if (hitObject.GetComponentInParent<Enemy>() || hitObject.GetComponentInParent<Hostage>() ||
+            hitObject.GetComponentInParent<PlayerController>()) {
+            continue;
+        }
+        return hit.distance;
+    }
+    return kUnshielded;
+}
+
+void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
+    // The group's bodies are tested against the segment's exact shape rather than found by the
+    // ray cast, which misses a body the segment starts inside or on (the previous segment ended
+    // there, or the stroke began there). Scenery the ray meets first still shields them.
+    struct Crossed {
+        float distance = 0;
+        Enemy* enemy = nullptr;
+        Hostage* hostage = nullptr;
+    };
+    std::vector<Crossed> crossed;
+    std::optional<float> shield;
+    auto meets = [&](const engine::Collider* body) -> std::optional<float> {
+        if (!body || !body->IsActiveAndEnabled()) return std::nullopt;
+        const std::optional<float> at = engine::SegmentEntry(*body, from, to);
+        if (!at) return std::nullopt;
+        if (!shield) shield = ShieldDistance(from, to);
+        if (*at > *shield) return std::nullopt;
+        return at;
+    };
+    ForEachEnemy([&](Enemy& enemy) {
+        if (enemy.IsSelected()) return;
+        if (const auto at = meets(enemy._enemyCollider.Get())) crossed.push_back({*at, &enemy, nullptr});
+    });
+    if (_hostage && !_hostage->IsSelected()) {
+        if (const auto at = meets(_hostage->object().GetComponent<engine::Collider>()))
+            crossed.push_back({*at, nullptr, _hostage.Get()});
+    }
+    std::stable_sort(crossed.begin(), crossed.end(),
+                     [](const Crossed& a, const Crossed& b) { return a.distance < b.distance; });
+    for (const Crossed& c : crossed) {
+        if (c.hostage) {
+            c.hostage->HostageSelected();
+            SelectionMark::Of(c.hostage->object()).Show(SelectionMark::State::Warning);
+        }
+        if (c.enemy) SelectEnemy(*c.enemy);
     }
 }
 
@@ -181,6 +250,7 @@ void SlowMotionMode::OnMouseReleasedHander(AppCore::MouseData) {
 
 void SlowMotionMode::SelectEnemy(Enemy& enemy) {
     enemy.EnemySelected();
+    SelectionMark::Of(enemy.object()).Show(SelectionMark::State::Selected);
     ++_enemiescounter;
     engine::sdk::PlayHaptic(engine::World::Current(), engine::sdk::HapticImpact::Light);
     if (_enemiescounter >= static_cast<int>(_enemiesList.size()) && _slowMotionModeOn) {
@@ -203,6 +273,7 @@ engine::Routine SlowMotionMode::StartAttack() {
     CollectWayPoints(hostageSelected ? _pathPointsIfHostage : _pathPoints);
     if (hostageSelected) _hostage->StopSelectionParticle();
     ForEachEnemy([](Enemy& enemy) { enemy.StopSelectionParticle(); });
+    ShowMarks(false);
     if (_playerController) {
         _playerController->PathAttack(_wayPoint, static_cast<int>(_enemiesList.size()), _needToJumpFromTop,
                                       _whichEnemyNeedToJump);
@@ -244,6 +315,7 @@ void SlowMotionMode::OnGameRestartedHandler() {
     SetSlowMotion(false);
     ForEachEnemy([](Enemy& enemy) { enemy.ResetEnemy(); });
     if (_hostage) _hostage->ResetHostage();
+    ShowMarks(false);
     DestroyKeptLines(_tempLine);
 }
 

@@ -4,12 +4,14 @@
 //
 // The zone is a trigger box on the ignore-ray-cast layer. When the player runs in, time slows to
 // _slowMoTimeScale, the enemies take out their shurikens, aim, and throw 0.5 s of real time
-// later. Meanwhile the player draws a line (on the game controller's SwipeLineRenderer): each new
-// segment of it is ray cast, and every enemy (and the hostage) it crosses is selected. Once the
+// later. Meanwhile the player draws a line (on the game controller's SwipeLineRenderer): every
+// enemy of the group (and its hostage) that a new segment of it crosses is selected, unless solid
+// scenery lies between the segment's start and the body. Once the
 // whole group is selected the bullets vanish (CanBeKilled cleared) and, 0.3 s of real time
 // later, time runs normally again and the player dashes along the zone's path through the group
 // (the hostage path when the hostage was crossed). A zone with a Tutorial on the same object is a
 // tutorial group: it neither aims nor throws, and leaving its slow motion restores normal time.
+// While the group waits for the line, each body's SelectionMark shows whether it is selected.
 //
 // States: armed (start, restart) -> slow (player entered) -> launching (group complete) -> spent
 // (box disabled until the next restart).
@@ -97,8 +99,15 @@ private:
     void OnGameRestartedHandler();
     // Starts the stroke, or lets it go on, at the pointer's position now.
     void PlaceAtPointer();
-    // Ray casts the segment from `from` to `to` and selects what it crosses.
+    // Selects the group's enemies and hostage that the segment from `from` to `to` (world
+    // units) crosses before any scenery, nearest first.
     void SelectAlong(const glm::vec3& from, const glm::vec3& to);
+    // World units along the segment to the first solid scenery the ray meets (colliders of
+    // characters and triggers aside); infinity when there is none.
+    float ShieldDistance(const glm::vec3& from, const glm::vec3& to);
+    // Shows each body's selection mark: while the group waits for the line (true), enemies as
+    // selected or not yet and a crossed hostage as a warning; otherwise none.
+    void ShowMarks(bool waitingForLine);
     // The enemies' throw, 0.5 s of real time after the player entered.
     void ThrowIfStillSlow();
     // The points of the path the dash takes, the player's position first.

@@ -19,6 +19,10 @@ constexpr int kLevelImageCount = 10;
 constexpr float kPulseScale = 1.15f;
 constexpr float kPulseSeconds = 0.5f;
 constexpr float kRevealSeconds = 2.0f;
+// The tap prompt's text breathes while it waits: up to this scale and back, each way in this
+// many real seconds (real, so it also breathes while an advert holds the time scale at 0).
+constexpr float kTapPulseScale = 1.12f;
+constexpr float kTapPulseSeconds = 0.6f;
 constexpr const char* kSettingButtonKey = "settingButton";
 
 /// The setting's number as an index into the per-setting arrays; other values count as Day.
@@ -178,6 +182,17 @@ void UIManager::SetLevelImage(int index, const std::string& sprite) {
 
 void UIManager::AppearTap(bool isHide) {
     SetVisible(_tapToContinue, isHide, "_tapToContinue");
+    engine::UIText* text = _tapToContinue ? _tapToContinue->GetComponentInChildren<engine::UIText>(true) : nullptr;
+    if (!text) return;
+    // One pulse at a time, from full size; hiding the prompt stops it.
+    engine::Transform& t = text->transform();
+    world().tweens().KillTarget(&t);
+    t.SetLocalScale(glm::vec3(1));
+    if (isHide) {
+        engine::TweenScale(world().tweens(), t, glm::vec3(kTapPulseScale), kTapPulseSeconds)
+            .SetClock(engine::TweenClock::Real)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
 }
 
 void UIManager::LosePanel(bool isActive) {

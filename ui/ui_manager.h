@@ -45,7 +45,8 @@ public:
     /// for the 0-based `_levelIndex`: levels before it in its block of ten completed, it current
     /// and pulsing, the one after it locked; a new block starts all locked.
     void SetLevel(int _levelIndex, LevelSetting _setting);
-    /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility).
+    /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility);
+    /// while visible its text pulses endlessly in real time.
     void AppearTap(bool isHide);
     /// Shows the lose panel with a pulsing skip button and the restart button after 2 s of real
     /// time; false hides the panel and the restart button at once.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/input_controller.h"
+#include "core/time_manager.h"
 #include "core_test_support.h"
 #include "engine/input/input.h"
 
@@ -124,6 +125,31 @@ TEST_F(InputControllerTest, TapWithinOneFrameGivesTouchedAndReleasedWithDefaultR
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"touched", "released"}));
     ExpectDefault(raised[0].data);
     ExpectDefault(raised[1].data);
+}
+
+TEST_F(InputControllerTest, WhilePausedTheGameHearsNothingAndAPausedTouchStaysIgnoredUntilLifted) {
+    auto& time = world.CreateObject("TimeManager").AddComponent<TimeManager>();
+    Frame(engine::PointerEventKind::Down, {10, 10});
+    raised.clear();
+
+    // A stroke in progress ends when the pause begins; moves and a release in the pause say
+    // nothing, nor does a new press there.
+    time.SetIsPaused(true);
+    Frame(engine::PointerEventKind::Move, {30, 10});
+    EXPECT_EQ(Kinds(), std::vector<std::string>{"released"});
+    raised.clear();
+    Frame(engine::PointerEventKind::Up, {30, 10});
+    Frame(engine::PointerEventKind::Down, {50, 50});
+    Frame(engine::PointerEventKind::Move, {60, 50});
+    EXPECT_TRUE(raised.empty());
+
+    // The finger pressed in the pause (say on the resume button) is still ignored after it.
+    time.SetIsPaused(false);
+    Frame(engine::PointerEventKind::Move, {70, 50});
+    Frame(engine::PointerEventKind::Up, {70, 50});
+    EXPECT_TRUE(raised.empty());
+    Frame(engine::PointerEventKind::Down, {80, 80});
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"touched", "hold"})) << "the next press is a new touch";
 }
 
 TEST_F(InputControllerTest, ScaledDurationRunsAtTheTimeScale) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -331,6 +332,59 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
     EXPECT_EQ(States(), (std::vector<std::string>{"Gameplay", "Play", "Complete", "WaitingInput", "Play"}));
 }
 
+TEST_F(PlayTest, AScriptedLineThroughEveryEnemySelectsThemAllWhereverItsPointsFall) {
+    // A straight stroke at 15 pixels a frame across the group at the bodies' middle height,
+    // phased so that one of its points lies on the surface of the first enemy's body (within
+    // 0.002 units) and the next one inside it: a ray cast reports neither segment. Played as a pointer
+    // script, in the tutorial group (where time stands still, so once the camera has settled
+    // the points land where planned) and in the first group that throws.
+    constexpr float kStepPixels = 15;
+    const auto strokeThroughGroup = [this](const Game::SlowMotionMode& zone) {
+        std::vector<glm::vec2> bodies;
+        float edge = std::numeric_limits<float>::max();
+        for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
+            const glm::vec3 centre = BodyCentre(*enemy);
+            const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(enemy->_enemyCollider.Get());
+            const float radius = capsule ? capsule->Radius() * enemy->transform().LossyScale().x : 0;
+            bodies.push_back(OnScreen(centre));
+            edge = std::min(edge, OnScreen(centre - glm::vec3(radius + 0.002f, 0, 0)).x);
+        }
+        const float y = bodies.front().y;
+        float right = 0;
+        for (const glm::vec2& body : bodies) right = std::max(right, body.x);
+        engine::InputScript script;
+        float x = edge - 16 * kStepPixels;
+        script.events.push_back({0, engine::ScriptEvent::Kind::Down, {x, y}, {}});
+        double t = 0;
+        while (x < right + 8 * kStepPixels) {
+            x += kStepPixels;
+            t += kFrame;
+            script.events.push_back({t, engine::ScriptEvent::Kind::Move, {x, y}, {}});
+        }
+        script.events.push_back({t + kFrame, engine::ScriptEvent::Kind::Up, {}, {}});
+        return script;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("TapToContinue"));
+    for (int group = 0; group < 2; ++group) {
+        SCOPED_TRACE(group == 0 ? "the tutorial group" : "the first group that throws");
+        ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 30)) << "no zone reached";
+        Game::SlowMotionMode& zone = *SlowZone();
+        RunFor(zone.object().GetComponent<Game::Tutorial>() ? 1.0 : kAfterThrowSeconds);
+        auto* input = World().GetModule<engine::Input>();
+        input->PlayScript(strokeThroughGroup(zone));
+        ASSERT_TRUE(RunUntil([&] { return !input->ScriptPlaying(); }, 5));
+        RunFor(2 * kFrame);
+        for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
+            EXPECT_TRUE(enemy->IsSelected()) << enemy->ObjectName() << " was crossed but not selected";
+        }
+        ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1)) << "no dash";
+    }
+    RunFor(3);
+    EXPECT_TRUE(Progressions("Fail").empty()) << "a shuriken killed the ninja";
+}
+
 TEST_F(PlayTest, ALineAcrossTheHostageKillsHerAndLosesTheLevel) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     const std::vector<engine::Ref<engine::Object>>& levels = Controller()._levelList;
@@ -454,6 +508,12 @@ TEST_F(PlayTest, APauseInSlowMotionFreezesTheGameAndResumesAtTheSlowScale) {
     EXPECT_EQ(shurikens(), hanging);
     EXPECT_EQ(Player().transform().Position(), standing);
     EXPECT_EQ(Controller().GameState(), GameState::Play);
+
+    // A line drawn while paused draws and selects nothing.
+    Game::SlowMotionMode& zone = *SlowZone();
+    StrokeThrough(EnemyBodies(zone));
+    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) EXPECT_FALSE(enemy->IsSelected());
+    EXPECT_TRUE(zone.TempLines().empty()) << "a line was drawn in the pause";
 
     game_->TogglePause();
     EXPECT_FLOAT_EQ(TimeScale(), slow);

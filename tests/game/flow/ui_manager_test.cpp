@@ -148,6 +148,27 @@ TEST_F(UIManagerTest, AdvertButtonPulsesWhileItsPanelIsShown) {
     EXPECT_NEAR(Element("X2Button").transform().LocalScale().x, 1.0f, 0.01f);
 }
 
+TEST_F(UIManagerTest, TapPromptPulsesWhileShownAlsoWithTimeStopped) {
+    const auto textScale = [&] { return Element("TapText").transform().LocalScale().x; };
+    ui->AppearTap(true);
+    World().time().SetTimeScale(0);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(textScale(), 1.12f, 0.01f);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(textScale(), 1.0f, 0.01f);
+
+    // Hiding stops the pulse at full size; showing again starts one pulse, not a second.
+    StepSeconds(0.3f);
+    ui->AppearTap(false);
+    EXPECT_EQ(textScale(), 1.0f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(textScale(), 1.0f);
+    ui->AppearTap(true);
+    ui->AppearTap(true);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(textScale(), 1.12f, 0.01f);
+}
+
 TEST_F(UIManagerTest, EndGamePanelShowsTheSettingsButtonForGood) {
     EXPECT_FALSE(Visible("SettingButton"));
     ui->EndGamePanel(false);

@@ -15,6 +15,14 @@ protected:
     HostageTest() : hostage(*Spawn("Prefabs/Hostage").GetComponent<Hostage>()) { Step(); }
 
     const std::string& Emoji() const { return hostage._emoji->Sprite(); }
+    /// Rope meshes on her that are drawn now (the template's rope pieces are named "...Rope").
+    int RopesDrawn() const {
+        int drawn = 0;
+        for (const engine::MeshRenderer* mesh : hostage.object().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            drawn += mesh->ObjectName().find("Rope") != std::string::npos && mesh->IsActiveAndEnabled();
+        }
+        return drawn;
+    }
     std::string State() const {
         const engine::Animator& animator = *hostage._hostageAnimator;
         return animator.IsInTransition() ? animator.NextStateName() : animator.CurrentStateName();
@@ -32,6 +40,7 @@ TEST_F(HostageTest, StartsTiedInOneOfItsLooksWithTheCalmEmoji) {
 }
 
 TEST_F(HostageTest, FreedThenCutDownByThePlayerLosesTheLevel) {
+    EXPECT_EQ(RopesDrawn(), 2);
     hostage.HostageSelected();
     EXPECT_TRUE(hostage._effectOfSelection->IsPlaying());
     hostage.StopSelectionParticle();
@@ -39,6 +48,7 @@ TEST_F(HostageTest, FreedThenCutDownByThePlayerLosesTheLevel) {
     Step(30);
     EXPECT_EQ(State(), "Freed");
     EXPECT_EQ(Emoji(), hostage._enmojis[1].name);
+    EXPECT_EQ(RopesDrawn(), 0) << "a freed hostage is no longer tied";
 
     // The dash runs into the hostage: the player's cut kills it.
     MovePlayer({-0.2f, 0, 0});
@@ -53,6 +63,7 @@ TEST_F(HostageTest, FreedThenCutDownByThePlayerLosesTheLevel) {
     EXPECT_EQ(State(), "Tied");
     EXPECT_EQ(Emoji(), hostage._enmojis[0].name);
     EXPECT_FALSE(hostage._effectOfSelection->IsAlive());
+    EXPECT_EQ(RopesDrawn(), 2) << "tied again";
 }
 
 TEST_F(HostageTest, ResetAfterSelectionTiesItAgainWithoutTheEffect) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "gameplay/selection_mark.h"
 #include "slash_fixture.h"
 
 namespace Game::test {
@@ -47,11 +50,20 @@ TEST_F(SlowMotionTest, EnteringSlowsTimeAndTheEnemiesThrowHalfARealSecondLater) 
 }
 
 TEST_F(SlowMotionTest, ALineAcrossTheGroupLaunchesTheDashAfterThreeTenthsOfARealSecond) {
+    using Mark = SelectionMark::State;
+    const auto marks = [&] {
+        return std::pair(SelectionMark::Of(first->object()).Shown(), SelectionMark::Of(second->object()).Shown());
+    };
+    EXPECT_EQ(marks(), std::pair(Mark::Hidden, Mark::Hidden));
     EnterZone(-5);
+    EXPECT_EQ(marks(), std::pair(Mark::Target, Mark::Target)) << "the group shows what is still to select";
     Drag({{-1.5f, 1.2f, 0}, {1.5f, 1, 0}});
     EXPECT_TRUE(first->IsSelected());
     EXPECT_FALSE(second->IsSelected());
     EXPECT_TRUE(game->CanBeKilled());
+    EXPECT_EQ(marks(), std::pair(Mark::Selected, Mark::Target));
+    ASSERT_NE(SelectionMark::Of(first->object()).Halo(), nullptr);
+    EXPECT_TRUE(SelectionMark::Of(first->object()).Halo()->Enabled());
 
     MoveTo({4.5f, 0.8f, 0});
     EXPECT_TRUE(second->IsSelected());
@@ -63,7 +75,11 @@ TEST_F(SlowMotionTest, ALineAcrossTheGroupLaunchesTheDashAfterThreeTenthsOfAReal
     EXPECT_FLOAT_EQ(TimeScale(), 0.1f);
     EXPECT_TRUE(zone->WayPoint().empty());
 
+    EXPECT_EQ(marks(), std::pair(Mark::Selected, Mark::Selected));
+
     RealSeconds(0.1f);
+    EXPECT_EQ(marks(), std::pair(Mark::Hidden, Mark::Hidden)) << "the dash has begun";
+    EXPECT_FALSE(SelectionMark::Of(first->object()).Halo()->Enabled());
     EXPECT_EQ(TimeScale(), 1);
     EXPECT_FALSE(zone->SlowMotionModeOn());
     EXPECT_FALSE(ZoneArmed());
@@ -92,6 +108,7 @@ TEST_F(SlowMotionTest, ALineAcrossTheHostageSendsTheDashAlongTheHostagePath) {
     EnterZone(-5);
     Drag({{-1.5f, 1, 0}, {4.5f, 1, 0}});
     EXPECT_TRUE(hostage.IsSelected());
+    EXPECT_EQ(SelectionMark::Of(hostage.object()).Shown(), SelectionMark::State::Warning);
     EXPECT_TRUE(first->IsSelected());
     EXPECT_TRUE(second->IsSelected());
 
@@ -122,6 +139,18 @@ TEST_F(SlowMotionTest, ScenerySeenFirstShieldsTheEnemyFromThatSegment) {
     EXPECT_TRUE(first->IsSelected());
     EXPECT_EQ(zone->EnemiesCounter(), 1);
     EXPECT_TRUE(game->CanBeKilled()) << "one of two enemies does not complete the group";
+}
+
+TEST_F(SlowMotionTest, InvisibleTriggersDoNotShield) {
+    // A checkpoint's trigger between the two enemies, as levels place them.
+    engine::Object& checkPoint = Box("CheckPoint", {1.5f, 3, 0}, {1, 6, 3});
+    checkPoint.GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    world.Step(kFrame);
+    EnterZone(-5);
+
+    Drag({{-1.5f, 1, 0}, {4.5f, 1, 0}});
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
 }
 
 }  // namespace
