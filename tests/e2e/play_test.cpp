@@ -29,6 +29,7 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
@@ -37,6 +38,7 @@
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hostage.h"
+#include "gameplay/player_controller.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
@@ -88,6 +90,20 @@ protected:
     void TearDown() override {
         const std::vector<std::string> errors = log_.Texts(engine::LogLevel::Error);
         EXPECT_TRUE(errors.empty()) << errors.size() << " errors logged, the first: " << errors.front();
+    }
+
+    /// Writes stored progress into the data folder before the game starts (as an earlier run
+    /// would have left it).
+    void Preset(const std::function<void(engine::Prefs&)>& write) {
+        engine::Prefs prefs(scratch_.Path() / "data");
+        write(prefs);
+        prefs.Save();
+    }
+
+    /// Lets a bot play from now on until it has won one more level.
+    void BotWinsOneMore() {
+        auto& watch = *World().GetModule<app::GameTrace>();
+        World().AddModule<app::Bot>(World(), watch, watch.LevelsWon() + 1);
     }
 
     /// Starts the game on the fresh data folder and runs it until the game scene's controller
@@ -471,6 +487,63 @@ TEST_F(PlayTest, TheNextLevelStartsWhereTheLastWasWon) {
     const std::vector<Json> starts = Metrics("level_start");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1]["params"]["level"], 2);
+}
+
+TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt) {
+    // The settings button shows once the end-of-game panel has been seen.
+    Preset([](engine::Prefs& prefs) { prefs.SetInt("settingButton", 1); });
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    struct Case {
+        const char* button;
+        int level;
+        Game::LevelSetting setting;
+    };
+    for (const Case& c : {Case{"NightButton", 10, Game::LevelSetting::Night},
+                          Case{"WinterButton", 20, Game::LevelSetting::Winter},
+                          Case{"DayButton", 0, Game::LevelSetting::Day}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click("SettingButton"));
+        ASSERT_TRUE(Click(c.button));
+        EXPECT_EQ(Store().GetInt("levelIndex"), c.level);
+        EXPECT_EQ(Controller().levelSetting, c.setting);
+        const glm::vec3 start = Player().transform().Position();
+        EXPECT_FLOAT_EQ(start.x, -35.5f);
+        EXPECT_FLOAT_EQ(start.y, 1.6f);
+
+        const int won = World().GetModule<app::GameTrace>()->LevelsWon();
+        BotWinsOneMore();
+        ASSERT_TRUE(RunUntil([&] { return World().GetModule<app::GameTrace>()->LevelsWon() > won; }, 180))
+            << "the bot did not win the level; the player is at y " << Player().transform().Position().y;
+        EXPECT_EQ(Store().GetInt("levelIndex"), c.level + 1);
+        EXPECT_EQ(World().GetModule<app::GameTrace>()->Deaths(), 0);
+        // On to the next level, where the settings button is not covered by the win panel.
+        ASSERT_TRUE(Click("NextButton"));
+    }
+}
+
+TEST_F(PlayTest, ASkippedLevelPutsThePlayerOnTheGroundAndTheNextLevelStartsStanding) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(PassTheTutorial());
+    // No stroke in the next zone: the first shuriken kills, and the lose panel offers the skip.
+    ASSERT_TRUE(RunUntil([this] { return completed_.has_value(); }, 30)) << "the player did not die";
+    ASSERT_TRUE(Click("SkipButton"));
+    ASSERT_TRUE(RunUntil([this] { return Store().GetInt("levelIndex") == 1; }, 10))
+        << "the skip did not win the level";
+    const float finishX = World().FindWithTag("Finish")->transform().Position().x;
+    const glm::vec3 landed = Player().transform().Position();
+    EXPECT_FLOAT_EQ(landed.x, finishX + 1);
+    const float ground = World().FindWithTag("Finish")->transform().Position().y - 1.5f;
+    EXPECT_NEAR(landed.y, ground, 1e-4) << "the skip puts the player on the ground";
+    EXPECT_FLOAT_EQ(Store().GetFloat("posPlayerY"), landed.y);
+
+    ASSERT_TRUE(Click("NextButton"));
+    EXPECT_NEAR(Player().transform().Position().y, ground, 1e-4);
+    ASSERT_TRUE(Click("TapToContinue"));
+    RunFor(0.5);
+    const glm::vec3 running = Player().transform().Position();
+    EXPECT_GT(running.x, landed.x + 1) << "the player runs on from where it landed";
+    EXPECT_NEAR(running.y, ground, 0.05) << "the player runs on the ground, neither in it nor falling";
+    EXPECT_TRUE(Controller().Player()->GetComponent<Game::PlayerController>()->IsGrounded());
 }
 
 }  // namespace
