@@ -276,7 +276,10 @@ class Level:
                 w *= size
                 parts.append(mesh(f"Tier{tier}", (0, h * size, 0), (w / 1.414, w / 1.414, w * 0.8), 0,
                                   pal.leaves[(k + tier) % 3], rotation=(0, 0, 45)))
-                parts.append(mesh(f"Snow{tier}", (0, h * size + w * 0.36, 0), (w * 0.5, 0.18, w * 0.55), 1, SNOW))
+                # A smaller white diamond whose tip stands just above the tier's: snow on its top.
+                cap = w * 0.42
+                parts.append(mesh(f"Snow{tier}", (0, h * size + w / 2 - cap / 2 + 0.05, -0.02),
+                                  (cap / 1.414, cap / 1.414, w * 0.82), 0, SNOW, rotation=(0, 0, 45)))
             return {"name": f"Tree{k}", "layer": 2, "position": vec(x, y, z), "children": parts}
         leaves = BLOSSOM if pal.extra == "blossom" and k % 7 == 3 else pal.leaves[k % 3]
         return {"name": f"Tree{k}", "layer": 2, "position": vec(x, y, z), "children": [
@@ -347,7 +350,7 @@ class Level:
         pal = self.palette
         tree = self.tree(self.counts.get("branchTree", 0) + 50, x - 0.8, y, 3.0)
         tree["name"] = f"BranchTree{self.next_id('branchTree')}"
-        tree["children"].append(mesh("Branch", (0.6, 2.95, -1.6), (0.22, 0.22, 3.6), 3, pal.trunk,
+        tree["children"].append(mesh("Branch", (0.5, 2.95, -1.6), (0.2, 1.8, 0.2), 3, pal.trunk,
                                      rotation=(90, 0, 0)))
         self.props.append(tree)
         self.flat(6)
