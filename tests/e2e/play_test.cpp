@@ -39,6 +39,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
+#include "gameplay/setting_looks.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
@@ -506,6 +507,14 @@ TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt)
         ASSERT_TRUE(Click(c.button));
         EXPECT_EQ(Store().GetInt("levelIndex"), c.level);
         EXPECT_EQ(Controller().levelSetting, c.setting);
+        // The backdrop of the setting, and only that one, is shown.
+        const auto looks = World().FindComponents<Game::SettingLooks>();
+        ASSERT_EQ(looks.size(), 1u);
+        ASSERT_EQ(looks[0]->_looks.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(looks[0]->_looks[i]->ActiveInHierarchy(), i == static_cast<int>(c.setting))
+                << looks[0]->_looks[i]->Name();
+        }
         const glm::vec3 start = Player().transform().Position();
         EXPECT_FLOAT_EQ(start.x, -35.5f);
         EXPECT_FLOAT_EQ(start.y, 1.6f);
