@@ -610,7 +610,7 @@ def level0(l):
 
 def level1(l):
     l.flat(5)
-    l.group([2, 0], tutorial="template")
+    l.group([0, 0], tutorial="template")
     l.flat(3)
     l.group([4])
     l.checkpoint()
