@@ -12,6 +12,11 @@
 // game controller builds a level (the Awake and OnEnable of the copy included, its Start not);
 // its time is the mean build.
 //
+// BM_StartupAndLevelChanges plays the whole campaign with the bot and reports, as ratios to the
+// 16.7 ms frame budget (target at most 1), the worst frame of the start-up (every frame up to
+// and including the one that built the first level: the asynchronous game-scene load with its
+// thirty level templates) and the worst frame that built a level afterwards.
+//
 // Each game is played in a child process (see bench/game_run.h).
 
 #include <benchmark/benchmark.h>
@@ -166,5 +171,65 @@ void BM_LevelBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+struct Changes {
+    double startupWorstMs = 0;
+    long startupFrames = 0;
+    double changeWorstMs = 0;
+    int changes = 0;
+    int worstChangeLevel = -1;
+    int levelsWon = 0;
+    bench::Message error;
+};
+
+// Plays every level of a fresh game, noting the start-up frames and the level-building ones.
+Changes PlayCampaign() {
+    Changes result;
+    bench::GameRun run(30);
+    std::string error;
+    if (!run.Start(error)) {
+        result.error.Set(error);
+        return result;
+    }
+    bool firstBuilt = false;
+    while (!run.Done() && run.Frames() < bench::kMaxFrames) {
+        bool built = false;
+        const double ms = run.Step(&built);
+        if (!firstBuilt) {
+            result.startupWorstMs = std::max(result.startupWorstMs, ms);
+            result.startupFrames = run.Frames();
+            firstBuilt = built;
+        } else if (built) {
+            ++result.changes;
+            if (ms > result.changeWorstMs) {
+                result.changeWorstMs = ms;
+                result.worstChangeLevel = run.LevelsWon();
+            }
+        }
+    }
+    result.levelsWon = run.LevelsWon();
+    if (!firstBuilt) result.error.Set("the game scene did not build its first level");
+    return result;
+}
+
+void BM_StartupAndLevelChanges(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::optional<Changes> play = bench::InChild<Changes>(PlayCampaign);
+        if (!play || !play->error.Empty()) {
+            state.SkipWithError(play ? play->error.text : "the game's process failed");
+            return;
+        }
+        state.SetIterationTime(play->startupWorstMs / 1000.0);
+        state.counters["startup_frames"] = static_cast<double>(play->startupFrames);
+        state.counters["startup_worst_ms"] = play->startupWorstMs;
+        state.counters["startup_ratio"] = play->startupWorstMs / bench::kFrameBudgetMs;
+        state.counters["changes"] = play->changes;
+        state.counters["change_worst_ms"] = play->changeWorstMs;
+        state.counters["change_ratio"] = play->changeWorstMs / bench::kFrameBudgetMs;
+        state.counters["worst_change_level"] = play->worstChangeLevel;
+        state.counters["levels_won"] = play->levelsWon;
+    }
+}
+BENCHMARK(BM_StartupAndLevelChanges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

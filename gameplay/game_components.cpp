@@ -3,6 +3,7 @@
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
+#include "gameplay/setting_looks.h"
 #include "gameplay/slow_motion_mode.h"
 #include "ui/audio_manager.h"
 #include "ui/safe_area_helper.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     RegisterSlashComponents();
     RegisterFoesComponents();
     RegisterAudioManagerComponents();
+    RegisterSettingLooksComponents();
     engine::RegisterComponent<SafeAreaHelper>("SafeAreaHelper");
 }
 

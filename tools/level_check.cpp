@@ -42,6 +42,12 @@ constexpr float kStartTolerance = 0.5f;
 constexpr float kArrivalBehindFinish = 1.5f;
 /// Head room of the player: ground up to this height above a point counts as lying under it.
 constexpr float kProbeAbove = 2.0f;
+/// Levels per setting: levels 0, 10, 20 start at the default checkpoint; 9, 19, 29 are duels.
+constexpr size_t kLevelsPerSetting = 10;
+/// From this level on, every level but the duels has a group whose hostage stands in line.
+constexpr size_t kFirstHostageInLineLevel = 4;
+/// Where the skip advert puts the player, from the finish marker's origin.
+constexpr glm::vec2 kSkipLanding{1.0f, -1.5f};
 
 bool Within(const engine::Object* object, const engine::Object& root) {
     for (const engine::Object* o = object; o; o = o->Parent()) {
@@ -133,13 +139,15 @@ public:
         : file_(file), root_(root), out_(out) {}
 
     /// Runs every check on the built level; returns the finish position when there is exactly
-    /// one finish standing on ground.
-    std::optional<glm::vec2> Run() {
+    /// one finish standing on ground. `needsHostageInLine`: some group's hostage must stand in
+    /// the straight line through its enemies.
+    std::optional<glm::vec2> Run(bool needsHostageInLine) {
         CheckReferences();
         CheckZones();
         CheckMembership();
         CheckTriggerLayers();
         CheckCheckPoints();
+        if (needsHostageInLine) CheckHostageInLine();
         return CheckFinish();
     }
 
@@ -268,6 +276,51 @@ private:
         }
     }
 
+    /// Whether the straight line from the first to the last enemy of `zone` (by x, through the
+    /// centres of their bodies) crosses its hostage's box, seen from the camera (x and y).
+    static bool HostageInLine(const Game::SlowMotionMode& zone) {
+        const Game::Hostage* hostage = zone._hostage.Get();
+        const auto* box = hostage ? hostage->object().GetComponent<engine::BoxCollider>() : nullptr;
+        if (!box) return false;
+        std::vector<glm::vec2> bodies;
+        for (const auto& enemy : zone._enemiesList) {
+            if (!enemy) continue;
+            const engine::Collider* body = enemy->_enemyCollider.Get();
+            const engine::Transform& t = enemy->object().transform();
+            bodies.emplace_back(body ? t.TransformPoint(body->Center()) : t.Position());
+        }
+        if (bodies.size() < 2) return false;
+        const auto [first, last] = std::minmax_element(
+            bodies.begin(), bodies.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+        const engine::Transform& h = hostage->object().transform();
+        const glm::vec2 centre(h.TransformPoint(box->Center()));
+        const glm::vec2 half = glm::vec2(box->Size() * h.LossyScale()) * 0.5f;
+        // Clip the segment against the box (slab by slab).
+        const glm::vec2 a = *first, d = *last - *first;
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float lo = centre[axis] - half[axis], hi = centre[axis] + half[axis];
+            if (std::abs(d[axis]) < 1e-6f) {
+                if (a[axis] < lo || a[axis] > hi) return false;
+                continue;
+            }
+            float t0 = (lo - a[axis]) / d[axis], t1 = (hi - a[axis]) / d[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        return enter <= leave;
+    }
+
+    void CheckHostageInLine() {
+        for (const Game::SlowMotionMode* zone : AllIn<Game::SlowMotionMode>(root_)) {
+            if (HostageInLine(*zone)) return;
+        }
+        Report(nullptr,
+               "no group has its hostage in the straight line through its enemies (a careless stroke "
+               "must be able to cross one)");
+    }
+
     void CheckTriggerLayers() {
         for (engine::Collider* collider : AllIn<engine::Collider>(root_)) {
             const engine::Object& o = collider->object();
@@ -312,12 +365,15 @@ private:
             return std::nullopt;
         }
         const glm::vec3 p = finishes.front()->transform().Position();
-        const std::optional<float> top = GroundUnder(root_, p.x, p.y);
-        if (!top || std::abs(*top - p.y) > kStartTolerance) {
+        // The skip advert puts the player at the marker + kSkipLanding; it must land on ground,
+        // and the next level starts on that ground where the running player touches the marker.
+        const glm::vec2 landing = glm::vec2(p) + kSkipLanding;
+        const std::optional<float> top = GroundUnder(root_, landing.x, landing.y);
+        if (!top || std::abs(*top - landing.y) > kStartTolerance) {
             Report(finishes.front(),
-                   fmt::format("the finish at {} does not stand on ground (the next level starts "
-                               "where the player touches it)",
-                               Point({p.x, p.y})));
+                   fmt::format("the finish at {} does not stand 1.5 above ground (the skip advert puts "
+                               "the player at {}, and the next level starts on that ground)",
+                               Point({p.x, p.y}), Point(landing)));
             return std::nullopt;
         }
         return glm::vec2(p.x, *top);
@@ -418,14 +474,22 @@ std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files,
     bool startKnown = true;
     glm::vec2 start = firstStart;
     std::string from = "the default checkpoint";
-    for (const std::string& file : files) {
+    for (size_t index = 0; index < files.size(); ++index) {
+        const std::string& file = files[index];
+        if (index % kLevelsPerSetting == 0) {
+            // The first level of each setting starts again at the default checkpoint.
+            startKnown = true;
+            start = firstStart;
+            from = "the default checkpoint";
+        }
         engine::Object* root = BuildLevel(world, holder, file, problems);
         if (!root) {
             startKnown = false;
             continue;
         }
         LevelChecker checker(file, *root, problems);
-        const std::optional<glm::vec2> finish = checker.Run();
+        const bool duel = index % kLevelsPerSetting == kLevelsPerSetting - 1;
+        const std::optional<glm::vec2> finish = checker.Run(index >= kFirstHostageInLineLevel && !duel);
         if (startKnown) checker.CheckStart(start, from);
         startKnown = finish.has_value();
         start = finish.value_or(glm::vec2(0));

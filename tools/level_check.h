@@ -4,7 +4,8 @@
 // Each template is built (not activated: no component hook runs) from its JSON file with the
 // real loader and the real component types, and its objects and set-up fields are examined:
 //   - the file builds (a reference to an id the file lacks, an unknown field ... fail the build);
-//   - exactly one object is tagged "Finish", and it stands on ground;
+//   - exactly one object is tagged "Finish", its origin 1.5 above the ground (the skip advert
+//     puts the player at the origin + (1, -1.5), which must be on the ground);
 //   - every slow-motion zone has enemies, a dash path of at least one point more than its group
 //     (element 0 is the player's placeholder), and, with a hostage, a second path as long;
 //   - every enemy and hostage belongs to exactly one zone (a stray enemy would be selected by
@@ -14,8 +15,11 @@
 //   - every trigger that is not a target (zones, markers, props) is on the ignore-ray-cast
 //     layer, so lines drawn across a group reach its enemies;
 //   - the levels continue one another: a level's ground lies under the point its player starts
-//     from, the previous level's finish (level 0: the default checkpoint), and reaches back a
-//     little behind it, where the player is when it touches the finish.
+//     from, the previous level's finish (levels 0, 10, 20, ...: the default checkpoint), and
+//     reaches back a little behind it, where the player is when it touches the finish;
+//   - from level 4 on, every level but the duels (9, 19, 29, ...) has a group whose hostage
+//     stands in the straight line from its first to its last enemy, so a careless stroke
+//     crosses her.
 //
 //   auto problems = Game::Tools::CheckLevelFolder("assets/Levels");
 //   for (const auto& p : problems) std::puts(p.ToString().c_str());
@@ -42,8 +46,9 @@ struct LevelProblem {
 /// The level templates in `levelsFolder`: files named Level<n>.json, ordered by n.
 std::vector<std::string> FindLevelFiles(const std::string& levelsFolder);
 
-/// Checks the level templates `files`, given in play order (continuity runs from `firstStart`
-/// through each file's finish). Templates the levels instance ("Prefabs/Enemy") are read from
+/// Checks the level templates `files`, given in play order, the first being level 0
+/// (continuity runs from `firstStart` through each file's finish, and starts again from
+/// `firstStart` at every tenth level). Templates the levels instance ("Prefabs/Enemy") are read from
 /// the asset folder `assetRoot`. Returns every problem found; empty when all is well.
 std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files, const std::string& assetRoot,
                                           glm::vec2 firstStart = kFirstStart);

@@ -159,13 +159,28 @@ float AssetPreparation::Advance() {
             }
             text_.clear();
             text_.shrink_to_fit();
-            // The templates this file instances, in the order they appear.
+            // The templates this file instances or names in {"asset": path} references, in the
+            // order they appear, each loaded in a slice of its own: a scene that lists many
+            // templates in a field (the game's levels) does not build them all in its build frame.
             std::set<std::string> seen;
-            auto collect = [&](auto& self, const Json& entry) -> void {
+            const auto add = [&](const Json& path) {
+                if (path.is_string() && seen.insert(WithoutExtension(path.get<std::string>(), "json")).second) {
+                    templates_.push_back(path.get<std::string>());
+                }
+            };
+            const auto collectAssets = [&](auto& self, const Json& value) -> void {
+                if (value.is_array()) {
+                    for (const Json& item : value) self(self, item);
+                } else if (value.is_object()) {
+                    if (auto asset = value.find("asset"); asset != value.end()) add(*asset);
+                    for (const auto& [key, item] : value.items()) self(self, item);
+                }
+            };
+            const auto collect = [&](auto& self, const Json& entry) -> void {
                 if (!entry.is_object()) return;
-                if (auto t = entry.find("template");
-                    t != entry.end() && t->is_string() && seen.insert(*t).second) {
-                    templates_.push_back(*t);
+                if (auto t = entry.find("template"); t != entry.end()) add(*t);
+                for (const char* key : {"components", "overrides"}) {
+                    if (auto values = entry.find(key); values != entry.end()) collectAssets(collectAssets, *values);
                 }
                 if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
                     for (const Json& child : *children) self(self, child);

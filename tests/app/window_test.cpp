@@ -50,7 +50,7 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     std::filesystem::create_directories(dir);
     const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
-    constexpr double kRunningAt = 1.0, kSlowAt = 7.85;
+    constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
     // The dummy sound driver lets the audio device open without sound hardware.
     // The saved progress goes to the test's folder, not the user's.
     const std::string command =

@@ -33,6 +33,7 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
@@ -41,6 +42,8 @@
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hostage.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/setting_looks.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
@@ -103,6 +106,20 @@ protected:
         /// Integers in the store before the start, as an earlier run would have left them.
         std::vector<std::pair<std::string, int>> stored;
     };
+
+    /// Writes stored progress into the data folder before the game starts (as an earlier run
+    /// would have left it).
+    void Preset(const std::function<void(engine::Prefs&)>& write) {
+        engine::Prefs prefs(scratch_.Path() / "data");
+        write(prefs);
+        prefs.Save();
+    }
+
+    /// Lets a bot play from now on until it has won one more level.
+    void BotWinsOneMore() {
+        auto& watch = *World().GetModule<app::GameTrace>();
+        World().AddModule<app::Bot>(World(), watch, watch.LevelsWon() + 1);
+    }
 
     /// Starts the game on the fresh data folder and runs it until the game scene's controller
     /// is there (the first level is then built and waits for the tap).
@@ -731,6 +748,71 @@ TEST_F(SoundTest, WithTheSoundSwitchedOffAPlayedLevelIsSilent) {
     ASSERT_GT(wav.Frames(), 0u);
     const auto loud = std::find_if(wav.samples.begin(), wav.samples.end(), [](float v) { return v != 0; });
     EXPECT_EQ(loud, wav.samples.end()) << "sound at " << static_cast<double>(loud - wav.samples.begin()) / 2 / kRecordingRate << " s";
+}
+
+TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt) {
+    // The settings button shows once the end-of-game panel has been seen.
+    Preset([](engine::Prefs& prefs) { prefs.SetInt("settingButton", 1); });
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    struct Case {
+        const char* button;
+        int level;
+        Game::LevelSetting setting;
+    };
+    for (const Case& c : {Case{"NightButton", 10, Game::LevelSetting::Night},
+                          Case{"WinterButton", 20, Game::LevelSetting::Winter},
+                          Case{"DayButton", 0, Game::LevelSetting::Day}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click("SettingButton"));
+        ASSERT_TRUE(Click(c.button));
+        EXPECT_EQ(Store().GetInt("levelIndex"), c.level);
+        EXPECT_EQ(Controller().levelSetting, c.setting);
+        // The backdrop of the setting, and only that one, is shown.
+        const auto looks = World().FindComponents<Game::SettingLooks>();
+        ASSERT_EQ(looks.size(), 1u);
+        ASSERT_EQ(looks[0]->_looks.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(looks[0]->_looks[i]->ActiveInHierarchy(), i == static_cast<int>(c.setting))
+                << looks[0]->_looks[i]->Name();
+        }
+        const glm::vec3 start = Player().transform().Position();
+        EXPECT_FLOAT_EQ(start.x, -35.5f);
+        EXPECT_FLOAT_EQ(start.y, 1.6f);
+
+        const int won = World().GetModule<app::GameTrace>()->LevelsWon();
+        BotWinsOneMore();
+        ASSERT_TRUE(RunUntil([&] { return World().GetModule<app::GameTrace>()->LevelsWon() > won; }, 180))
+            << "the bot did not win the level; the player is at y " << Player().transform().Position().y;
+        EXPECT_EQ(Store().GetInt("levelIndex"), c.level + 1);
+        EXPECT_EQ(World().GetModule<app::GameTrace>()->Deaths(), 0);
+        // On to the next level, where the settings button is not covered by the win panel.
+        ASSERT_TRUE(Click("NextButton"));
+    }
+}
+
+TEST_F(PlayTest, ASkippedLevelPutsThePlayerOnTheGroundAndTheNextLevelStartsStanding) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(PassTheTutorial());
+    // No stroke in the next zone: the first shuriken kills, and the lose panel offers the skip.
+    ASSERT_TRUE(RunUntil([this] { return completed_.has_value(); }, 30)) << "the player did not die";
+    ASSERT_TRUE(Click("SkipButton"));
+    ASSERT_TRUE(RunUntil([this] { return Store().GetInt("levelIndex") == 1; }, 10))
+        << "the skip did not win the level";
+    const float finishX = World().FindWithTag("Finish")->transform().Position().x;
+    const glm::vec3 landed = Player().transform().Position();
+    EXPECT_FLOAT_EQ(landed.x, finishX + 1);
+    const float ground = World().FindWithTag("Finish")->transform().Position().y - 1.5f;
+    EXPECT_NEAR(landed.y, ground, 1e-4) << "the skip puts the player on the ground";
+    EXPECT_FLOAT_EQ(Store().GetFloat("posPlayerY"), landed.y);
+
+    ASSERT_TRUE(Click("NextButton"));
+    EXPECT_NEAR(Player().transform().Position().y, ground, 1e-4);
+    ASSERT_TRUE(Click("TapToContinue"));
+    RunFor(0.5);
+    const glm::vec3 running = Player().transform().Position();
+    EXPECT_GT(running.x, landed.x + 1) << "the player runs on from where it landed";
+    EXPECT_NEAR(running.y, ground, 0.05) << "the player runs on the ground, neither in it nor falling";
+    EXPECT_TRUE(Controller().Player()->GetComponent<Game::PlayerController>()->IsGrounded());
 }
 
 }  // namespace

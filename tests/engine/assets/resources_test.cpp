@@ -83,6 +83,27 @@ TEST_F(ResourcesTest, AsyncLoadReportsProgressAndCompletes) {
     EXPECT_EQ(again->Result(), machine);
 }
 
+TEST_F(ResourcesTest, AsyncLoadBuildsTemplatesNamedInFieldsInFramesOfTheirOwn) {
+    // A list of big templates named in a field (as the game scene names its levels) must not
+    // all be built in the frame that builds the file.
+    Write("Prefabs/Near.json", R"({"components": [{"type": "Marker"}]})");
+    Write("Prefabs/Far.json", R"({"components": [{"type": "Marker"}]})");
+    Write("Prefabs/Map.json", R"json({"name": "Map", "components": [{"type": "Probe",
+      "_target": {"asset": "Prefabs/Near"}, "_other": {"asset": "Prefabs/Far.json"}}],
+      "children": [{"name": "Twin", "components": [{"type": "Probe", "_target": {"asset": "Prefabs/Near"}}]}]})json");
+
+    auto request = engine::Resources::LoadAsync("Prefabs/Map");
+    int frames = 0;
+    for (; frames < 20 && !request->done; ++frames) world.Step(kFrame);
+    ASSERT_TRUE(request->done);
+    ASSERT_FALSE(request->failed) << request->error;
+    // Read, parse, one frame for each of the two distinct templates, build.
+    EXPECT_EQ(frames, 5);
+    const Probe* probe = request->Result()->GetComponent<Probe>();
+    EXPECT_EQ(probe->target.Get(), engine::Resources::Load("Prefabs/Near"));
+    EXPECT_EQ(probe->other.Get(), engine::Resources::Load("Prefabs/Far"));
+}
+
 TEST_F(ResourcesTest, AsyncLoadOfAMissingFileFailsWithItsName) {
     auto request = engine::Resources::LoadAsync("Prefabs/Nowhere");
     for (int i = 0; i < 10 && !request->done; ++i) world.Step(kFrame);

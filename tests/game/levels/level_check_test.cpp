@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
@@ -37,12 +38,12 @@ const char* const kFixture = R"({"name": "Fixture", "children": [
      {"id": "start", "name": "Start", "layer": 2, "position": [0, -2, 0]},
      {"id": "atA", "name": "AtA", "layer": 2, "position": [4, -2, 0]},
      {"id": "atB", "name": "AtB", "layer": 2, "position": [7, -2, 0]},
-     {"id": "atHostage", "name": "AtHostage", "layer": 2, "position": [5.5, 1.3, 0]},
+     {"id": "atHostage", "name": "AtHostage", "layer": 2, "position": [5.5, -2, 0]},
      {"id": "end", "name": "End", "layer": 2, "position": [9, -2, 0]}]},
   {"id": "enemyA", "template": "Prefabs/Enemy", "name": "EnemyA", "position": [9, 0, 0]},
   {"id": "enemyB", "template": "Prefabs/Enemy", "name": "EnemyB", "position": [12, 0, 0]},
-  {"id": "hostage", "template": "Prefabs/Hostage", "name": "Hostage", "position": [10.5, 3.3, 0]},
-  {"id": "finish", "template": "Prefabs/Finish", "position": [25, 0, 0]}
+  {"id": "hostage", "template": "Prefabs/Hostage", "name": "Hostage", "position": [10.5, 0, 0]},
+  {"id": "finish", "template": "Prefabs/Finish", "position": [25, 1.5, 0]}
 ]})";
 
 /// Where the fixture's first level starts: on its ground, well before the zone.
@@ -107,8 +108,8 @@ protected:
 
 TEST_F(LevelCheckTest, TheGameLevelsAreSound) {
     const auto files = Game::Tools::FindLevelFiles(std::string(VELKARO_ASSET_DIR) + "/Levels");
-    ASSERT_EQ(files.size(), 9u);
-    EXPECT_EQ(fs::path(files.back()).filename(), "Level8.json");
+    ASSERT_EQ(files.size(), 30u);
+    EXPECT_EQ(fs::path(files.back()).filename(), "Level29.json");
     const auto problems = Game::Tools::CheckLevelFolder(std::string(VELKARO_ASSET_DIR) + "/Levels");
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
@@ -139,7 +140,12 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
          [](json& l) {
              Child(l, "finish")["position"] = {25, 3, 0};
          },
-         "Finish", "does not stand on ground"},
+         "Finish", "does not stand 1.5 above ground"},
+        {"a finish with its origin on the ground (a skipped level would put the player inside it)",
+         [](json& l) {
+             Child(l, "finish")["position"] = {25, 0, 0};
+         },
+         "Finish", "the skip advert puts the player at (26.00, -1.50)"},
         {"a zone without enemies", [](json& l) { Zone(l)["_enemiesList"] = json::array(); }, "Zone",
          "has no enemies"},
         {"a path shorter than the group and one",
@@ -181,7 +187,7 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
         {"ground that does not continue from the previous finish",
          [](json& l) {
              Child(l, "Ground")["position"] = {10, -4, 0};
-             Child(l, "finish")["position"] = {25, -3, 0};
+             Child(l, "finish")["position"] = {25, -1.5, 0};
          },
          "", "the level does not continue from the finish of"},
         {"ground that starts at the finish but not behind it",
@@ -213,6 +219,43 @@ TEST_F(LevelCheckTest, TheFirstLevelStartsAtTheDefaultCheckpoint) {
     EXPECT_EQ(fs::path(problems[0].file).filename(), "Level0.json");
     EXPECT_NE(problems[0].message.find("from the default checkpoint at (-35.50, 1.60)"), std::string::npos)
         << problems[0].ToString();
+}
+
+TEST_F(LevelCheckTest, EveryTenthLevelStartsAgainAtTheDefaultCheckpoint) {
+    // Level 10's ground lies only around the first start, nowhere near level 9's finish.
+    json away = json::parse(kFixture);
+    Child(away, "Ground")["position"] = {0, -1, 0};
+    Child(away, "Ground")["scale"] = {20, 2, 4};
+    Child(away, "finish")["position"] = {8, 1.5, 0};
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(Write(fmt::format("Level{}.json", i), i == 10 ? away : json::parse(kFixture)));
+    }
+    const auto problems = Game::Tools::CheckLevelFiles(files, VELKARO_ASSET_DIR, kFixtureStart);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+
+    // Level 1 does not get that exception.
+    const auto second = Game::Tools::CheckLevelFiles({files[0], Write("Level1.json", away)}, VELKARO_ASSET_DIR,
+                                                     kFixtureStart);
+    ASSERT_EQ(second.size(), 1u) << Joined(second);
+    EXPECT_NE(second[0].message.find("does not continue from the finish of"), std::string::npos);
+}
+
+TEST_F(LevelCheckTest, FromLevelFourOnAGroupHasItsHostageInTheStraightLine) {
+    // The fixture's hostage stands on the ground between its two enemies; raised on a scaffold
+    // above them, no straight stroke through them touches her.
+    json raised = json::parse(kFixture);
+    Child(raised, "hostage")["position"] = {10.5, 3.3, 0};
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i) files.push_back(Write(fmt::format("Level{}.json", i), json::parse(kFixture)));
+    EXPECT_TRUE(Game::Tools::CheckLevelFiles(files, VELKARO_ASSET_DIR, kFixtureStart).empty());
+
+    files[3] = Write("Level3.json", raised);  // before level 4 it is not needed
+    files[4] = Write("Level4.json", raised);
+    const auto problems = Game::Tools::CheckLevelFiles(files, VELKARO_ASSET_DIR, kFixtureStart);
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_EQ(fs::path(problems[0].file).filename(), "Level4.json");
+    EXPECT_NE(problems[0].message.find("no group has its hostage in the straight line"), std::string::npos);
 }
 
 TEST_F(LevelCheckTest, AFolderIsCheckedInLevelOrderAndGapsAreReported) {

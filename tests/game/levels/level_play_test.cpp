@@ -1,9 +1,11 @@
 // Plays the levels of the game scene headless, through the same GameApp the executable runs,
-// with a simple bot: it taps to start and, in each slow-motion zone, draws one straight stroke
-// through the group's enemies (at mid-body height, from just before the first to just after the
-// last) with the engine's pointer. The levels are laid out for exactly that: every level must
-// fall to it at the first attempt. A stroke bent up through a group's hostage must lose the level
-// (its second path reaches the hostage), and a restart from the checkpoint must then win it.
+// with a simple bot: it taps to start and, in each slow-motion zone, draws one stroke through
+// the group's enemies (at mid-body height, from just before the first to just after the last)
+// with the engine's pointer, going over the crates of the group, which stop a line's ray cast,
+// and, when careful, over its hostage too. The levels are laid out for exactly that: every
+// level must fall to the careful stroke at the first attempt. A careless stroke, straight
+// through a group's hostage, must lose the level (her path reaches her), and a restart from
+// the checkpoint must then win it.
 //
 // The application starts once per process, so each test needs a process of its own: CTest runs
 // every test separately (run the binary with --gtest_filter for one test by hand).
@@ -37,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kLevelCount = 9;
+constexpr int kLevelCount = 30;
 /// The headless screen (the application's default), pixels.
 constexpr glm::vec2 kScreen{720, 1280};
 /// How close to the screen's edges a stroke may come, pixels (a finger, not a cursor).
@@ -50,6 +52,10 @@ constexpr int kFramesPerStrokePart = 8;
 constexpr float kMidBody = 0.9f;
 /// How far before the first enemy and after the last the stroke begins and ends.
 constexpr float kLead = 0.9f;
+/// How far above the top of a crate or a hostage a stroke going over it passes.
+constexpr float kOverClearance = 0.7f;
+/// Height of a hostage's top above her feet, world units.
+constexpr float kHostageHeight = 1.3f;
 
 std::vector<glm::vec3> EnemyBodies(const Game::SlowMotionMode& zone) {
     std::vector<glm::vec3> bodies;
@@ -60,30 +66,39 @@ std::vector<glm::vec3> EnemyBodies(const Game::SlowMotionMode& zone) {
     return bodies;
 }
 
-/// One straight line through the bodies of the group, from the first to the last.
-std::vector<glm::vec3> StraightThroughEnemies(const Game::SlowMotionMode& zone) {
-    const std::vector<glm::vec3> bodies = EnemyBodies(zone);
-    if (bodies.empty()) return {};
-    const glm::vec3 along =
-        bodies.size() > 1 ? glm::normalize(bodies.back() - bodies.front()) : glm::vec3(1, 0, 0);
-    return {bodies.front() - along * kLead, bodies.back() + along * kLead};
+/// The points a stroke goes over: the top of every crate of the zone's group and, when
+/// `hostageToo`, of its hostage.
+std::vector<glm::vec3> Obstacles(const Game::SlowMotionMode& zone, bool hostageToo) {
+    std::vector<glm::vec3> tops;
+    if (const engine::Object* group = zone.object().Parent()) {
+        for (const engine::Object* member : group->Children()) {
+            if (!member->CompareTag("Cube")) continue;
+            const glm::vec3 p = member->transform().Position();
+            tops.push_back(p + glm::vec3(0, member->transform().LossyScale().y / 2 + kOverClearance, 0));
+        }
+    }
+    if (hostageToo && zone._hostage) {
+        tops.push_back(zone._hostage->object().transform().Position() +
+                       glm::vec3(0, kHostageHeight + kOverClearance, 0));
+    }
+    return tops;
 }
 
-/// Through the enemies left of the hostage, up through the hostage, down through the rest.
-std::vector<glm::vec3> ThroughTheHostage(const Game::SlowMotionMode& zone) {
-    std::vector<glm::vec3> bodies = EnemyBodies(zone);
-    if (!zone._hostage || bodies.empty()) return StraightThroughEnemies(zone);
-    const glm::vec3 hostage = zone._hostage->object().transform().Position() + glm::vec3(0, 0.65f, 0);
+/// One stroke through the bodies of the group, from the first to the last, going over the
+/// obstacles that stand between two of them.
+std::vector<glm::vec3> StrokeThroughEnemies(const Game::SlowMotionMode& zone, bool overHostage) {
+    const std::vector<glm::vec3> bodies = EnemyBodies(zone);
+    if (bodies.empty()) return {};
+    const std::vector<glm::vec3> obstacles = Obstacles(zone, overHostage);
     std::vector<glm::vec3> points{bodies.front() - glm::vec3(kLead, 0, 0)};
-    bool passed = false;
-    for (const glm::vec3& body : bodies) {
-        if (!passed && body.x > hostage.x) {
-            points.push_back(hostage);
-            passed = true;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (i > 0) {
+            for (const glm::vec3& top : obstacles) {
+                if (top.x > bodies[i - 1].x && top.x < bodies[i].x) points.push_back(top);
+            }
         }
-        points.push_back(body);
+        points.push_back(bodies[i]);
     }
-    if (!passed) points.push_back(hostage);
     points.push_back(bodies.back() + glm::vec3(kLead, 0, 0));
     return points;
 }
@@ -91,7 +106,7 @@ std::vector<glm::vec3> ThroughTheHostage(const Game::SlowMotionMode& zone) {
 enum class Outcome { Won, Lost, TimedOut };
 
 /// Plays through the pointer: taps the tap prompt, and draws one stroke in each zone whose slow
-/// motion comes on: straight through the enemies, or through the hostage where told to.
+/// motion comes on: over the hostage, or straight through her where told to.
 class StrokeBot {
 public:
     explicit StrokeBot(app::GameApp& game) : game_(game), input_(*game.world().GetModule<engine::Input>()) {}
@@ -133,8 +148,7 @@ private:
             if (!zone->SlowMotionModeOn() || std::find(drawn_.begin(), drawn_.end(), zone) != drawn_.end())
                 continue;
             drawn_.push_back(zone);
-            const std::vector<glm::vec3> corners =
-                zone == crossHostage_ ? ThroughTheHostage(*zone) : StraightThroughEnemies(*zone);
+            const std::vector<glm::vec3> corners = StrokeThroughEnemies(*zone, zone != crossHostage_);
             if (corners.empty()) return;
             stroke_.push_back(corners.front());
             for (size_t i = 1; i < corners.size(); ++i) {
@@ -241,9 +255,10 @@ protected:
         }
         ASSERT_NE(finish, nullptr);
         Store().SetInt("levelIndex", index);
-        // Where the player stands when it touches the finish from the left.
+        // Where the player stands when it touches the finish from the left (the marker's
+        // origin is 1.5 above the ground).
         Store().SetFloat("posPlayerX", finish->transform().Position().x - 1);
-        Store().SetFloat("posPlayerY", finish->transform().Position().y);
+        Store().SetFloat("posPlayerY", finish->transform().Position().y - 1.5f);
         Controller().StartLevel();
     }
 
@@ -251,10 +266,10 @@ protected:
     std::optional<app::GameApp> game_;
 };
 
-TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneStraightStrokePerGroup) {
+TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
     Open();
     StrokeBot bot(*game_);
-    int kills = 0;
+    int money = 0;
     for (int level = 0; level < kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         int enemies = 0;
@@ -264,8 +279,8 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneStraightStrokePerGroup) {
         ASSERT_EQ(Play(bot), Outcome::Won)
             << "the player ended at x = " << Controller().Player()->transform().Position().x;
         EXPECT_EQ(Controller().EnemyCountOnLevel(), enemies) << "every enemy is cut";
-        kills += enemies;
-        EXPECT_EQ(Controller().Money(), 10 * kills);
+        money += enemies * (level % 10 == 9 ? 100 : 10);
+        EXPECT_EQ(Controller().Money(), money);
         Settle();
         Controller().NextLevel();
     }
@@ -274,14 +289,15 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneStraightStrokePerGroup) {
 
 TEST_F(LevelPlayTest, AStrokeThroughAHostageLosesTheLevelAndARestartWinsIt) {
     Open();
-    for (int level = 3; level < kLevelCount; ++level) {
+    // A level of each setting.
+    for (int level : {4, 14, 24}) {
         SCOPED_TRACE("level " + std::to_string(level));
         StartAt(level);
         std::vector<const Game::SlowMotionMode*> guarded;
         for (auto* zone : game_->world().FindComponents<Game::SlowMotionMode>()) {
             if (zone->_hostage) guarded.push_back(zone);
         }
-        ASSERT_FALSE(guarded.empty()) << "from level 3 on every level has a hostage";
+        ASSERT_FALSE(guarded.empty()) << "the level has a hostage";
         for (const Game::SlowMotionMode* target : guarded) {
             StrokeBot bot(*game_);
             bot.CrossHostageIn(target);
@@ -293,7 +309,7 @@ TEST_F(LevelPlayTest, AStrokeThroughAHostageLosesTheLevelAndARestartWinsIt) {
             Settle();
             Controller().ResetLevel();
             if (target != guarded.back()) continue;
-            // The last hostage group of the level: from the restart the straight strokes win.
+            // The last hostage group of the level: from the restart the careful strokes win.
             StrokeBot again(*game_);
             ASSERT_EQ(Play(again), Outcome::Won)
                 << "after the restart at x = " << Controller().CheckPointPos().x;
