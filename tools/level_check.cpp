@@ -28,6 +28,7 @@
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "services/services_components.h"
+#include "tools/duel_check.h"
 
 namespace Game::Tools {
 
@@ -140,6 +141,9 @@ public:
         CheckMembership();
         CheckTriggerLayers();
         CheckCheckPoints();
+        CheckDuels(root_, [this](const engine::Object* object, std::string message) {
+            Report(object, std::move(message));
+        });
         return CheckFinish();
     }
 
@@ -455,6 +459,48 @@ std::vector<LevelProblem> CheckLevelFolder(const std::string& levelsFolder, glm:
     const fs::path root = fs::absolute(fs::path(levelsFolder)).lexically_normal();
     const std::string assetRoot = (root.has_filename() ? root : root.parent_path()).parent_path().string();
     for (LevelProblem& p : CheckLevelFiles(files, assetRoot, firstStart)) problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<std::string> LevelListFiles(const std::string& gameScene, std::string& error) {
+    std::string text;
+    if (!ReadFile(gameScene, text)) {
+        error = gameScene + ": cannot be read";
+        return {};
+    }
+    engine::Json scene;
+    if (!engine::detail::ParseJson(text, scene, error)) {
+        error = gameScene + ": " + error;
+        return {};
+    }
+    const fs::path assetRoot = fs::path(gameScene).parent_path().parent_path();
+    std::vector<std::string> files;
+    const engine::Json objects = scene.value("objects", engine::Json::array());
+    for (const engine::Json& object : objects) {
+        const engine::Json overrides = object.value("overrides", engine::Json::object());
+        for (const auto& [type, fields] : overrides.items()) {
+            if (!fields.contains("_levelList")) continue;
+            for (const engine::Json& entry : fields["_levelList"]) {
+                files.push_back((assetRoot / (entry.value("asset", std::string()) + ".json")).string());
+            }
+        }
+    }
+    if (files.empty()) error = gameScene + ": no _levelList";
+    return files;
+}
+
+std::vector<LevelProblem> CheckLevelList(const std::string& gameScene) {
+    std::string error;
+    const std::vector<std::string> files = LevelListFiles(gameScene, error);
+    if (files.empty()) return {{gameScene, "", error}};
+    const std::string assetRoot = fs::path(gameScene).parent_path().parent_path().string();
+    std::vector<LevelProblem> problems;
+    constexpr size_t kBlock = 10;
+    for (size_t first = 0; first < files.size(); first += kBlock) {
+        const std::vector<std::string> block(files.begin() + static_cast<std::ptrdiff_t>(first),
+                                             files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), first + kBlock)));
+        for (LevelProblem& p : CheckLevelFiles(block, assetRoot)) problems.push_back(std::move(p));
+    }
     return problems;
 }
 
