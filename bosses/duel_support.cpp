@@ -18,6 +18,7 @@
 #include "gameplay/swords_trail.h"
 #include "engine/animation/animator.h"
 #include "ui/ui_manager.h"
+#include "util/random.h"
 
 namespace Game {
 
@@ -170,6 +171,22 @@ void BossFacing::Apply(bool wantRight, engine::Object* model) {
                     target, kTurnSeconds)
                 .SetTarget(&t)
                 .SetLifeWatch(model->Watch());
+}
+
+void ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight) {
+    if (isLeftPoint && !cameraIsRight) {
+        ShiftCamera(5);
+        cameraIsRight = true;
+    } else if (isRightPoint && cameraIsRight) {
+        ShiftCamera(-5);
+        cameraIsRight = false;
+    }
+}
+
+int PickChoice(const std::vector<int>& qualifying, int count, const std::string& owner) {
+    if (!qualifying.empty()) return qualifying[Extensions::DefaultRandom().Index(static_cast<int>(qualifying.size()))];
+    engine::LogError("{}: no destination suits this stage of the duel; one is taken at random", owner);
+    return count > 0 ? Extensions::DefaultRandom().Index(count) : 0;
 }
 
 bool SamePoint(const glm::vec3& a, const glm::vec3& b) {

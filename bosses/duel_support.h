@@ -94,6 +94,14 @@ private:
     engine::Tween _turn;
 };
 
+/// The camera shift at a contact of the angry-ninja and winter duels: back in place at a left
+/// point when shifted, 5 units left at a right point when in place.
+void ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight);
+
+/// A uniformly random one of the choices `qualifying` (indices below `count`). With none, the
+/// level is laid out wrong: an error naming `owner` is logged and any of the `count` is taken.
+int PickChoice(const std::vector<int>& qualifying, int count, const std::string& owner);
+
 /// Two points count as the same when their squared distance is below 1e-10.
 bool SamePoint(const glm::vec3& a, const glm::vec3& b);
 /// The position of a scene point, or nullopt when the reference is empty.

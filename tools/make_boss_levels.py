@@ -146,26 +146,40 @@ class Arena:
              "scale": vec(dx1 - dx0, 0.08, 0.08),
              "components": [{"type": "MeshRenderer", "mesh": 0, "color": [0.9, 0.85, 0.7, 1]}]}]})
 
-    def arrows(self, tid, dx, directions):
-        """One arrow per choice above the player's station at `dx`, hidden until asked for."""
+    def platform(self, dx, dy, width):
+        """A raised deck the player somersaults onto; looks only (the duel holds the player
+        kinematic, and the run passes under it)."""
+        c = self.colors
+        top = self.sy + dy
+        self.objects.append({"name": "Platform", "layer": 2, "children": [
+            {"name": "Deck", "layer": 2, "position": vec(self.x(dx), top - 0.15, 0.6), "scale": vec(width, 0.3, 2.6),
+             "components": [{"type": "MeshRenderer", "mesh": 0, "color": c["floor"]}]},
+            {"name": "PostLeft", "layer": 2, "position": vec(self.x(dx - width / 2 + 0.3), self.sy + (dy - 0.3) / 2, 1.6),
+             "scale": vec(0.25, dy - 0.3, 0.25), "components": [{"type": "MeshRenderer", "mesh": 3, "color": c["post"]}]},
+            {"name": "PostRight", "layer": 2, "position": vec(self.x(dx + width / 2 - 0.3), self.sy + (dy - 0.3) / 2, 1.6),
+             "scale": vec(0.25, dy - 0.3, 0.25), "components": [{"type": "MeshRenderer", "mesh": 3, "color": c["post"]}]}]})
+
+    def arrows(self, tid, dx, directions, dy=0.0):
+        """One arrow per choice above the player's station at (`dx`, `dy`), hidden until asked for."""
         refs = []
         for i, d in enumerate(directions):
             aid = f"{tid}Arrow{i}"
             self.objects.append({
                 "id": aid, "name": f"{tid[0].upper() + tid[1:]}Arrow{i}", "layer": 2, "active": False,
-                "position": vec(self.x(dx), self.sy + ARROW_HEIGHT, -0.6),
+                "position": vec(self.x(dx), self.sy + dy + ARROW_HEIGHT, -0.6),
                 "rotation": [0, 0, ARROW_ANGLE[d]], "scale": [ARROW_SIZE, ARROW_SIZE, 1],
                 "components": [{"type": "SpriteRenderer", "sprite": "duel_arrow_red", "color": [1, 1, 1, 1],
                                 "sortingOrder": 30}]})
             refs.append({"ref": aid})
         return refs
 
-    def trigger(self, tid, dx, width, component):
-        """A duel trigger: a box around the station at `dx`, on the ignore-ray-cast layer."""
+    def trigger(self, tid, dx, width, component, dy=0.0):
+        """A duel trigger: a box around the station at (`dx`, `dy`), on the ignore-ray-cast layer,
+        low enough that a somersault over or under it stays clear of it."""
         self.objects.append({
             "id": tid, "name": tid[0].upper() + tid[1:], "layer": 2,
-            "position": vec(self.x(dx), self.sy, 0),
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width, 4, 3], "center": [0, 2, 0]},
+            "position": vec(self.x(dx), self.sy + dy, 0),
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width, 2.5, 3], "center": [0, 1.25, 0]},
                            component]})
 
     def finish(self, dx):
@@ -219,6 +233,105 @@ def sensei_level(index, start):
     return a
 
 
+# --- the angry ninja (night) ----------------------------------------------------------------------
+
+def angry_ninja_level(index, start):
+    """The ninja stands at Q0 right of the arena's centre c or at Q1 left of it and jumps between
+    the two after each round's first exchange. The player's stations: the run-in T0, FL and FR
+    on the ground at the sides, the strike stations SL and SR beside Q1 and Q0, and the decks PL
+    and PR above them. A round goes T0 (or a deck) -> a side station -> the strike station beside
+    the ninja -> the deck on the other side, so each trigger always sees the same stage."""
+    a = Arena(index, start, "night")
+    c = 20.0
+    top = 4.5
+    a.ground(-8, c + 30)
+    a.arena_floor(c - 7, c + 7)
+    a.platform(c - 3, top, 2.4)
+    a.platform(c + 3, top, 2.4)
+    q0 = a.point("ninjaQ0", c + 1.2)
+    q1 = a.point("ninjaQ1", c - 1.2)
+    q2 = a.point("ninjaQ2", c - 1.2, top)
+    q3 = a.point("ninjaQ3", c + 1.2, top)
+    st = {name: a.point("station" + name, dx, dy + FEET) for name, dx, dy in
+          [("FL", c - 5.5, 0), ("SL", c - 3, 0), ("PL", c - 3, top), ("PR", c + 3, top), ("SR", c + 3, 0),
+           ("FR", c + 6, 0)]}
+    a.objects.append({"id": "angryNinja", "template": "Prefabs/AngryNinja", "position": vec(a.x(c + 1.2), a.sy, 0),
+                      "overrides": {"AngryNinja": {"_allPoses": [q0, q1, q2, q3], "_currentPosStart": q0}}})
+    ninja = {"ref": "angryNinja", "component": "AngryNinja"}
+
+    def fighting(tid, dx, dy, width, entries, trigger_pos, side):
+        names = [d for _, _, d in entries]
+        comp = {"type": "FightingTriggerAngryNinja", "_angryNinja": ninja,
+                "_nextWayPoint": [st[dest] for dest, _, _ in entries],
+                "_nextPointsForAngryNinja": [q for _, q, _ in entries],
+                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy),
+                "_triggerPosForAngryNinja": trigger_pos}
+        if side:
+            comp[side] = True
+        a.trigger(tid, dx, width, comp, dy)
+
+    # (destination, the ninja point that belongs to it, the direction asked)
+    fighting("trigger0", c - 8, 0, 1.0, [("FL", q1, "Right"), ("FL", q1, "RightUpDir"), ("FL", q1, "RightDownDir")],
+             q1, None)
+    fighting("triggerFL", c - 5.5, 0, 0.6, [("SL", q1, "Right"), ("SL", q1, "RightDownDir"), ("SL", q1, "RightUpDir")],
+             q1, "_isLeftPoint")
+    fighting("triggerSL", c - 3, 0, 0.6, [("PR", q1, "RightUpDir"), ("PR", q1, "Up"), ("PR", q1, "RightUpDir")],
+             q1, "_isLeftPoint")
+    fighting("triggerPR", c + 3, top, 0.6, [("FR", q0, "RightDownDir"), ("FR", q0, "Down"), ("FR", q0, "Right")],
+             q0, "_isRightPoint")
+    fighting("triggerFR", c + 6, 0, 0.6, [("SR", q0, "Left"), ("SR", q0, "LeftDownDir"), ("SR", q0, "LeftUpDir")],
+             q0, "_isRightPoint")
+    fighting("triggerSR", c + 3, 0, 0.6, [("PL", q0, "LeftUpDir"), ("PL", q0, "Up"), ("PL", q0, "LeftUpDir")],
+             q0, "_isRightPoint")
+    fighting("triggerPL", c - 3, top, 0.6, [("FL", q1, "LeftDownDir"), ("FL", q1, "Down"), ("FL", q1, "Left")],
+             q1, "_isLeftPoint")
+    a.finish(c + 16)
+    return a
+
+
+# --- the winter boss ------------------------------------------------------------------------------
+
+def winter_boss_level(index, start):
+    """The boss stands at the arena's centre c and never moves; ML and MR beside it are the
+    middle points, where the player strikes. The other stations: the run-in T0, FL and FR on the
+    ground at the sides and the decks PL and PR. Each trigger offers a middle point and other
+    destinations, so every stage finds what it needs wherever the player stands."""
+    a = Arena(index, start, "winter")
+    c = 20.0
+    top = 4.5
+    a.ground(-8, c + 30)
+    a.arena_floor(c - 7, c + 7)
+    a.platform(c - 3.5, top, 2.4)
+    a.platform(c + 3.5, top, 2.4)
+    st = {name: a.point("station" + name, dx, dy + FEET) for name, dx, dy in
+          [("FL", c - 6, 0), ("ML", c - 1.8, 0), ("PL", c - 3.5, top), ("PR", c + 3.5, top), ("MR", c + 1.8, 0),
+           ("FR", c + 6, 0)]}
+    a.objects.append({"id": "winterBoss", "template": "Prefabs/WinterBoss", "position": vec(a.x(c), a.sy, 0)})
+    boss = {"ref": "winterBoss", "component": "WinterBoss"}
+    middle = [st["ML"], st["MR"]]
+
+    def fighting(tid, dx, dy, width, entries, side):
+        names = [d for _, d in entries]
+        comp = {"type": "FighringTriggerWinterBoss", "_winterBoss": boss,
+                "_nextPointsForMainCharacter": [st[dest] for dest, _ in entries], "_middlePoses": middle,
+                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy)}
+        if side:
+            comp[side] = True
+        a.trigger(tid, dx, width, comp, dy)
+
+    fighting("trigger0", c - 8.5, 0, 1.0, [("FL", "Right"), ("FL", "RightUpDir")], None)
+    fighting("triggerFL", c - 6, 0, 0.6, [("PL", "RightUpDir"), ("PL", "Up"), ("ML", "Right")], "_isLeftPoint")
+    fighting("triggerPL", c - 3.5, top, 0.6,
+             [("ML", "RightDownDir"), ("ML", "Down"), ("FL", "LeftDownDir"), ("PR", "Right")], "_isLeftPoint")
+    fighting("triggerML", c - 1.8, 0, 0.6, [("PL", "LeftUpDir"), ("PL", "Up")], "_isLeftPoint")
+    fighting("triggerPR", c + 3.5, top, 0.6,
+             [("MR", "LeftDownDir"), ("MR", "Down"), ("FR", "RightDownDir"), ("PL", "Left")], "_isRightPoint")
+    fighting("triggerFR", c + 6, 0, 0.6, [("PR", "LeftUpDir"), ("PR", "Up"), ("MR", "Left")], "_isRightPoint")
+    fighting("triggerMR", c + 1.8, 0, 0.6, [("PR", "RightUpDir"), ("PR", "Up")], "_isRightPoint")
+    a.finish(c + 16)
+    return a
+
+
 def write(entry, path):
     """One object per line, so the files read and diff well."""
     def dump(o, indent):
@@ -234,7 +347,7 @@ def write(entry, path):
         f.write(dump(entry, 0) + "\n")
 
 
-BOSS_LEVELS = [(9, sensei_level), (19, sensei_level), (29, sensei_level)]
+BOSS_LEVELS = [(9, sensei_level), (19, angry_ninja_level), (29, winter_boss_level)]
 
 
 def main():
