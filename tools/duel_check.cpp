@@ -10,8 +10,12 @@
 #include <glm/glm.hpp>
 
 #include "bosses/duel_support.h"
+#include "bosses/angry_ninja.h"
+#include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
+#include "bosses/fighting_trigger_angry_ninja.h"
 #include "bosses/sensei.h"
+#include "bosses/winter_boss.h"
 #include "engine/object/object.h"
 #include "engine/physics/collider.h"
 
@@ -29,6 +33,8 @@ struct Station {
     /// The Sensei's points of this trigger (Sensei triggers only).
     std::vector<glm::vec3> bossPoints;
     bool sensei = false;
+    const FightingTriggerAngryNinja* ninja = nullptr;
+    const FighringTriggerWinterBoss* winter = nullptr;
 };
 
 std::string Point(const glm::vec3& p) {
@@ -39,17 +45,25 @@ bool Inside(const Station& s, const glm::vec3& p) {
     return p.x >= s.min.x && p.x <= s.max.x && p.y >= s.min.y && p.y <= s.max.y;
 }
 
-/// Whether the segment a-b meets the box of `s` (slab test on the level plane).
+/// Half the player's width and its height above its feet, world units: the body a somersault
+/// carries along the line of its feet.
+constexpr glm::vec2 kBodyHalfWidth{0.3f, 0};
+constexpr glm::vec2 kBodyHeight{0, 1.9f};
+
+/// Whether the player's body, its feet moving along a-b, meets the box of `s` (a slab test of
+/// the feet's segment against the box grown by the body, on the level plane).
 bool Crosses(const Station& s, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 min = s.min - kBodyHalfWidth - kBodyHeight;
+    const glm::vec2 max = s.max + kBodyHalfWidth;
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 2; ++axis) {
         const float d = b[axis] - a[axis];
         if (std::abs(d) < 1e-9f) {
-            if (a[axis] < s.min[axis] || a[axis] > s.max[axis]) return false;
+            if (a[axis] < min[axis] || a[axis] > max[axis]) return false;
             continue;
         }
-        float t0 = (s.min[axis] - a[axis]) / d;
-        float t1 = (s.max[axis] - a[axis]) / d;
+        float t0 = (min[axis] - a[axis]) / d;
+        float t1 = (max[axis] - a[axis]) / d;
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
@@ -82,9 +96,13 @@ public:
 
     void Run() {
         CollectSensei();
+        CollectAngryNinja();
+        CollectWinterBoss();
         if (stations_.empty()) return;
         CheckLandings();
         CheckReachable();
+        PlayAngryNinjaStages();
+        PlayWinterStages();
     }
 
 private:
@@ -113,6 +131,140 @@ private:
             AddPoints(t->_nextWayPoint, s->destinations);
             AddPoints(t->_wayPointsForSensei, s->bossPoints);
             stations_.push_back(*s);
+        }
+    }
+
+    void CollectAngryNinja() {
+        for (const AngryNinja* ninja : root_.GetComponentsInChildren<AngryNinja>(true)) {
+            if (ninja->_allPoses.size() != 4)
+                report_(&ninja->object(),
+                        fmt::format("the angry ninja has {} points in _allPoses; it needs 4", ninja->_allPoses.size()));
+            if (!ninja->_currentPosStart) report_(&ninja->object(), "_currentPosStart is not set");
+        }
+        for (const FightingTriggerAngryNinja* t : root_.GetComponentsInChildren<FightingTriggerAngryNinja>(true)) {
+            const engine::Object& o = t->object();
+            if (t->_nextWayPoint.size() != 3 || t->_nextPointsForAngryNinja.size() != 3 || t->_arrows.size() != 3 ||
+                t->_directions.size() != 3)
+                report_(&o, fmt::format("an angry-ninja trigger needs 3 entries in _nextWayPoint, "
+                                        "_nextPointsForAngryNinja, _arrows and _directions (it has {}, {}, {} and {})",
+                                        t->_nextWayPoint.size(), t->_nextPointsForAngryNinja.size(), t->_arrows.size(),
+                                        t->_directions.size()));
+            if (!t->_angryNinja) report_(&o, "_angryNinja is not set");
+            std::optional<Station> s = BoxOf(o);
+            if (!s) {
+                report_(&o, "the duel trigger has no trigger box");
+                continue;
+            }
+            s->ninja = t;
+            AddPoints(t->_nextWayPoint, s->destinations);
+            stations_.push_back(*s);
+        }
+    }
+
+    void CollectWinterBoss() {
+        for (const FighringTriggerWinterBoss* t : root_.GetComponentsInChildren<FighringTriggerWinterBoss>(true)) {
+            const engine::Object& o = t->object();
+            const size_t n = t->_nextPointsForMainCharacter.size();
+            if (n == 0 || t->_arrows.size() != n || t->_directions.size() != n)
+                report_(&o, fmt::format("a winter-boss trigger needs as many _arrows and _directions as "
+                                        "_nextPointsForMainCharacter, at least 1 (it has {}, {} and {})",
+                                        t->_arrows.size(), t->_directions.size(), n));
+            if (t->_middlePoses.size() != 2)
+                report_(&o, fmt::format("_middlePoses has {} points; it needs 2", t->_middlePoses.size()));
+            if (!t->_winterBoss) report_(&o, "_winterBoss is not set");
+            std::optional<Station> s = BoxOf(o);
+            if (!s) {
+                report_(&o, "the duel trigger has no trigger box");
+                continue;
+            }
+            s->winter = t;
+            AddPoints(t->_nextPointsForMainCharacter, s->destinations);
+            stations_.push_back(*s);
+        }
+    }
+
+    /// The station a destination of `a` lands in, or nullopt (reported by CheckLandings).
+    std::optional<size_t> LandingOf(size_t a, size_t choice) const {
+        const Station& s = stations_[a];
+        const std::vector<engine::Ref<engine::Object>>& points =
+            s.ninja ? s.ninja->_nextWayPoint : s.winter->_nextPointsForMainCharacter;
+        if (choice >= points.size() || !points[choice]) return std::nullopt;
+        const glm::vec3 d = points[choice]->transform().Position();
+        std::optional<size_t> found;
+        for (size_t b = 0; b < stations_.size(); ++b) {
+            if (!Inside(stations_[b], d)) continue;
+            if (found) return std::nullopt;
+            found = b;
+        }
+        return found;
+    }
+
+    /// Plays every course of right answers the angry-ninja duel can take (the battle stage, the
+    /// shared ninja point and the ninja's real point at each trigger) and reports a trigger
+    /// whose stage finds no destination.
+    void PlayAngryNinjaStages() {
+        const AngryNinja* ninja = nullptr;
+        for (const Station& s : stations_) {
+            if (s.ninja && s.ninja->_angryNinja) ninja = s.ninja->_angryNinja.Get();
+        }
+        if (!ninja || !stations_[Entry()].ninja) return;
+        struct State {
+            size_t station;
+            int stage;
+            const engine::Object* shared;
+            auto operator<=>(const State&) const = default;
+        };
+        std::set<State> seen;
+        std::vector<State> open{{Entry(), 0, ninja->_currentPosStart.Get()}};
+        std::set<std::pair<size_t, int>> reported;
+        while (!open.empty()) {
+            const State state = open.back();
+            open.pop_back();
+            if (!seen.insert(state).second) continue;
+            const FightingTriggerAngryNinja& t = *stations_[state.station].ninja;
+            const size_t count = std::min(t._nextWayPoint.size(), t._nextPointsForAngryNinja.size());
+            bool any = false;
+            for (size_t r = 0; r < count; ++r) {
+                const bool current = t._nextPointsForAngryNinja[r].Get() == state.shared;
+                if (state.stage == 0 ? current : state.stage == 1 ? !current : false) continue;
+                any = true;
+                const std::optional<size_t> next = LandingOf(state.station, r);
+                if (next && stations_[*next].ninja)
+                    open.push_back({*next, (state.stage + 1) % 3, t._triggerPosForAngryNinja.Get()});
+            }
+            if (!any && reported.insert({state.station, state.stage}).second)
+                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stage "
+                                                 "0 needs a ninja point other than the current one, stage 1 the "
+                                                 "current one)",
+                                                 state.stage));
+        }
+    }
+
+    /// Plays every course of right answers the winter-boss duel can take and reports a trigger
+    /// whose stage finds no destination.
+    void PlayWinterStages() {
+        if (!stations_[Entry()].winter) return;
+        std::set<std::pair<size_t, int>> seen;
+        std::vector<std::pair<size_t, int>> open{{Entry(), 0}};
+        while (!open.empty()) {
+            const auto [station, stage] = open.back();
+            open.pop_back();
+            if (!seen.insert({station, stage}).second) continue;
+            const FighringTriggerWinterBoss& t = *stations_[station].winter;
+            bool any = false;
+            for (size_t r = 0; r < t._nextPointsForMainCharacter.size(); ++r) {
+                const engine::Object* point = t._nextPointsForMainCharacter[r].Get();
+                const bool middle = std::any_of(t._middlePoses.begin(), t._middlePoses.end(),
+                                                [&](const auto& m) { return m && m.Get() == point; });
+                if (stage != 3 && (stage == 2) != middle) continue;
+                any = true;
+                const std::optional<size_t> next = LandingOf(station, r);
+                if (next && stations_[*next].winter) open.push_back({*next, (stage + 1) % 4});
+            }
+            if (!any)
+                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stages "
+                                                 "0 and 1 need one that is not a middle point, stage 2 a middle point)",
+                                                 stage));
         }
     }
 

@@ -8,7 +8,11 @@
 //     toward the point the player does not stand on);
 //   - no somersault passes through a third trigger on its way (its contact would start an
 //     exchange in mid-air);
-//   - every trigger is reached from the trigger the running player meets first.
+//   - every trigger is reached from the trigger the running player meets first;
+//   - in the angry-ninja and winter-boss duels, every trigger finds a destination for each
+//     battle stage it can be entered in (all courses of right answers are played through);
+//     the angry ninja has 4 points, the winter boss's triggers 2 middle points and as many
+//     arrows and directions as destinations, the angry ninja's triggers 3 of everything.
 
 #include <functional>
 #include <string>

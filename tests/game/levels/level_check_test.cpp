@@ -270,6 +270,53 @@ TEST_F(LevelCheckTest, EachBrokenDuelRuleIsReportedAgainstItsTrigger) {
     }
 }
 
+TEST_F(LevelCheckTest, ABattleStageWithoutADestinationIsReported) {
+    struct StageCase {
+        const char* name;
+        const char* level;    ///< the game's duel level the fault is made in
+        std::function<void(json&)> fault;
+        const char* object;
+        const char* message;
+    };
+    const std::vector<StageCase> cases = {
+        {"a winter trigger with no middle point for stage 2", "Level29",
+         [](json& l) {
+             json& t = Trigger(l, "triggerFL");
+             t["_nextPointsForMainCharacter"].erase(2);
+             t["_arrows"].erase(2);
+             t["_directions"].erase(2);
+             json& p = Trigger(l, "triggerPL");
+             for (const char* list : {"_nextPointsForMainCharacter", "_arrows", "_directions"}) {
+                 p[list].erase(0);
+                 p[list].erase(0);
+             }
+         },
+         "TriggerPL", "entered in stage 2 the trigger offers no destination"},
+        {"an angry-ninja trigger whose stage-1 points are not the ninja's", "Level19",
+         [](json& l) {
+             for (json& q : Trigger(l, "triggerFL")["_nextPointsForAngryNinja"]) q = {{"ref", "ninjaQ0"}};
+         },
+         "TriggerFL", "entered in stage 1 the trigger offers no destination"},
+        {"an angry-ninja trigger with two arrows", "Level19",
+         [](json& l) { Trigger(l, "triggerSL")["_arrows"].erase(2); }, "TriggerSL",
+         "needs 3 entries in _nextWayPoint, _nextPointsForAngryNinja, _arrows and _directions (it has 3, 3, 2 and 3)"},
+    };
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream in(std::string(VELKARO_ASSET_DIR) + "/Levels/" + c.level + ".json");
+        json level = json::parse(in);
+        c.fault(level);
+        const auto problems = Game::Tools::CheckLevelFiles({Write("Level0.json", level)}, VELKARO_ASSET_DIR,
+                                                           glm::vec2(1e6f));
+        const auto p =
+            std::find_if(problems.begin(), problems.end(), [&](const Game::Tools::LevelProblem& p) {
+                return p.ToString().find(c.message) != std::string::npos;
+            });
+        ASSERT_NE(p, problems.end()) << Joined(problems);
+        EXPECT_EQ(p->object, std::string(c.level) + "/" + c.object) << p->ToString();
+    }
+}
+
 TEST_F(LevelCheckTest, TheFirstLevelStartsAtTheDefaultCheckpoint) {
     // The fixture has no ground there: reported against level 0; level 1 still continues from
     // level 0's finish.
