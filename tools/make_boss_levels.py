@@ -34,6 +34,7 @@ DIRECTION = {"LeftDownDir": 0, "RightDownDir": 1, "LeftUpDir": 2, "RightUpDir": 
 FEET = 0.1          # the player's origin stands this far above the ground
 ARROW_HEIGHT = 3.5  # arrows float above the player's head
 ARROW_SIZE = 1.7
+ARROW_AHEAD = 1.5   # world units toward the middle of the screen when the camera looks ahead
 GROUND_DEPTH = 6.0
 GROUND_Z = 1.0
 
@@ -159,8 +160,11 @@ class Arena:
             {"name": "PostRight", "layer": 2, "position": vec(self.x(dx + width / 2 - 0.3), self.sy + (dy - 0.3) / 2, 1.6),
              "scale": vec(0.25, dy - 0.3, 0.25), "components": [{"type": "MeshRenderer", "mesh": 3, "color": c["post"]}]}]})
 
-    def arrows(self, tid, dx, directions, dy=0.0):
-        """One arrow per choice above the player's station at (`dx`, `dy`), hidden until asked for."""
+    def arrows(self, tid, dx, directions, dy=0.0, shifted=False):
+        """One arrow per choice above the player's station at (`dx`, `dy`), hidden until asked for.
+        The camera looks ahead of the player unless the duel has `shifted` it back, so an arrow
+        stands a little ahead of the player then, toward the middle of the screen."""
+        dx += 0.0 if shifted else ARROW_AHEAD
         refs = []
         for i, d in enumerate(directions):
             aid = f"{tid}Arrow{i}"
@@ -217,17 +221,19 @@ def sensei_level(index, start):
 
     def fighting(tid, dx, width, station_dx, next_points, sensei_points, names, side):
         c = {"type": "FightingTrigger", "_sensei": sensei, "_nextWayPoint": next_points,
-             "_wayPointsForSensei": sensei_points, "_arrows": a.arrows(tid, station_dx, names),
+             "_wayPointsForSensei": sensei_points,
+             "_arrows": a.arrows(tid, station_dx, names, shifted=side == "_isRightPoint"),
              "_directions": directions(names)}
         if side:
             c[side] = True
         a.trigger(tid, dx, width, c)
 
+    # From L on the camera is shifted back to keep the Sensei in view on either side.
     # The player turns at every contact after the first. At T0 it faces right while the Sensei
     # lands behind it, so T0 asks for LeftDownDir, which turns the player before the somersault:
     # it then faces the Sensei at L. The other directions asked leave the facing alone.
     fighting("trigger0", L - 2.6, 1.0, L - 3.3, [at_l, at_l], [p3], ["LeftDownDir", "LeftDownDir"], None)
-    fighting("triggerL", L, 0.6, L, [at_r, at_r], [at_l, p1], ["RightUpDir", "Right"], "_isLeftPoint")
+    fighting("triggerL", L, 0.6, L, [at_r, at_r], [at_l, p1], ["RightUpDir", "Right"], "_isRightPoint")
     fighting("triggerR", R, 0.6, R, [at_l, at_l], [at_r, p0], ["LeftUpDir", "Left"], "_isRightPoint")
     a.finish(R + 12)
     return a
@@ -264,7 +270,7 @@ def angry_ninja_level(index, start):
         comp = {"type": "FightingTriggerAngryNinja", "_angryNinja": ninja,
                 "_nextWayPoint": [st[dest] for dest, _, _ in entries],
                 "_nextPointsForAngryNinja": [q for _, q, _ in entries],
-                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy),
+                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy, side == "_isRightPoint"),
                 "_triggerPosForAngryNinja": trigger_pos}
         if side:
             comp[side] = True
@@ -314,7 +320,7 @@ def winter_boss_level(index, start):
         names = [d for _, d in entries]
         comp = {"type": "FighringTriggerWinterBoss", "_winterBoss": boss,
                 "_nextPointsForMainCharacter": [st[dest] for dest, _ in entries], "_middlePoses": middle,
-                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy)}
+                "_directions": directions(names), "_arrows": a.arrows(tid, dx, names, dy, side == "_isRightPoint")}
         if side:
             comp[side] = True
         a.trigger(tid, dx, width, comp, dy)
