@@ -5,8 +5,11 @@
 #include <limits>
 
 #include "app/game_trace.h"
+#include "bosses/duel_support.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/screen/screen.h"
 #include "engine/sdk/ads.h"
 #include "engine/sdk/sdk_module.h"
@@ -33,6 +36,9 @@ constexpr int kFramesAfterStroke = 15;
 // Detours pass an obstacle this many radii from its centre.
 constexpr float kDetourClearance = 1.3f;
 constexpr int kMaxDetours = 32;
+// A duel swipe: its length across the arrow, world units (over 2 units along each leg of a
+// diagonal, so it reads as one).
+constexpr float kDuelSwipeUnits = 4.5f;
 
 // Distance from `p` to the segment a-b, and the nearest point of the segment.
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2* nearest = nullptr) {
@@ -231,7 +237,50 @@ void Bot::AfterUpdate(engine::World& world) {
         return;
     }
     zone_.Reset();
+    if (controller && controller->GameState() == Game::GameState::Play && PlayDuel(world)) return;
     ClickOfferedButton();
+}
+
+bool Bot::PlayDuel(engine::World& world) {
+    engine::Object* shown = nullptr;
+    const engine::SpriteRenderer* look = nullptr;
+    for (const engine::Ref<engine::Object>& arrow : watch_.DuelArrows()) {
+        if (!arrow || !arrow->ActiveInHierarchy()) continue;
+        look = arrow->GetComponentInChildren<engine::SpriteRenderer>();
+        if (look && look->Sprite() == Game::kRedArrowSprite) {
+            shown = arrow.Get();
+            break;
+        }
+    }
+    if (!shown) {
+        arrow_.Reset();
+        return false;
+    }
+    const double now = world.time().RealTime();
+    if (arrow_.Get() != shown) {
+        arrow_ = shown;
+        arrowSince_ = now;
+        arrowAnswered_ = false;
+    }
+    if (arrowAnswered_) return false;
+    if (now - arrowSince_ < kReactionSeconds) return true;
+
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    const glm::vec3 at = look->transform().Position();
+    const glm::vec3 points = look->transform().TransformDirection({0, 1, 0});
+    const glm::vec3 a = camera->WorldToScreenPoint(at);
+    const glm::vec3 b = camera->WorldToScreenPoint(at + points);
+    if (a.z <= 0 || b.z <= 0) return false;
+    const glm::vec2 along = glm::vec2(b) - glm::vec2(a);
+    if (glm::length(along) < 1e-3f) return false;
+    const float half = kDuelSwipeUnits * PixelsPerUnitAt(at) / 2;
+    const glm::vec2 centre(a);
+    const glm::vec2 direction = glm::normalize(along);
+    stroke_ = StrokeSteps({centre - direction * half, centre + direction * half}, kStepUnits * PixelsPerUnitAt(at));
+    strokeStep_ = 0;
+    arrowAnswered_ = true;
+    return true;
 }
 
 void Bot::PlayZone(Game::SlowMotionMode& zone, engine::World& world) {

@@ -11,6 +11,10 @@
 //     enemy of the group not yet selected, in the order of a sweep along the group, keeping
 //     clear of the hostage, of the player and of enemies of other groups; when the group is
 //     still incomplete after a stroke it draws again, a little higher or lower;
+//   - in a boss duel, 0.6 s of real time after a red direction arrow appears, it swipes the way
+//     the arrow points: it reads the arrow's position and the direction it points in through
+//     the main camera and draws a straight swipe of 4.5 world units across the arrow, once per
+//     arrow shown;
 //   - otherwise it clicks what the interface offers: the next button of the win panel, the
 //     restart button of the lose panel, the end-of-game button, the tap prompt, and (in the
 //     window, where nobody else closes it) the close button of a desktop advert.
@@ -79,6 +83,8 @@ public:
 
 private:
     void PlayZone(Game::SlowMotionMode& zone, engine::World& world);
+    /// Swipes for the red duel arrow on screen; false when none is shown.
+    bool PlayDuel(engine::World& world);
     /// Clicks the first interface button that can be clicked now; returns whether it did.
     bool ClickOfferedButton();
     bool ClickButton(engine::UIButton* button);
@@ -97,6 +103,10 @@ private:
     engine::Ref<Game::SlowMotionMode> zone_;
     double zoneSince_ = 0;
     int strokes_ = 0;
+    /// The duel arrow seen last, the real time it appeared, and whether it was answered.
+    engine::Ref<engine::Object> arrow_;
+    double arrowSince_ = 0;
+    bool arrowAnswered_ = false;
 };
 
 }  // namespace app

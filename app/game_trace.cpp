@@ -1,5 +1,7 @@
 #include "app/game_trace.h"
 
+#include "bosses/duel_support.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -61,9 +63,24 @@ float PixelsPerUnitAt(const glm::vec3& world) {
     return glm::length(glm::vec2(b) - glm::vec2(a));
 }
 
-GameTrace::GameTrace(Trace* trace) : trace_(trace) {}
+GameTrace::GameTrace(Trace* trace) : trace_(trace) {
+    Game::DuelExchanges().SubscribeKey(this, [this](const Game::DuelExchange& exchange) {
+        if (!trace_) return;
+        trace_->Write({{"kind", "duel"},
+                       {"boss", exchange.boss},
+                       {"asked", Game::DirectionName(exchange.asked)},
+                       {"drawn", exchange.drawn ? nlohmann::json(Game::DirectionName(*exchange.drawn))
+                                                : nlohmann::json(nullptr)},
+                       {"health", exchange.health}});
+    });
+    Game::BossDeaths().SubscribeKey(this, [this](const std::string& boss) {
+        if (trace_) trace_->Write({{"kind", "boss_death"}, {"boss", boss}});
+    });
+}
 
 GameTrace::~GameTrace() {
+    Game::DuelExchanges().UnsubscribeKey(this);
+    Game::BossDeaths().UnsubscribeKey(this);
     if (Game::GameController* controller = controller_.Get()) controller->OnGameStateChanged.UnsubscribeKey(this);
 }
 
@@ -111,6 +128,8 @@ void GameTrace::Tally(engine::World& world) {
         zones_.emplace_back(zone);
         slow_.push_back(zone->SlowMotionModeOn());
     }
+    arrows_.clear();
+    for (engine::Object* arrow : Game::DuelArrows(world)) arrows_.emplace_back(arrow);
 }
 
 void GameTrace::Narrate(engine::World& world, bool won) {

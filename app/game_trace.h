@@ -4,6 +4,10 @@
 //   {"kind": "state", "state": "Play"}                       the game state changed
 //   {"kind": "zone", "enemies": [[x, y], ...], "hostage": [x, y] or null}
 //                                                            the player entered a slow-motion zone
+//   {"kind": "duel", "boss": "Sensei", "asked": "LeftDownDir", "drawn": "Left" or null,
+//    "health": 2}                                            one exchange of a boss duel was
+//                                                            decided (drawn null: no release)
+//   {"kind": "boss_death", "boss": "Sensei"}                 a boss lost its last hit point
 // Positions are screen pixels (origin bottom-left) of the bodies' centres through the main
 // camera, rounded to a tenth of a pixel.
 //
@@ -60,6 +64,8 @@ public:
 
     /// The zone whose slow motion is on, or nullptr.
     Game::SlowMotionMode* ActiveZone() const;
+    /// The direction arrows of the current level's duel triggers (empty outside boss levels).
+    const std::vector<engine::Ref<engine::Object>>& DuelArrows() const { return arrows_; }
 
     /// Called with one line for each run that ends on the win or the lose panel.
     void SetNarrator(std::function<void(const std::string&)> narrator) { narrator_ = std::move(narrator); }
@@ -82,6 +88,8 @@ private:
     std::vector<engine::Ref<Game::SlowMotionMode>> zones_;
     /// Which of `zones_` were slow at the last look.
     std::vector<bool> slow_;
+    /// Duel arrows of the current level, found again with the zones.
+    std::vector<engine::Ref<engine::Object>> arrows_;
 };
 
 }  // namespace app

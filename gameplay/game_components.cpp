@@ -1,5 +1,6 @@
 #include "gameplay/game_components.h"
 
+#include "bosses/boss_components.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterSlashComponents();
     RegisterFoesComponents();
+    RegisterBossComponents();
     RegisterAudioManagerComponents();
     RegisterSettingLooksComponents();
     engine::RegisterComponent<SafeAreaHelper>("SafeAreaHelper");

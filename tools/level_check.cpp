@@ -28,6 +28,7 @@
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "services/services_components.h"
+#include "tools/duel_check.h"
 
 namespace Game::Tools {
 
@@ -148,6 +149,9 @@ public:
         CheckTriggerLayers();
         CheckCheckPoints();
         if (needsHostageInLine) CheckHostageInLine();
+        CheckDuels(root_, [this](const engine::Object* object, std::string message) {
+            Report(object, std::move(message));
+        });
         return CheckFinish();
     }
 
@@ -520,6 +524,42 @@ std::vector<LevelProblem> CheckLevelFolder(const std::string& levelsFolder, glm:
     const std::string assetRoot = (root.has_filename() ? root : root.parent_path()).parent_path().string();
     for (LevelProblem& p : CheckLevelFiles(files, assetRoot, firstStart)) problems.push_back(std::move(p));
     return problems;
+}
+
+std::vector<std::string> LevelListFiles(const std::string& gameScene, std::string& error) {
+    std::string text;
+    if (!ReadFile(gameScene, text)) {
+        error = gameScene + ": cannot be read";
+        return {};
+    }
+    engine::Json scene;
+    if (!engine::detail::ParseJson(text, scene, error)) {
+        error = gameScene + ": " + error;
+        return {};
+    }
+    const fs::path assetRoot = fs::path(gameScene).parent_path().parent_path();
+    std::vector<std::string> files;
+    const engine::Json objects = scene.value("objects", engine::Json::array());
+    for (const engine::Json& object : objects) {
+        const engine::Json overrides = object.value("overrides", engine::Json::object());
+        for (const auto& [type, fields] : overrides.items()) {
+            if (!fields.contains("_levelList")) continue;
+            for (const engine::Json& entry : fields["_levelList"]) {
+                files.push_back((assetRoot / (entry.value("asset", std::string()) + ".json")).string());
+            }
+        }
+    }
+    if (files.empty()) error = gameScene + ": no _levelList";
+    return files;
+}
+
+std::vector<LevelProblem> CheckLevelList(const std::string& gameScene) {
+    std::string error;
+    const std::vector<std::string> files = LevelListFiles(gameScene, error);
+    if (files.empty()) return {{gameScene, "", error}};
+    const std::string assetRoot = fs::path(gameScene).parent_path().parent_path().string();
+    // CheckLevelFiles starts continuity again at every tenth level, as the settings do.
+    return CheckLevelFiles(files, assetRoot);
 }
 
 }  // namespace Game::Tools

@@ -19,7 +19,8 @@
 //     reaches back a little behind it, where the player is when it touches the finish;
 //   - from level 4 on, every level but the duels (9, 19, 29, ...) has a group whose hostage
 //     stands in the straight line from its first to its last enemy, so a careless stroke
-//     crosses her.
+//     crosses her;
+//   - the boss duels' rules (tools/duel_check.h).
 //
 //   auto problems = Game::Tools::CheckLevelFolder("assets/Levels");
 //   for (const auto& p : problems) std::puts(p.ToString().c_str());
@@ -57,5 +58,15 @@ std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files,
 /// folder. A folder without level files is a problem of its own.
 std::vector<LevelProblem> CheckLevelFolder(const std::string& levelsFolder,
                                            glm::vec2 firstStart = kFirstStart);
+
+/// The level templates that the game scene `gameScene` (a scene file) lists in its
+/// `_levelList`, as files of the scene's asset folder, in play order. Empty with `error` set
+/// when the scene cannot be read or lists no levels.
+std::vector<std::string> LevelListFiles(const std::string& gameScene, std::string& error);
+
+/// Checks the levels of the game scene's `_levelList` in play order. Each block of ten starts
+/// from the default checkpoint (the game resets it at levels 0, 10, 20, ...), every other level
+/// from the finish of the entry before it.
+std::vector<LevelProblem> CheckLevelList(const std::string& gameScene);
 
 }  // namespace Game::Tools

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/frontend/boss_figures.h"
+
 namespace app {
 
 namespace {
@@ -65,6 +67,11 @@ std::vector<Piece> BuildPieces(FigureStyle style) {
                                   {0.42f, 0.415f, 0.34f}));
             eyeHeight = 0.10f;
             break;
+        case FigureStyle::BossSensei:
+        case FigureStyle::BossAngryNinja:
+        case FigureStyle::BossWinter:
+            // Never built: a boss's figure is its base style's (BaseStyleOf).
+            break;
     }
     for (float side : {-1.0f, 1.0f}) {
         p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Eyes,
@@ -101,7 +108,7 @@ std::vector<Piece> BuildPieces(FigureStyle style) {
 const std::vector<Piece>& Pieces(FigureStyle style) {
     static const std::array<std::vector<Piece>, 3> pieces{
         BuildPieces(FigureStyle::Ninja), BuildPieces(FigureStyle::Enemy), BuildPieces(FigureStyle::Hostage)};
-    return pieces[static_cast<size_t>(style)];
+    return pieces[static_cast<size_t>(BaseStyleOf(style))];
 }
 
 // Height of the soles under the ankle joint at rest.
@@ -110,6 +117,9 @@ constexpr float kSoleBelowAnkle = 0.06f;
 }  // namespace
 
 FigureStyle FigureStyleFor(std::string_view meshId) {
+    if (meshId.find("boss_sensei") != std::string_view::npos) return FigureStyle::BossSensei;
+    if (meshId.find("boss_angry_ninja") != std::string_view::npos) return FigureStyle::BossAngryNinja;
+    if (meshId.find("boss_winter") != std::string_view::npos) return FigureStyle::BossWinter;
     if (meshId.find("hostage") != std::string_view::npos) return FigureStyle::Hostage;
     if (meshId.find("enemy") != std::string_view::npos) return FigureStyle::Enemy;
     return FigureStyle::Ninja;
@@ -137,6 +147,7 @@ FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose&
         instance.mesh = piece.mesh;
         out.push_back(instance);
     }
+    AppendBossPieces(style, objectToWorld, joints, out);
 
     FigureFootprint footprint;
     footprint.scale = glm::length(glm::vec3(objectToWorld[1]));

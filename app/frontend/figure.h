@@ -12,7 +12,9 @@
 //
 // The style comes from the renderer's mesh id: one with "enemy" in it wears a wide face band,
 // "hostage" has a bare face and hair, anything else is a hooded ninja with an eye slit. Every
-// style has the same pieces, so the count is the same.
+// style has the same pieces, so the count is the same; the bosses ("boss_sensei",
+// "boss_angry_ninja", "boss_winter") are built on one of them and add their own pieces on top
+// (boss_figures.h).
 
 #include <string_view>
 #include <vector>
@@ -24,12 +26,12 @@
 
 namespace app {
 
-enum class FigureStyle { Ninja, Enemy, Hostage };
+enum class FigureStyle { Ninja, Enemy, Hostage, BossSensei, BossAngryNinja, BossWinter };
 
 /// The style for a skinned mesh renderer's mesh id (see above).
 FigureStyle FigureStyleFor(std::string_view meshId);
 
-/// Number of pieces a figure adds.
+/// Number of pieces a figure adds (a boss's adds its own too).
 int FigurePieceCount();
 
 /// Where a figure touches the ground, for its shadow: the point under its hips at the height

@@ -65,6 +65,8 @@ const LookRule kLooks[] = {
     {"pause", IconLook(Icon::Pause)},
     {"soon", BadgeLook("SOON")},
     {"ad badge", BadgeLook("AD")},
+    {"duel arrow red", IconLook(Icon::Arrow, glm::vec3{0.93f, 0.16f, 0.12f})},
+    {"duel arrow green", IconLook(Icon::Arrow, glm::vec3{0.22f, 0.86f, 0.3f})},
     {"arrow right", IconLook(Icon::Arrow, std::nullopt, 1)},
     {"arrow down", IconLook(Icon::Arrow, std::nullopt, 2)},
     {"arrow left", IconLook(Icon::Arrow, std::nullopt, 3)},

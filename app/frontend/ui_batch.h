@@ -19,7 +19,8 @@
 // size.
 //
 // Sprite names and their looks (LookForSprite; any case; the first row whose words all appear
-// in the name wins; "colour" replaces the image's colour, its alpha kept, in the interface only):
+// in the name wins; "colour" replaces the image's colour, its alpha kept, in the interface and
+// the world alike):
 //
 //   words              look
 //   emoji dead         face with crossed-out eyes and a flat mouth
@@ -50,6 +51,9 @@
 //   pause              two bars
 //   soon               gold pill with "SOON"
 //   ad badge           gold pill with "AD"
+//   duel arrow red     arrow pointing up, colour red (a duel's asked direction; the sprite's
+//                      own rotation turns it)
+//   duel arrow green   the same, colour green (answered right)
 //   arrow              arrow pointing up ("right", "down", "left": turned that way)
 //   finger, hand, pointer, tap   pointing hand
 //   circle, dot, ball, ring      plain circle

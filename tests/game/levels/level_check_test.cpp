@@ -107,10 +107,15 @@ protected:
 };
 
 TEST_F(LevelCheckTest, TheGameLevelsAreSound) {
-    const auto files = Game::Tools::FindLevelFiles(std::string(VELKARO_ASSET_DIR) + "/Levels");
-    ASSERT_EQ(files.size(), 30u);
-    EXPECT_EQ(fs::path(files.back()).filename(), "Level29.json");
-    const auto problems = Game::Tools::CheckLevelFolder(std::string(VELKARO_ASSET_DIR) + "/Levels");
+    const std::string scene = std::string(VELKARO_ASSET_DIR) + "/Scenes/Game.json";
+    std::string error;
+    const auto files = Game::Tools::LevelListFiles(scene, error);
+    ASSERT_EQ(files.size(), 30u) << error;
+    for (size_t index = 0; index < files.size(); ++index) {
+        EXPECT_EQ(fs::path(files[index]).filename(), "Level" + std::to_string(index) + ".json")
+            << "the level list holds the thirty templates in play order, duels at 9, 19 and 29";
+    }
+    const auto problems = Game::Tools::CheckLevelList(scene);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
@@ -206,6 +211,115 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
         ASSERT_NE(p, problems.end()) << Joined(problems);
         EXPECT_EQ(fs::path(p->file).filename(), "Level1.json") << p->ToString();
         EXPECT_EQ(p->object, *c.object ? std::string("Fixture/") + c.object : "") << p->ToString();
+    }
+}
+
+/// A trigger of the Sensei duel level by id.
+json& Trigger(json& level, const std::string& id) {
+    return Child(level, id)["components"][1];
+}
+
+TEST_F(LevelCheckTest, EachBrokenDuelRuleIsReportedAgainstItsTrigger) {
+    // The game's own Sensei level: the run-in trigger0, then the stations L and R.
+    std::ifstream in(std::string(VELKARO_ASSET_DIR) + "/Levels/Level9.json");
+    const json sound = json::parse(in);
+    const glm::vec2 start(Child(const_cast<json&>(sound), "stationL")["position"][0].get<float>() - 16,
+                          Child(const_cast<json&>(sound), "stationL")["position"][1].get<float>() - 0.1f);
+    const auto check = [&](const std::function<void(json&)>& fault) {
+        json level = sound;
+        if (fault) fault(level);
+        return Game::Tools::CheckLevelFiles({Write("Level0.json", level)}, VELKARO_ASSET_DIR, start);
+    };
+    const auto clean = check(nullptr);
+    ASSERT_TRUE(clean.empty()) << Joined(clean);
+
+    const std::vector<FaultCase> cases = {
+        {"a trigger with one arrow", [](json& l) { Trigger(l, "triggerL")["_arrows"].erase(1); }, "TriggerL",
+         "needs 2 entries in _nextWayPoint, _arrows and _directions (it has 2, 1 and 2)"},
+        {"a way point beside the Sensei points",
+         [](json& l) {
+             json nearR = Child(l, "stationR");
+             nearR["id"] = "nearR";
+             nearR["position"][0] = nearR["position"][0].get<float>() + 0.2f;
+             l["children"].push_back(nearR);
+             Trigger(l, "triggerL")["_nextWayPoint"][0] = {{"ref", "nearR"}};
+         },
+         "TriggerL", "is not one of the two Sensei points of \"TriggerR\""},
+        {"a way point in no trigger",
+         [](json& l) { Trigger(l, "triggerR")["_nextWayPoint"][1] = {{"ref", "senseiP2"}}; }, "TriggerR",
+         "lies in 0 duel triggers"},
+        {"a somersault through another trigger",
+         [](json& l) { Trigger(l, "trigger0")["_nextWayPoint"] = {{{"ref", "stationR"}}, {{"ref", "stationR"}}}; },
+         "Trigger0", "passes through the duel trigger \"TriggerL\""},
+        {"a run-in trigger with two Sensei points",
+         [](json& l) { Trigger(l, "trigger0")["_wayPointsForSensei"].push_back({{"ref", "senseiP2"}}); }, "Trigger0",
+         "has 2 Sensei points; it needs exactly 1"},
+        {"a trigger no somersault reaches",
+         [](json& l) {
+             json extra = Child(l, "triggerR");
+             extra["id"] = "triggerFar";
+             extra["name"] = "TriggerFar";
+             extra["position"][0] = extra["position"][0].get<float>() + 9;
+             l["children"].push_back(extra);
+         },
+         "TriggerFar", "the duel trigger is never reached"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problems = check(c.fault);
+        const auto p =
+            std::find_if(problems.begin(), problems.end(), [&](const Game::Tools::LevelProblem& p) {
+                return p.ToString().find(c.message) != std::string::npos;
+            });
+        ASSERT_NE(p, problems.end()) << Joined(problems);
+        EXPECT_EQ(p->object, std::string("Level9/") + c.object) << p->ToString();
+    }
+}
+
+TEST_F(LevelCheckTest, ABattleStageWithoutADestinationIsReported) {
+    struct StageCase {
+        const char* name;
+        const char* level;    ///< the game's duel level the fault is made in
+        std::function<void(json&)> fault;
+        const char* object;
+        const char* message;
+    };
+    const std::vector<StageCase> cases = {
+        {"a winter trigger with no middle point for stage 2", "Level29",
+         [](json& l) {
+             json& t = Trigger(l, "triggerFL");
+             t["_nextPointsForMainCharacter"].erase(2);
+             t["_arrows"].erase(2);
+             t["_directions"].erase(2);
+             json& p = Trigger(l, "triggerPL");
+             for (const char* list : {"_nextPointsForMainCharacter", "_arrows", "_directions"}) {
+                 p[list].erase(0);
+                 p[list].erase(0);
+             }
+         },
+         "TriggerPL", "entered in stage 2 the trigger offers no destination"},
+        {"an angry-ninja trigger whose stage-1 points are not the ninja's", "Level19",
+         [](json& l) {
+             for (json& q : Trigger(l, "triggerFL")["_nextPointsForAngryNinja"]) q = {{"ref", "ninjaQ0"}};
+         },
+         "TriggerFL", "entered in stage 1 the trigger offers no destination"},
+        {"an angry-ninja trigger with two arrows", "Level19",
+         [](json& l) { Trigger(l, "triggerSL")["_arrows"].erase(2); }, "TriggerSL",
+         "needs 3 entries in _nextWayPoint, _nextPointsForAngryNinja, _arrows and _directions (it has 3, 3, 2 and 3)"},
+    };
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream in(std::string(VELKARO_ASSET_DIR) + "/Levels/" + c.level + ".json");
+        json level = json::parse(in);
+        c.fault(level);
+        const auto problems = Game::Tools::CheckLevelFiles({Write("Level0.json", level)}, VELKARO_ASSET_DIR,
+                                                           glm::vec2(1e6f));
+        const auto p =
+            std::find_if(problems.begin(), problems.end(), [&](const Game::Tools::LevelProblem& p) {
+                return p.ToString().find(c.message) != std::string::npos;
+            });
+        ASSERT_NE(p, problems.end()) << Joined(problems);
+        EXPECT_EQ(p->object, std::string(c.level) + "/" + c.object) << p->ToString();
     }
 }
 

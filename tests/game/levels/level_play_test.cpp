@@ -284,7 +284,7 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
         Settle();
         Controller().NextLevel();
     }
-    EXPECT_EQ(Store().GetInt("levelIndex"), 0) << "after the last level the game starts over";
+    EXPECT_EQ(Store().GetInt("levelIndex"), kLevelCount) << "the Sensei duel follows the day's last level";
 }
 
 TEST_F(LevelPlayTest, AStrokeThroughAHostageLosesTheLevelAndARestartWinsIt) {

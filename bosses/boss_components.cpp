@@ -1,0 +1,47 @@
+#include "bosses/boss_components.h"
+
+#include "bosses/angry_ninja.h"
+#include "bosses/fighring_trigger_winter_boss.h"
+#include "bosses/fighting_trigger.h"
+#include "bosses/fighting_trigger_angry_ninja.h"
+#include "bosses/winter_boss.h"
+#include "bosses/sensei.h"
+#include "bosses/duel_support.h"
+#include "engine/assets/fields.h"
+#include "engine/object/world.h"
+
+namespace Game {
+
+namespace {
+
+template <typename Trigger>
+void CollectArrows(engine::World& world, std::vector<engine::Object*>& out) {
+    for (Trigger* trigger : world.FindComponents<Trigger>()) {
+        for (const auto& arrow : trigger->_arrows) {
+            if (arrow) out.push_back(arrow.Get());
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<engine::Object*> DuelArrows(engine::World& world) {
+    std::vector<engine::Object*> arrows;
+    CollectArrows<FightingTrigger>(world, arrows);
+    CollectArrows<FightingTriggerAngryNinja>(world, arrows);
+    CollectArrows<FighringTriggerWinterBoss>(world, arrows);
+    return arrows;
+}
+
+void RegisterBossComponents() {
+    engine::RegisterComponent<FightingTrigger>("FightingTrigger");
+    engine::RegisterComponent<Sensei>("Sensei");
+    engine::RegisterComponent<FightingTriggerAngryNinja>("FightingTriggerAngryNinja");
+    engine::RegisterComponent<AngryNinja>("AngryNinja");
+    engine::RegisterComponent<SaiForAngryNinja>("SaiForAngryNinja");
+    engine::RegisterComponent<FighringTriggerWinterBoss>("FighringTriggerWinterBoss");
+    engine::RegisterComponent<WinterBoss>("WinterBoss");
+    engine::RegisterComponent<WinterBossShuriken>("WinterBossShuriken");
+}
+
+}  // namespace Game

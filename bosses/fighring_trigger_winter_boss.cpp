@@ -1,0 +1,276 @@
+#include "bosses/fighring_trigger_winter_boss.h"
+
+#include <algorithm>
+
+#include "bosses/winter_boss.h"
+#include "core/input_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/log/log.h"
+#include "engine/object/object.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/transform_tweens.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_time.h"
+#include "gameplay/player_controller.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kAttackDelay = 1.3f;
+constexpr float kWindowDelay = 0.4f;
+constexpr float kWindowTimeScale = 0.4f;
+constexpr float kSaltoSeconds = 1.1f;
+constexpr float kArrowHideSeconds = 1.0f;
+constexpr int kDuelAttackType = 2;
+constexpr int kStages = 4;
+constexpr int kStrikeStage = 3;
+constexpr int kMiddleStage = 2;
+
+void BossTrigger(WinterBoss* boss, const char* name) {
+    if (engine::Animator* animator = boss ? boss->WinterBossAnimator() : nullptr) animator->SetTrigger(name);
+}
+
+}  // namespace
+
+int FighringTriggerWinterBoss::_battleStage = 0;
+bool FighringTriggerWinterBoss::canJump = true;
+bool FighringTriggerWinterBoss::_cameraIsRight = true;
+bool FighringTriggerWinterBoss::_needToChangeDir = false;
+
+void FighringTriggerWinterBoss::Describe(engine::FieldTable<FighringTriggerWinterBoss>& t) {
+    t.Field("_winterBoss", &FighringTriggerWinterBoss::_winterBoss)
+        .Field("_nextPointsForMainCharacter", &FighringTriggerWinterBoss::_nextPointsForMainCharacter)
+        .Field("_middlePoses", &FighringTriggerWinterBoss::_middlePoses)
+        .Field("_arrows", &FighringTriggerWinterBoss::_arrows)
+        .Field("_directions", &FighringTriggerWinterBoss::_directions)
+        .Field("_isRightPoint", &FighringTriggerWinterBoss::_isRightPoint)
+        .Field("_isLeftPoint", &FighringTriggerWinterBoss::_isLeftPoint)
+        .Field("_redArrowSprite", &FighringTriggerWinterBoss::_redArrowSprite)
+        .Field("_greenArrowSprite", &FighringTriggerWinterBoss::_greenArrowSprite);
+}
+
+void FighringTriggerWinterBoss::Start() {
+    HideArrows();
+    _swipe.Bind("FighringTriggerWinterBoss on \"" + ObjectName() + "\"");
+    if (GameController* game = GameController::Instance())
+        game->OnGameRestart.Subscribe(this, &FighringTriggerWinterBoss::OnGameRestartedHandler);
+    if (_winterBoss) {
+        ChangeBossBar(static_cast<float>(_winterBoss->WinterBossHealth()));
+    } else {
+        engine::LogError("FighringTriggerWinterBoss on \"{}\": _winterBoss is not set", ObjectName());
+    }
+    if (_nextPointsForMainCharacter.empty() || _arrows.size() != _nextPointsForMainCharacter.size() ||
+        _directions.size() != _nextPointsForMainCharacter.size() || _middlePoses.size() != 2) {
+        engine::LogError("FighringTriggerWinterBoss on \"{}\": needs as many arrows and directions as way points, "
+                         "and 2 middle points",
+                         ObjectName());
+    }
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Subscribe(this, &FighringTriggerWinterBoss::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Subscribe(this, &FighringTriggerWinterBoss::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Subscribe(this, &FighringTriggerWinterBoss::OnMouseReleasedHander);
+    }
+}
+
+void FighringTriggerWinterBoss::OnDestroy() {
+    if (GameController* game = GameController::Instance())
+        game->OnGameRestart.Unsubscribe(this, &FighringTriggerWinterBoss::OnGameRestartedHandler);
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Unsubscribe(this, &FighringTriggerWinterBoss::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Unsubscribe(this, &FighringTriggerWinterBoss::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Unsubscribe(this, &FighringTriggerWinterBoss::OnMouseReleasedHander);
+    }
+}
+
+void FighringTriggerWinterBoss::HideArrows() {
+    for (const auto& arrow : _arrows) SetArrow(arrow, false, _redArrowSprite);
+}
+
+bool FighringTriggerWinterBoss::IsMiddle(const engine::Ref<engine::Object>& point) const {
+    return std::any_of(_middlePoses.begin(), _middlePoses.end(),
+                       [&](const engine::Ref<engine::Object>& m) { return m && m.Get() == point.Get(); });
+}
+
+void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
+    WinterBoss* boss = _winterBoss.Get();
+    if (!other.object().CompareTag("Player") || !boss || boss->WinterBossHealth() < 1) return;
+    _swipe.ResetLine();
+    _playerController = other.object().GetComponentInParent<PlayerController>();
+    PlayerController* player = _playerController.Get();
+    PlayerTrails(player, false);
+    _playerRb = other.object().GetComponentInParent<engine::Rigidbody>();
+    if (player) {
+        player->SetIsKinematic(true);
+        player->SetIsGrounded(false);
+    }
+    PlayerResetTrigger(player, "Salto");
+    PlayerTrigger(player, "Idle");
+
+    if (_battleStage == kStrikeStage) {
+        PlayerTrails(player, true);
+        PlayerTrigger(player, "Idle");
+        boss->SetWinterBossHealth(boss->WinterBossHealth() - 1);
+        PlayerInteger(player, "Attack_type", kDuelAttackType);
+        PlayerTrigger(player, "Attack");
+        ChangeBossBar(static_cast<float>(boss->WinterBossHealth()) / boss->MaxHealth());
+        if (boss->WinterBossHealth() >= 1) {
+            StartRoutine(HitBoss());
+        } else {
+            BossDeaths().Raise("WinterBoss");
+            StartRoutine(KillingBoss());
+        }
+    }
+
+    std::vector<int> qualifying;
+    const int count = static_cast<int>(
+        std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
+    for (int r = 0; r < count; ++r) {
+        const bool middle = IsMiddle(_nextPointsForMainCharacter[r]);
+        if (_battleStage == kStrikeStage || (_battleStage == kMiddleStage ? middle : !middle)) qualifying.push_back(r);
+    }
+    if (_battleStage == kStrikeStage) _needToChangeDir = false;
+    _random = PickChoice(qualifying, count, "FighringTriggerWinterBoss on \"" + ObjectName() + "\"");
+    _currentDir = _random < count ? _directions[_random] : Direction::Other;
+    _tempArrow = _random < count ? _arrows[_random] : engine::Ref<engine::Object>();
+    if (_needToChangeDir) TurnPlayer(player);
+    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, _cameraIsRight);
+    StartRoutine(Fight());
+}
+
+engine::Routine FighringTriggerWinterBoss::Fight() {
+    if (_winterBoss) _winterBoss->DirCheck();
+    co_await engine::WaitSeconds{kAttackDelay};
+    WinterBoss* boss = _winterBoss.Get();
+    if (!boss || boss->WinterBossHealth() <= 0) co_return;
+    if (_battleStage == kStrikeStage) {
+        boss->SetCanHit(true);
+        BossTrigger(boss, "Idle");
+        boss->StartRoutine(boss->HitPlayer());
+    } else {
+        boss->ThrowShuriken();
+    }
+    co_await engine::WaitSeconds{kWindowDelay};
+    _winterBossSlowMotion = true;
+    SetGameTimescale(kWindowTimeScale);
+    if (_tempArrow) _tempArrow->SetActive(true);
+    OpenExchange("WinterBoss", _currentDir);
+}
+
+void FighringTriggerWinterBoss::Salto() {
+    if (!canJump) return;
+    PlayerController* player = _playerController.Get();
+    PlayerTrails(player, true);
+    PlayerTrigger(player, "Salto");
+    if (player && _random < static_cast<int>(_nextPointsForMainCharacter.size()) &&
+        _nextPointsForMainCharacter[_random]) {
+        _salto = engine::TweenMove(world().tweens(), player->transform(),
+                                   _nextPointsForMainCharacter[_random]->transform().Position(), kSaltoSeconds);
+    }
+    _battleStage = (_battleStage + 1) % kStages;
+}
+
+engine::Routine FighringTriggerWinterBoss::HitBoss() {
+    WinterBoss* boss = _winterBoss.Get();
+    co_await engine::WaitSeconds{0.6f};
+    BossTrigger(boss, "GetHit");
+    PlayPlayerSound(MainCharacterAudioSource::SingleAttack);
+    co_await engine::WaitSeconds{0.25f};
+    if (boss) {
+        PlayBossSound(BossAudioSource::Damage, boss->AudioSource());
+        boss->Blood();
+    }
+    co_await engine::WaitSeconds{0.25f};
+    BossTrigger(boss, "Idle");
+    PlayerController* player = _playerController.Get();
+    TurnPlayer(player);
+    PlayerTrigger(player, "Idle");
+}
+
+engine::Routine FighringTriggerWinterBoss::KillingBoss() {
+    WinterBoss* boss = _winterBoss.Get();
+    co_await engine::WaitSeconds{0.35f};
+    PlayPlayerSound(MainCharacterAudioSource::SingleAttack);
+    if (engine::Animator* animator = boss ? boss->WinterBossAnimator() : nullptr) {
+        animator->SetTrigger("Death");
+        animator->ResetTrigger("Idle");
+    }
+    if (boss) boss->Blood();
+    co_await engine::WaitSeconds{0.15f};
+    if (boss) PlayBossSound(BossAudioSource::Death, boss->AudioSource());
+    co_await engine::WaitSeconds{2.0f};
+    PlayerController* player = _playerController.Get();
+    PlayerTrigger(player, "Run");
+    if (GameController* game = GameController::Instance())
+        game->SetEnemyCountOnLevel(game->EnemyCountOnLevel() + 1);
+    if (player) {
+        player->SetVerticalVelocity(0);
+        player->SetIsKinematic(false);
+        player->SetIsRightDirection(true);
+        player->SetIsGrounded(false);
+    }
+    PlayerTrails(player, false);
+    if (!_cameraIsRight) ShiftCamera(5);
+}
+
+void FighringTriggerWinterBoss::OnMouseTouchedHander(AppCore::MouseData) {
+    if (_winterBossSlowMotion) _swipe.Touched();
+}
+
+void FighringTriggerWinterBoss::OnMouseHoldHander(AppCore::MouseData) {
+    if (_winterBossSlowMotion) _swipe.Held();
+}
+
+void FighringTriggerWinterBoss::OnMouseReleasedHander(AppCore::MouseData) {
+    if (_winterBossSlowMotion) {
+        const auto [first, last] = _swipe.Ends();
+        _lineDir = ClassifySwipe(first, last, true);
+        if (_lineDir == Direction::Up || _lineDir == Direction::Down) {
+            _needToChangeDir = false;
+        } else if (_lineDir != Direction::Other) {
+            _needToChangeDir = true;
+        }
+        WinterBoss* boss = _winterBoss.Get();
+        AnswerExchange(_lineDir, boss ? boss->WinterBossHealth() : 0);
+        if (_lineDir == _currentDir) {
+            Salto();
+            if (boss) boss->SetCanHit(false);
+            if (_tempArrow) {
+                SetArrow(_tempArrow, true, _greenArrowSprite);
+                engine::Ref<engine::Object> arrow = _tempArrow;
+                const std::string red = _redArrowSprite;
+                _hideArrow = world()
+                                 .tweens()
+                                 .DelayedCall(
+                                     kArrowHideSeconds, [arrow, red] { if (arrow) SetArrow(arrow, false, red); },
+                                     engine::TweenClock::Real)
+                                 .SetLifeWatch(Watch());
+            }
+        } else if (boss) {
+            boss->SetCanHit(true);
+        }
+        _winterBossSlowMotion = false;
+        SetGameTimescale(1);
+        _swipe.Close();
+    }
+    _swipe.Released();
+}
+
+void FighringTriggerWinterBoss::OnGameRestartedHandler() {
+    StopAllRoutines();
+    _salto.Kill();
+    _hideArrow.Kill();
+    ForgetExchange();
+    _winterBossSlowMotion = false;
+    _swipe.Close();
+    canJump = true;
+    ResetBossBar();
+    _cameraIsRight = true;
+    HideArrows();
+    _needToChangeDir = false;
+    _battleStage = 0;
+}
+
+}  // namespace Game

@@ -1,0 +1,301 @@
+#include "bosses/fighting_trigger_angry_ninja.h"
+
+#include "bosses/angry_ninja.h"
+#include "core/input_controller.h"
+#include "engine/animation/animator.h"
+#include "engine/log/log.h"
+#include "engine/object/object.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/tween/transform_tweens.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_time.h"
+#include "gameplay/player_controller.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kAttackDelay = 1.3f;
+constexpr float kWindowDelay = 0.4f;
+constexpr float kWindowTimeScale = 0.4f;
+constexpr float kSaltoSeconds = 1.1f;
+constexpr float kArrowHideSeconds = 1.0f;
+constexpr int kDuelAttackType = 2;
+constexpr int kStages = 3;
+constexpr int kStrikeStage = 2;
+
+void NinjaTrigger(AngryNinja* ninja, const char* name) {
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetTrigger(name);
+}
+
+}  // namespace
+
+int FightingTriggerAngryNinja::_battleStage = 0;
+bool FightingTriggerAngryNinja::_needToChangeDir = false;
+bool FightingTriggerAngryNinja::_isUpOrDodwn = true;
+bool FightingTriggerAngryNinja::canJump = true;
+bool FightingTriggerAngryNinja::_cameraIsRight = true;
+engine::Ref<engine::Object> FightingTriggerAngryNinja::_currentAngryNinjaPos;
+
+void FightingTriggerAngryNinja::Describe(engine::FieldTable<FightingTriggerAngryNinja>& t) {
+    t.Field("_angryNinja", &FightingTriggerAngryNinja::_angryNinja)
+        .Field("_isRightPoint", &FightingTriggerAngryNinja::_isRightPoint)
+        .Field("_isLeftPoint", &FightingTriggerAngryNinja::_isLeftPoint)
+        .Field("_nextWayPoint", &FightingTriggerAngryNinja::_nextWayPoint)
+        .Field("_nextPointsForAngryNinja", &FightingTriggerAngryNinja::_nextPointsForAngryNinja)
+        .Field("_directions", &FightingTriggerAngryNinja::_directions)
+        .Field("_arrows", &FightingTriggerAngryNinja::_arrows)
+        .Field("_triggerPosForAngryNinja", &FightingTriggerAngryNinja::_triggerPosForAngryNinja)
+        .Field("_redArrowSprite", &FightingTriggerAngryNinja::_redArrowSprite)
+        .Field("_greenArrowSprite", &FightingTriggerAngryNinja::_greenArrowSprite);
+}
+
+void FightingTriggerAngryNinja::Start() {
+    HideArrows();
+    _swipe.Bind("FightingTriggerAngryNinja on \"" + ObjectName() + "\"");
+    if (GameController* game = GameController::Instance())
+        game->OnGameRestart.Subscribe(this, &FightingTriggerAngryNinja::OnGameRestartedHandler);
+    if (_angryNinja) {
+        // The ninja's start point, read from its set-up: the ninja may start after this trigger.
+        _currentAngryNinjaPos = _angryNinja->_currentPosStart;
+        ChangeBossBar(static_cast<float>(_angryNinja->AngryNinjaHealth()));
+    } else {
+        engine::LogError("FightingTriggerAngryNinja on \"{}\": _angryNinja is not set", ObjectName());
+    }
+    if (_nextWayPoint.size() != 3 || _nextPointsForAngryNinja.size() != 3 || _arrows.size() != 3 ||
+        _directions.size() != 3) {
+        engine::LogError("FightingTriggerAngryNinja on \"{}\": needs 3 way points, ninja points, arrows and directions",
+                         ObjectName());
+    }
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Subscribe(this, &FightingTriggerAngryNinja::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Subscribe(this, &FightingTriggerAngryNinja::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Subscribe(this, &FightingTriggerAngryNinja::OnMouseReleasedHander);
+    }
+}
+
+void FightingTriggerAngryNinja::OnDestroy() {
+    if (GameController* game = GameController::Instance())
+        game->OnGameRestart.Unsubscribe(this, &FightingTriggerAngryNinja::OnGameRestartedHandler);
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent().Unsubscribe(this, &FightingTriggerAngryNinja::OnMouseTouchedHander);
+        input->OnMouseHoldEvent().Unsubscribe(this, &FightingTriggerAngryNinja::OnMouseHoldHander);
+        input->OnMouseReleasedEvent().Unsubscribe(this, &FightingTriggerAngryNinja::OnMouseReleasedHander);
+    }
+}
+
+void FightingTriggerAngryNinja::HideArrows() {
+    for (const auto& arrow : _arrows) SetArrow(arrow, false, _redArrowSprite);
+}
+
+void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
+    AngryNinja* ninja = _angryNinja.Get();
+    if (!other.object().CompareTag("Player") || !ninja || ninja->AngryNinjaHealth() < 1) return;
+    _swipe.ResetLine();
+    _playerController = other.object().GetComponentInParent<PlayerController>();
+    PlayerController* player = _playerController.Get();
+    PlayerTrails(player, false);
+    _playerRb = other.object().GetComponentInParent<engine::Rigidbody>();
+    if (player) {
+        player->SetIsKinematic(true);
+        player->SetIsGrounded(false);
+    }
+    ninja->SetCanHit(false);
+
+    if (_battleStage == kStrikeStage) {
+        if (_isUpOrDodwn) {
+            TurnPlayer(player);
+            _isUpOrDodwn = false;
+        }
+        PlayerTrigger(player, "Idle");
+        _isUpOrDodwn = false;
+        NinjaTrigger(ninja, "Idle");
+        ninja->SetAngryNinjaHealth(ninja->AngryNinjaHealth() - 1);
+        PlayerInteger(player, "Attack_type", kDuelAttackType);
+        PlayerTrigger(player, "Attack");
+        PlayerTrails(player, true);
+        ChangeBossBar(static_cast<float>(ninja->AngryNinjaHealth()) / ninja->MaxHealth());
+        if (ninja->AngryNinjaHealth() >= 1) {
+            StartRoutine(HitBoss());
+        } else {
+            BossDeaths().Raise("AngryNinja");
+            StartRoutine(KillingBoss());
+        }
+    } else {
+        PlayerTrigger(player, "Idle");
+    }
+    if (_needToChangeDir) TurnPlayer(player);
+
+    std::vector<int> qualifying;
+    const int count = static_cast<int>(std::min({_nextWayPoint.size(), _nextPointsForAngryNinja.size(),
+                                                 _directions.size(), _arrows.size()}));
+    for (int r = 0; r < count; ++r) {
+        const bool current = _nextPointsForAngryNinja[r].Get() == _currentAngryNinjaPos.Get();
+        if (_battleStage == 0 ? !current : _battleStage == 1 ? current : true) qualifying.push_back(r);
+    }
+    _random = PickChoice(qualifying, count, "FightingTriggerAngryNinja on \"" + ObjectName() + "\"");
+    _currentDir = _random < count ? _directions[_random] : Direction::Other;
+    _tempArrow = _random < count ? _arrows[_random] : engine::Ref<engine::Object>();
+    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, _cameraIsRight);
+    StartRoutine(Fight());
+}
+
+engine::Routine FightingTriggerAngryNinja::Fight() {
+    co_await engine::WaitSeconds{kAttackDelay};
+    AngryNinja* ninja = _angryNinja.Get();
+    if (!ninja || ninja->AngryNinjaHealth() <= 0) co_return;
+    if (_battleStage == kStrikeStage) {
+        ninja->SetCanHit(true);
+        NinjaTrigger(ninja, "Idle");
+        ninja->SetPlayerDir(_currentDir);
+        ninja->StartRoutine(ninja->HitPlayer());
+    } else {
+        ninja->ThrowSai(_battleStage);
+    }
+    co_await engine::WaitSeconds{kWindowDelay};
+    _angryNinjaBossSlowMotion = true;
+    SetGameTimescale(kWindowTimeScale);
+    if (_tempArrow) _tempArrow->SetActive(true);
+    OpenExchange("AngryNinja", _currentDir);
+}
+
+void FightingTriggerAngryNinja::Salto() {
+    if (!canJump) return;
+    PlayerController* player = _playerController.Get();
+    PlayerTrails(player, true);
+    PlayerTrigger(player, "Salto");
+    if (player && _random < static_cast<int>(_nextWayPoint.size()) && _nextWayPoint[_random]) {
+        _salto = engine::TweenMove(world().tweens(), player->transform(), _nextWayPoint[_random]->transform().Position(),
+                                   kSaltoSeconds);
+    }
+    _currentAngryNinjaPos = _triggerPosForAngryNinja;
+    if (_battleStage == 0 && _angryNinja)
+        _angryNinja->StartRoutine(_angryNinja->Jump(_triggerPosForAngryNinja, 0, _currentDir));
+    _battleStage = (_battleStage + 1) % kStages;
+}
+
+engine::Routine FightingTriggerAngryNinja::HitBoss() {
+    AngryNinja* ninja = _angryNinja.Get();
+    co_await engine::WaitSeconds{0.6f};
+    NinjaTrigger(ninja, "Hited");
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetInteger("Hited_Type", 0);
+    PlayPlayerSound(MainCharacterAudioSource::SingleAttack);
+    co_await engine::WaitSeconds{0.25f};
+    if (ninja) {
+        PlayBossSound(BossAudioSource::Damage, ninja->AudioSource());
+        ninja->Blood();
+    }
+    co_await engine::WaitSeconds{0.25f};
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetBool("IsRight", true);
+    NinjaTrigger(ninja, "Idle");
+    PlayerController* player = _playerController.Get();
+    TurnPlayer(player);
+    PlayerTrigger(player, "Idle");
+}
+
+engine::Routine FightingTriggerAngryNinja::KillingBoss() {
+    AngryNinja* ninja = _angryNinja.Get();
+    co_await engine::WaitSeconds{0.35f};
+    PlayPlayerSound(MainCharacterAudioSource::SingleAttack);
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) {
+        animator->ResetTrigger("Idle");
+        animator->SetTrigger("Death");
+    }
+    if (ninja) ninja->Blood();
+    co_await engine::WaitSeconds{0.15f};
+    if (ninja) PlayBossSound(BossAudioSource::Death, ninja->AudioSource());
+    co_await engine::WaitSeconds{2.0f};
+    PlayerController* player = _playerController.Get();
+    PlayerTrigger(player, "Run");
+    if (GameController* game = GameController::Instance())
+        game->SetEnemyCountOnLevel(game->EnemyCountOnLevel() + 1);
+    if (player) {
+        player->SetVerticalVelocity(0);
+        player->SetIsKinematic(false);
+        player->SetIsRightDirection(true);
+        player->SetIsGrounded(false);
+    }
+    PlayerTrails(player, false);
+    if (!_cameraIsRight) ShiftCamera(5);
+}
+
+// --- the swipe --------------------------------------------------------------------------------
+
+void FightingTriggerAngryNinja::OnMouseTouchedHander(AppCore::MouseData) {
+    if (_angryNinjaBossSlowMotion) _swipe.Touched();
+}
+
+void FightingTriggerAngryNinja::OnMouseHoldHander(AppCore::MouseData) {
+    if (_angryNinjaBossSlowMotion) _swipe.Held();
+}
+
+void FightingTriggerAngryNinja::OnMouseReleasedHander(AppCore::MouseData) {
+    if (_angryNinjaBossSlowMotion) {
+        const auto [first, last] = _swipe.Ends();
+        _lineDir = ClassifySwipe(first, last, true);
+        switch (_lineDir) {
+            case Direction::LeftDownDir:
+            case Direction::LeftUpDir:
+            case Direction::RightDownDir:
+            case Direction::RightUpDir:
+                _needToChangeDir = true;
+                _isUpOrDodwn = true;
+                break;
+            case Direction::Left:
+            case Direction::Right:
+                _needToChangeDir = true;
+                break;
+            case Direction::Up:
+            case Direction::Down:
+                _needToChangeDir = false;
+                _isUpOrDodwn = true;
+                break;
+            case Direction::Other:
+                break;
+        }
+        AngryNinja* ninja = _angryNinja.Get();
+        AnswerExchange(_lineDir, ninja ? ninja->AngryNinjaHealth() : 0);
+        if (_lineDir == _currentDir) {
+            Salto();
+            if (ninja) ninja->SetCanHit(false);
+            if (_tempArrow) {
+                SetArrow(_tempArrow, true, _greenArrowSprite);
+                engine::Ref<engine::Object> arrow = _tempArrow;
+                const std::string red = _redArrowSprite;
+                _hideArrow = world()
+                                 .tweens()
+                                 .DelayedCall(
+                                     kArrowHideSeconds, [arrow, red] { if (arrow) SetArrow(arrow, false, red); },
+                                     engine::TweenClock::Real)
+                                 .SetLifeWatch(Watch());
+            }
+        } else if (ninja) {
+            ninja->SetCanHit(true);
+        }
+        _angryNinjaBossSlowMotion = false;
+        SetGameTimescale(1);
+        _swipe.Close();
+    }
+    _swipe.Released();
+}
+
+void FightingTriggerAngryNinja::OnGameRestartedHandler() {
+    StopAllRoutines();
+    _salto.Kill();
+    _hideArrow.Kill();
+    ForgetExchange();
+    _angryNinjaBossSlowMotion = false;
+    _swipe.Close();
+    canJump = true;
+    ResetBossBar();
+    _cameraIsRight = true;
+    HideArrows();
+    _needToChangeDir = false;
+    _isUpOrDodwn = true;
+    if (_angryNinja) _currentAngryNinjaPos = _angryNinja->_currentPosStart;
+    _battleStage = 0;
+}
+
+}  // namespace Game

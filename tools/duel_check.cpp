@@ -1,0 +1,369 @@
+#include "tools/duel_check.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "bosses/duel_support.h"
+#include "bosses/angry_ninja.h"
+#include "bosses/fighring_trigger_winter_boss.h"
+#include "bosses/fighting_trigger.h"
+#include "bosses/fighting_trigger_angry_ninja.h"
+#include "bosses/sensei.h"
+#include "bosses/winter_boss.h"
+#include "engine/object/object.h"
+#include "engine/physics/collider.h"
+
+namespace Game::Tools {
+
+namespace {
+
+/// A duel trigger as the rules see it, whatever its duel.
+struct Station {
+    const engine::Object* object = nullptr;
+    glm::vec2 min{0}, max{0};  ///< the trigger box on the level plane, world units
+    /// Where each choice sends the player (empty entries are left out: the reference check
+    /// reports them).
+    std::vector<glm::vec3> destinations;
+    /// The Sensei's points of this trigger (Sensei triggers only).
+    std::vector<glm::vec3> bossPoints;
+    bool sensei = false;
+    const FightingTriggerAngryNinja* ninja = nullptr;
+    const FighringTriggerWinterBoss* winter = nullptr;
+};
+
+std::string Point(const glm::vec3& p) {
+    return fmt::format("({:.2f}, {:.2f})", p.x, p.y);
+}
+
+bool Inside(const Station& s, const glm::vec3& p) {
+    return p.x >= s.min.x && p.x <= s.max.x && p.y >= s.min.y && p.y <= s.max.y;
+}
+
+/// Half the player's width and its height above its feet, world units: the body a somersault
+/// carries along the line of its feet.
+constexpr glm::vec2 kBodyHalfWidth{0.3f, 0};
+constexpr glm::vec2 kBodyHeight{0, 1.9f};
+
+/// Whether the player's body, its feet moving along a-b, meets the box of `s` (a slab test of
+/// the feet's segment against the box grown by the body, on the level plane).
+bool Crosses(const Station& s, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 min = s.min - kBodyHalfWidth - kBodyHeight;
+    const glm::vec2 max = s.max + kBodyHalfWidth;
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float d = b[axis] - a[axis];
+        if (std::abs(d) < 1e-9f) {
+            if (a[axis] < min[axis] || a[axis] > max[axis]) return false;
+            continue;
+        }
+        float t0 = (min[axis] - a[axis]) / d;
+        float t1 = (max[axis] - a[axis]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter <= leave;
+}
+
+std::optional<Station> BoxOf(const engine::Object& object) {
+    const auto* box = object.GetComponent<engine::BoxCollider>();
+    if (!box || !box->IsTrigger()) return std::nullopt;
+    Station s;
+    s.object = &object;
+    const glm::vec3 centre = object.transform().TransformPoint(box->Center());
+    const glm::vec3 half = glm::abs(object.transform().LossyScale() * box->Size()) / 2.0f;
+    s.min = glm::vec2(centre - half);
+    s.max = glm::vec2(centre + half);
+    return s;
+}
+
+void AddPoints(const std::vector<engine::Ref<engine::Object>>& refs, std::vector<glm::vec3>& out) {
+    for (const auto& ref : refs) {
+        if (ref) out.push_back(ref->transform().Position());
+    }
+}
+
+class DuelChecker {
+public:
+    DuelChecker(const engine::Object& root, const std::function<void(const engine::Object*, std::string)>& report)
+        : root_(root), report_(report) {}
+
+    void Run() {
+        CollectSensei();
+        CollectAngryNinja();
+        CollectWinterBoss();
+        if (stations_.empty()) return;
+        CheckLandings();
+        CheckReachable();
+        PlayAngryNinjaStages();
+        PlayWinterStages();
+    }
+
+private:
+    void CollectSensei() {
+        for (const Sensei* sensei : root_.GetComponentsInChildren<Sensei>(true)) {
+            if (sensei->_senseiPositions.size() < 4)
+                report_(&sensei->object(), fmt::format("the Sensei has {} points in _senseiPositions; it needs 4",
+                                                       sensei->_senseiPositions.size()));
+        }
+        for (const FightingTrigger* t : root_.GetComponentsInChildren<FightingTrigger>(true)) {
+            const engine::Object& o = t->object();
+            if (t->_nextWayPoint.size() != 2 || t->_arrows.size() != 2 || t->_directions.size() != 2)
+                report_(&o, fmt::format("a Sensei trigger needs 2 entries in _nextWayPoint, _arrows and "
+                                        "_directions (it has {}, {} and {})",
+                                        t->_nextWayPoint.size(), t->_arrows.size(), t->_directions.size()));
+            if (t->_wayPointsForSensei.empty() || t->_wayPointsForSensei.size() > 2)
+                report_(&o, fmt::format("_wayPointsForSensei has {} points; a Sensei trigger has 1 or 2",
+                                        t->_wayPointsForSensei.size()));
+            if (!t->_sensei) report_(&o, "_sensei is not set");
+            std::optional<Station> s = BoxOf(o);
+            if (!s) {
+                report_(&o, "the duel trigger has no trigger box");
+                continue;
+            }
+            s->sensei = true;
+            AddPoints(t->_nextWayPoint, s->destinations);
+            AddPoints(t->_wayPointsForSensei, s->bossPoints);
+            stations_.push_back(*s);
+        }
+    }
+
+    void CollectAngryNinja() {
+        for (const AngryNinja* ninja : root_.GetComponentsInChildren<AngryNinja>(true)) {
+            if (ninja->_allPoses.size() != 4)
+                report_(&ninja->object(),
+                        fmt::format("the angry ninja has {} points in _allPoses; it needs 4", ninja->_allPoses.size()));
+            if (!ninja->_currentPosStart) report_(&ninja->object(), "_currentPosStart is not set");
+        }
+        for (const FightingTriggerAngryNinja* t : root_.GetComponentsInChildren<FightingTriggerAngryNinja>(true)) {
+            const engine::Object& o = t->object();
+            if (t->_nextWayPoint.size() != 3 || t->_nextPointsForAngryNinja.size() != 3 || t->_arrows.size() != 3 ||
+                t->_directions.size() != 3)
+                report_(&o, fmt::format("an angry-ninja trigger needs 3 entries in _nextWayPoint, "
+                                        "_nextPointsForAngryNinja, _arrows and _directions (it has {}, {}, {} and {})",
+                                        t->_nextWayPoint.size(), t->_nextPointsForAngryNinja.size(), t->_arrows.size(),
+                                        t->_directions.size()));
+            if (!t->_angryNinja) report_(&o, "_angryNinja is not set");
+            std::optional<Station> s = BoxOf(o);
+            if (!s) {
+                report_(&o, "the duel trigger has no trigger box");
+                continue;
+            }
+            s->ninja = t;
+            AddPoints(t->_nextWayPoint, s->destinations);
+            stations_.push_back(*s);
+        }
+    }
+
+    void CollectWinterBoss() {
+        for (const FighringTriggerWinterBoss* t : root_.GetComponentsInChildren<FighringTriggerWinterBoss>(true)) {
+            const engine::Object& o = t->object();
+            const size_t n = t->_nextPointsForMainCharacter.size();
+            if (n == 0 || t->_arrows.size() != n || t->_directions.size() != n)
+                report_(&o, fmt::format("a winter-boss trigger needs as many _arrows and _directions as "
+                                        "_nextPointsForMainCharacter, at least 1 (it has {}, {} and {})",
+                                        t->_arrows.size(), t->_directions.size(), n));
+            if (t->_middlePoses.size() != 2)
+                report_(&o, fmt::format("_middlePoses has {} points; it needs 2", t->_middlePoses.size()));
+            if (!t->_winterBoss) report_(&o, "_winterBoss is not set");
+            std::optional<Station> s = BoxOf(o);
+            if (!s) {
+                report_(&o, "the duel trigger has no trigger box");
+                continue;
+            }
+            s->winter = t;
+            AddPoints(t->_nextPointsForMainCharacter, s->destinations);
+            stations_.push_back(*s);
+        }
+    }
+
+    /// The station a destination of `a` lands in, or nullopt (reported by CheckLandings).
+    std::optional<size_t> LandingOf(size_t a, size_t choice) const {
+        const Station& s = stations_[a];
+        const std::vector<engine::Ref<engine::Object>>& points =
+            s.ninja ? s.ninja->_nextWayPoint : s.winter->_nextPointsForMainCharacter;
+        if (choice >= points.size() || !points[choice]) return std::nullopt;
+        const glm::vec3 d = points[choice]->transform().Position();
+        std::optional<size_t> found;
+        for (size_t b = 0; b < stations_.size(); ++b) {
+            if (!Inside(stations_[b], d)) continue;
+            if (found) return std::nullopt;
+            found = b;
+        }
+        return found;
+    }
+
+    /// Plays every course of right answers the angry-ninja duel can take (the battle stage, the
+    /// shared ninja point and the ninja's real point at each trigger) and reports a trigger
+    /// whose stage finds no destination.
+    void PlayAngryNinjaStages() {
+        const AngryNinja* ninja = nullptr;
+        for (const Station& s : stations_) {
+            if (s.ninja && s.ninja->_angryNinja) ninja = s.ninja->_angryNinja.Get();
+        }
+        if (!ninja || !stations_[Entry()].ninja) return;
+        struct State {
+            size_t station;
+            int stage;
+            const engine::Object* shared;
+            auto operator<=>(const State&) const = default;
+        };
+        std::set<State> seen;
+        std::vector<State> open{{Entry(), 0, ninja->_currentPosStart.Get()}};
+        std::set<std::pair<size_t, int>> reported;
+        while (!open.empty()) {
+            const State state = open.back();
+            open.pop_back();
+            if (!seen.insert(state).second) continue;
+            const FightingTriggerAngryNinja& t = *stations_[state.station].ninja;
+            const size_t count = std::min(t._nextWayPoint.size(), t._nextPointsForAngryNinja.size());
+            bool any = false;
+            for (size_t r = 0; r < count; ++r) {
+                const bool current = t._nextPointsForAngryNinja[r].Get() == state.shared;
+                if (state.stage == 0 ? current : state.stage == 1 ? !current : false) continue;
+                any = true;
+                const std::optional<size_t> next = LandingOf(state.station, r);
+                if (next && stations_[*next].ninja)
+                    open.push_back({*next, (state.stage + 1) % 3, t._triggerPosForAngryNinja.Get()});
+            }
+            if (!any && reported.insert({state.station, state.stage}).second)
+                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stage "
+                                                 "0 needs a ninja point other than the current one, stage 1 the "
+                                                 "current one)",
+                                                 state.stage));
+        }
+    }
+
+    /// Plays every course of right answers the winter-boss duel can take and reports a trigger
+    /// whose stage finds no destination.
+    void PlayWinterStages() {
+        if (!stations_[Entry()].winter) return;
+        std::set<std::pair<size_t, int>> seen;
+        std::vector<std::pair<size_t, int>> open{{Entry(), 0}};
+        while (!open.empty()) {
+            const auto [station, stage] = open.back();
+            open.pop_back();
+            if (!seen.insert({station, stage}).second) continue;
+            const FighringTriggerWinterBoss& t = *stations_[station].winter;
+            bool any = false;
+            for (size_t r = 0; r < t._nextPointsForMainCharacter.size(); ++r) {
+                const engine::Object* point = t._nextPointsForMainCharacter[r].Get();
+                const bool middle = std::any_of(t._middlePoses.begin(), t._middlePoses.end(),
+                                                [&](const auto& m) { return m && m.Get() == point; });
+                if (stage != 3 && (stage == 2) != middle) continue;
+                any = true;
+                const std::optional<size_t> next = LandingOf(station, r);
+                if (next && stations_[*next].winter) open.push_back({*next, (stage + 1) % 4});
+            }
+            if (!any)
+                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stages "
+                                                 "0 and 1 need one that is not a middle point, stage 2 a middle point)",
+                                                 stage));
+        }
+    }
+
+    /// The trigger the running player meets first: the one whose box begins furthest left.
+    size_t Entry() const {
+        size_t entry = 0;
+        for (size_t i = 1; i < stations_.size(); ++i) {
+            if (stations_[i].min.x < stations_[entry].min.x) entry = i;
+        }
+        return entry;
+    }
+
+    void CheckLandings() {
+        const size_t entry = Entry();
+        const Station& first = stations_[entry];
+        if (first.sensei && first.bossPoints.size() != 1)
+            report_(first.object, fmt::format("the trigger the running player meets first has {} Sensei points; it "
+                                              "needs exactly 1 (the player stops wherever the contact happens)",
+                                              first.bossPoints.size()));
+        // Where the player stands in each trigger: the landing points, and the entry's box
+        // centre for the run-in.
+        std::vector<std::vector<glm::vec3>> standing(stations_.size());
+        standing[entry].push_back(glm::vec3((first.min.x + first.max.x) / 2.0f, first.min.y, 0));
+        landsIn_.assign(stations_.size(), {});
+        for (size_t a = 0; a < stations_.size(); ++a) {
+            for (const glm::vec3& d : stations_[a].destinations) {
+                std::vector<size_t> in;
+                for (size_t b = 0; b < stations_.size(); ++b) {
+                    if (Inside(stations_[b], d)) in.push_back(b);
+                }
+                if (in.size() != 1) {
+                    report_(stations_[a].object,
+                            fmt::format("the way point at {} lies in {} duel triggers; it must lie in exactly one",
+                                        Point(d), in.size()));
+                    continue;
+                }
+                const Station& b = stations_[in.front()];
+                landsIn_[a].push_back(in.front());
+                standing[in.front()].push_back(d);
+                if (b.sensei) CheckOnSenseiPoint(stations_[a], b, d);
+            }
+        }
+        for (size_t a = 0; a < stations_.size(); ++a) {
+            for (const glm::vec3& from : standing[a]) {
+                for (const glm::vec3& to : stations_[a].destinations) CheckPath(a, from, to);
+            }
+        }
+    }
+
+    void CheckOnSenseiPoint(const Station& from, const Station& to, const glm::vec3& d) {
+        const bool on = std::any_of(to.bossPoints.begin(), to.bossPoints.end(),
+                                    [&](const glm::vec3& p) { return SamePoint(p, d); });
+        if (to.bossPoints.size() != 2 || !on) {
+            report_(from.object, fmt::format("the way point at {} is not one of the two Sensei points of \"{}\", "
+                                             "where it lands (the Sensei would not attack)",
+                                             Point(d), to.object->Name()));
+        }
+    }
+
+    void CheckPath(size_t a, const glm::vec3& from, const glm::vec3& to) {
+        for (size_t c = 0; c < stations_.size(); ++c) {
+            if (c == a || Inside(stations_[c], to)) continue;
+            if (Crosses(stations_[c], from, to)) {
+                report_(stations_[a].object,
+                        fmt::format("the somersault from {} to {} passes through the duel trigger \"{}\"", Point(from),
+                                    Point(to), stations_[c].object->Name()));
+            }
+        }
+    }
+
+    void CheckReachable() {
+        std::set<size_t> reached{Entry()};
+        std::vector<size_t> open{Entry()};
+        while (!open.empty()) {
+            const size_t a = open.back();
+            open.pop_back();
+            for (size_t b : landsIn_[a]) {
+                if (reached.insert(b).second) open.push_back(b);
+            }
+        }
+        for (size_t i = 0; i < stations_.size(); ++i) {
+            if (!reached.count(i))
+                report_(stations_[i].object,
+                        "the duel trigger is never reached: no somersault from the first trigger leads to it");
+        }
+    }
+
+    const engine::Object& root_;
+    const std::function<void(const engine::Object*, std::string)>& report_;
+    std::vector<Station> stations_;
+    /// The stations each station's way points land in.
+    std::vector<std::vector<size_t>> landsIn_;
+};
+
+}  // namespace
+
+void CheckDuels(const engine::Object& root,
+                const std::function<void(const engine::Object*, std::string)>& report) {
+    DuelChecker(root, report).Run();
+}
+
+}  // namespace Game::Tools
