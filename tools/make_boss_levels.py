@@ -37,6 +37,7 @@ ARROW_SIZE = 1.7
 ARROW_AHEAD = 1.5   # world units toward the middle of the screen when the camera looks ahead
 GROUND_DEPTH = 6.0
 GROUND_Z = 1.0
+FINISH_LIFT = 1.5   # the finish marker's origin above the ground (the skip advert lands the player 1.5 below it)
 
 SETTINGS = {
     "day": {"earth": [0.5, 0.34, 0.22, 1], "top": [0.38, 0.58, 0.24, 1], "lip": [0.26, 0.47, 0.17, 1],
@@ -70,7 +71,8 @@ def level_list():
 
 
 def finish_of(asset):
-    """Position (x, y) of the object tagged "Finish" (or made from Prefabs/Finish) in a level."""
+    """The ground (x, y) under the object tagged "Finish" (or made from Prefabs/Finish) in a level:
+    the marker's origin stands FINISH_LIFT above it."""
     with open(os.path.join(ROOT, "assets", asset + ".json"), encoding="utf-8") as f:
         level = json.load(f)
 
@@ -78,7 +80,7 @@ def finish_of(asset):
         p = o.get("position", [0, 0, 0])
         x, y = ox + p[0], oy + p[1]
         if o.get("tag") == "Finish" or o.get("template") == "Prefabs/Finish":
-            return x, y
+            return x, round(y - FINISH_LIFT, 3)
         for child in o.get("children", []):
             found = walk(child, x, y)
             if found:
@@ -187,7 +189,7 @@ class Arena:
                            component]})
 
     def finish(self, dx):
-        self.objects.append({"id": "finish", "template": "Prefabs/Finish", "position": vec(self.x(dx), self.sy, 0)})
+        self.objects.append({"id": "finish", "template": "Prefabs/Finish", "position": vec(self.x(dx), self.sy + FINISH_LIFT, 0)})
 
     def entry(self):
         return {"name": f"Level{self.index}", "children": self.objects}
