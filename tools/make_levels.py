@@ -1024,18 +1024,11 @@ def level28(l):
     l.finish()
 
 
-# TEMPORARY: a short ordinary level standing in for each boss duel until the duel templates
-# (written by tools/make_boss_levels.py) take their places; delete this function then.
-def boss_stand_in(l):
-    l.flat(6)
-    l.group([0])
-    l.flat(4)
-    l.finish()
-
-
-LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8, boss_stand_in,
-          level10, level11, level12, level13, level14, level15, level16, level17, level18, boss_stand_in,
-          level20, level21, level22, level23, level24, level25, level26, level27, level28, boss_stand_in]
+# The duels at 9, 19 and 29 (None here) are written by tools/make_boss_levels.py, which lays each
+# one out from the finish of the level before it: run it after this generator.
+LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8, None,
+          level10, level11, level12, level13, level14, level15, level16, level17, level18, None,
+          level20, level21, level22, level23, level24, level25, level26, level27, level28, None]
 PALETTES = [DAY] * 10 + [NIGHT] * 10 + [WINTER] * 10
 
 
@@ -1061,6 +1054,8 @@ def main():
     for i, build in enumerate(LEVELS):
         if i % 10 == 0:
             start = START
+        if build is None:
+            continue
         level = Level(i, start, PALETTES[i])
         # Ground reaching back behind the start: the player stands on it when it arrives from the
         # previous finish, a little before the finish marker.
