@@ -199,7 +199,7 @@ class Level:
                 {"type": "MeshRenderer", "mesh": 0, "color": color}],
         }
         children = []
-        if material is None or (material == "rock" and pal.extra == "snow"):
+        if material in (None, "rock"):
             # The turf (or snow) stands a hair above the box's top face, so the two never fight
             # for a pixel; a darker lip of it hangs over the face towards the camera.
             top, lift, lip = (0.22 if pal.extra == "snow" else 0.15), 0.01, 0.3
@@ -218,14 +218,15 @@ class Level:
                 "scale": [round(0.04 / length, 5), 1, 0.002],
                 "components": [{"type": "MeshRenderer", "mesh": 0, "color": DARK_WOOD, "castShadows": False}]}
                 for k in range(seams)]
-        if t == DEEP_GROUND:
+        if t == DEEP_GROUND or material == "rock":
             # Darker layers of earth (or rock) on the face towards the camera.
             shade = pal.strata if material is None else pal.rock[1]
+            depths = (3.5, 7.5) if t == DEEP_GROUND else (0.75, 1.45)
             children += [
                 {"name": f"Stratum{k}", "position": [0, round(0.5 - depth / t, 5), round(-0.5 - 0.002, 4)],
-                 "scale": [1, round(0.6 / t, 5), 0.002],
+                 "scale": [1, round((0.6 if t == DEEP_GROUND else 0.22) / t, 5), 0.002],
                  "components": [{"type": "MeshRenderer", "mesh": 0, "color": shade, "castShadows": False}]}
-                for k, depth in enumerate((3.5, 7.5))]
+                for k, depth in enumerate(depths)]
         if children:
             entry["children"] = children
         entries = [entry]
