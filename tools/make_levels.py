@@ -17,13 +17,14 @@ the play plane that stop a stroke's ray cast, and an easy level after each boss.
 Layout rules the game relies on (tools/check_levels and tests/game/levels check them):
   * ground boxes are tagged "Ground"; every trigger that is not a target sits on layer 2, so a
     line drawn across a group reaches its enemies;
-  * a group's enemies stand 4 to 11 units after its zone, on the screen when the player enters
+  * a group's enemies stand 3.5 to 10.5 units after its zone, on the screen when the player enters
     the zone (the camera looks ahead of the player);
   * a hostage in a group stands on the ground between two of its enemies, at least 5.5 units
     after the zone (a player running on in slow motion reaches her only after several seconds);
     the dash swings in front of her (z = -1.3) and her second path runs into her;
   * a crate stands on the ground between two enemies, and the dash leaps over it;
-  * the path lists hold a placeholder (the player), one point per slot of the group and one after;
+  * the path lists hold a placeholder (the player), a point for each enemy, hostage and crate
+    (and the jump's point before its enemy) and one after;
   * the finish marker's origin is 1.5 above the ground: the skip advert puts the player at the
     marker + (1, -1.5, 0), standing on the ground inside the marker's trigger.
 
@@ -55,7 +56,6 @@ WOOD = [0.58, 0.4, 0.22, 1]
 DARK_WOOD = [0.36, 0.23, 0.13, 1]
 ROPE = [0.55, 0.4, 0.22, 1]
 PAPER = [0.96, 0.88, 0.66, 1]
-LANTERN_RED = [0.78, 0.16, 0.1, 1]
 
 
 class Palette:
