@@ -31,6 +31,7 @@ constexpr float kStepUnits = 0.35f;       // pointer travel per frame
 constexpr float kHostageClearUnits = 1.1f;
 constexpr float kPlayerClearUnits = 1.1f;
 constexpr float kOtherEnemyClearUnits = 0.7f;
+constexpr float kCrateClearUnits = 0.95f;  // a crate stops the line's ray cast where it crosses it
 constexpr int kFramesAfterClick = 20;
 constexpr int kFramesAfterStroke = 15;
 // Detours pass an obstacle this many radii from its centre.
@@ -325,6 +326,12 @@ void Bot::PlayZone(Game::SlowMotionMode& zone, engine::World& world) {
     };
     if (const Game::Hostage* hostage = zone._hostage.Get()) {
         avoid(hostage->object(), hostage->object().GetComponent<engine::Collider>(), kHostageClearUnits);
+    }
+    // The crates ("Cube") standing among the group's members.
+    if (const engine::Object* group = zone.object().Parent()) {
+        for (const engine::Object* member : group->Children()) {
+            if (member->CompareTag("Cube")) avoid(*member, member->GetComponent<engine::Collider>(), kCrateClearUnits);
+        }
     }
     if (const Game::GameController* controller = Game::GameController::Instance()) {
         if (const engine::Object* player = controller->Player()) {

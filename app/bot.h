@@ -9,7 +9,8 @@
 //   - in a slow-motion zone, 0.6 s of real time after the slow motion began (the enemies have
 //     thrown by then, which would break a line being drawn), it draws one stroke through every
 //     enemy of the group not yet selected, in the order of a sweep along the group, keeping
-//     clear of the hostage, of the player and of enemies of other groups; when the group is
+//     clear of the hostage, of the group's crates (they stop the line's ray cast), of the player
+//     and of enemies of other groups; when the group is
 //     still incomplete after a stroke it draws again, a little higher or lower;
 //   - in a boss duel, 0.6 s of real time after a red direction arrow appears, it swipes the way
 //     the arrow points: it reads the arrow's position and the direction it points in through

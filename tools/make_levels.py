@@ -17,13 +17,14 @@ the play plane that stop a stroke's ray cast, and an easy level after each boss.
 Layout rules the game relies on (tools/check_levels and tests/game/levels check them):
   * ground boxes are tagged "Ground"; every trigger that is not a target sits on layer 2, so a
     line drawn across a group reaches its enemies;
-  * a group's enemies stand 4 to 11 units after its zone, on the screen when the player enters
+  * a group's enemies stand 3.5 to 10.5 units after its zone, on the screen when the player enters
     the zone (the camera looks ahead of the player);
   * a hostage in a group stands on the ground between two of its enemies, at least 5.5 units
     after the zone (a player running on in slow motion reaches her only after several seconds);
     the dash swings in front of her (z = -1.3) and her second path runs into her;
   * a crate stands on the ground between two enemies, and the dash leaps over it;
-  * the path lists hold a placeholder (the player), one point per slot of the group and one after;
+  * the path lists hold a placeholder (the player), a point for each enemy, hostage and crate
+    (and the jump's point before its enemy) and one after;
   * the finish marker's origin is 1.5 above the ground: the skip advert puts the player at the
     marker + (1, -1.5, 0), standing on the ground inside the marker's trigger.
 
@@ -55,7 +56,6 @@ WOOD = [0.58, 0.4, 0.22, 1]
 DARK_WOOD = [0.36, 0.23, 0.13, 1]
 ROPE = [0.55, 0.4, 0.22, 1]
 PAPER = [0.96, 0.88, 0.66, 1]
-LANTERN_RED = [0.78, 0.16, 0.1, 1]
 
 
 class Palette:
@@ -199,7 +199,7 @@ class Level:
                 {"type": "MeshRenderer", "mesh": 0, "color": color}],
         }
         children = []
-        if material is None or (material == "rock" and pal.extra == "snow"):
+        if material in (None, "rock"):
             # The turf (or snow) stands a hair above the box's top face, so the two never fight
             # for a pixel; a darker lip of it hangs over the face towards the camera.
             top, lift, lip = (0.22 if pal.extra == "snow" else 0.15), 0.01, 0.3
@@ -218,14 +218,15 @@ class Level:
                 "scale": [round(0.04 / length, 5), 1, 0.002],
                 "components": [{"type": "MeshRenderer", "mesh": 0, "color": DARK_WOOD, "castShadows": False}]}
                 for k in range(seams)]
-        if t == DEEP_GROUND:
+        if t == DEEP_GROUND or material == "rock":
             # Darker layers of earth (or rock) on the face towards the camera.
             shade = pal.strata if material is None else pal.rock[1]
+            depths = (3.5, 7.5) if t == DEEP_GROUND else (0.75, 1.45)
             children += [
                 {"name": f"Stratum{k}", "position": [0, round(0.5 - depth / t, 5), round(-0.5 - 0.002, 4)],
-                 "scale": [1, round(0.6 / t, 5), 0.002],
+                 "scale": [1, round((0.6 if t == DEEP_GROUND else 0.22) / t, 5), 0.002],
                  "components": [{"type": "MeshRenderer", "mesh": 0, "color": shade, "castShadows": False}]}
-                for k, depth in enumerate((3.5, 7.5))]
+                for k, depth in enumerate(depths)]
         if children:
             entry["children"] = children
         entries = [entry]

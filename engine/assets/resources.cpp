@@ -172,7 +172,12 @@ float AssetPreparation::Advance() {
                 if (value.is_array()) {
                     for (const Json& item : value) self(self, item);
                 } else if (value.is_object()) {
-                    if (auto asset = value.find("asset"); asset != value.end()) add(*asset);
+                    // A reference is {"asset": path} or {"asset": path, "component": type}.
+                    const auto asset = value.find("asset");
+                    if (asset != value.end() && value.size() <= (value.contains("component") ? 2u : 1u)) {
+                        add(*asset);
+                        return;
+                    }
                     for (const auto& [key, item] : value.items()) self(self, item);
                 }
             };
