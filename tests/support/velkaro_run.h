@@ -2,6 +2,8 @@
 // Runs the velkaro executable as a separate process, as a player starting the game again does.
 // The test target defines VELKARO_BINARY as the executable's path.
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
