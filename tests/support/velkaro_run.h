@@ -2,6 +2,8 @@
 // Runs the velkaro executable as a separate process, as a player starting the game again does.
 // The test target defines VELKARO_BINARY as the executable's path.
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,15 +39,15 @@ inline VelkaroRun RunVelkaro(const std::vector<std::string>& args, const std::fi
 }
 
 /// The stored values a new start of the game finds in `dataDir`: the folder is copied to
-/// `scratch` (so the running game's folder is left alone), the game is started on the copy for
-/// one frame, and the "values" of its closing "prefs" trace line are returned (null when the
-/// run failed).
+/// `scratch` (so the running game's folder is left alone), the game is started on the copy and
+/// run for two seconds, until its game scene is up, and the "values" of its closing "prefs"
+/// trace line are returned (null when the run failed).
 inline nlohmann::json StoredAfterRestart(const std::filesystem::path& dataDir, const std::filesystem::path& scratch) {
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     std::filesystem::copy(dataDir, scratch / "data", std::filesystem::copy_options::recursive);
     const std::filesystem::path trace = scratch / "trace.jsonl";
-    const VelkaroRun run = RunVelkaro({"--headless", "--offline", "--frames", "1", "--data-dir",
+    const VelkaroRun run = RunVelkaro({"--headless", "--offline", "--seconds", "2", "--data-dir",
                                        (scratch / "data").string(), "--trace", trace.string()},
                                       scratch / "output.txt");
     if (run.exitCode != 0) return nullptr;
