@@ -3,6 +3,7 @@
 # Fast when everything is present: one dpkg-query call, no apt.
 #   tools/deps.sh          build and test dependencies
 #   tools/deps.sh --xvfb   also the virtual display used by the windowed test
+#   tools/deps.sh --ci     also what CI's guards use (the format check, the asset generators)
 set -euo pipefail
 
 packages=(
@@ -11,9 +12,13 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
   libfmt-dev libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [[ "${1:-}" == "--xvfb" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri)
-fi
+for option in "$@"; do
+  case "$option" in
+    --xvfb) packages+=(xvfb xauth libgl1-mesa-dri) ;;
+    --ci) packages+=(xvfb xauth libgl1-mesa-dri clang-format python3 git) ;;
+    *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 while read -r name status; do
