@@ -58,6 +58,7 @@ namespace Game {
 class AdvertisementManager;
 class UIManager;
 class PlayerController;
+class RoomsManager;
 class SwipeLine;
 
 enum class GameState : int { WaitingInput = 0, Gameplay = 1, Complete = 2, Play = 3, Other = 4 };
@@ -88,6 +89,8 @@ public:
     engine::Object* Player() const { return _player.Get(); }
     engine::Object* MainCamera() const { return _mainCamera.Get(); }
     UIManager* UI() const { return _UI.Get(); }
+    /// The keeper of the dojo's clickers and items.
+    Game::RoomsManager* RoomsManager() const { return _roomsManager.Get(); }
 
     /// Coin balance. The store and the rooms write "money" themselves after changing it.
     int Money() const { return _currentMoney; }
@@ -127,7 +130,8 @@ public:
     void X2Coins();
     /// Asks for the rewarded advert that skips the lost level.
     void SkipLevel();
-    /// Grants the reward of a rewarded advert that was watched to its end (`success`).
+    /// Grants the reward of a rewarded advert that was watched to its end (`success`): a store
+    /// item, a room item, the skip or the double coins. A type that grants nothing is logged.
     void OnRewardAdsEventCompleted(bool success, RewardedAdType rewardedType);
 
     void Awake() override;
@@ -147,6 +151,7 @@ public:
     std::vector<engine::SkyMaterial> _skyboxes;
     /// Shown only in night levels.
     engine::Ref<engine::Object> _nightSettingBackground;
+    engine::Ref<Game::RoomsManager> _roomsManager;
     /// Level templates in play order; the boss duels sit at indices 9, 19 and 29.
     std::vector<engine::Ref<engine::Object>> _levelList;
     /// A won level is played again instead of advancing.

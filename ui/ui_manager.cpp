@@ -110,6 +110,7 @@ void UIManager::Describe(engine::FieldTable<UIManager>& t) {
         .Action("AudioBtn", &UIManager::AudioBtn)
         .Action("ActiveBasePanel", &UIManager::ActiveBasePanel)
         .Action("SoonIcon", &UIManager::SoonIcon);
+    DescribeStore(t);
 }
 
 void UIManager::Start() {
@@ -117,6 +118,9 @@ void UIManager::Start() {
                "_settingButton");
     if (engine::Object* arrow = Required(_shopArrow, "_shopArrow")) AnimationArrow(-1, *arrow);
     if (engine::Object* arrow = Required(_dojoArrow, "_dojoArrow")) AnimationArrow(-1, *arrow);
+    SetOpenedCards();
+    CheckIfCanBought();
+    CheckRoom();
 }
 
 void UIManager::SetMoney(int money) {
@@ -185,6 +189,10 @@ void UIManager::LosePanel(bool isActive) {
 }
 
 void UIManager::WinPanel(bool isActive) {
+    // The coins just earned may have made something affordable.
+    CheckRoom();
+    SetOpenedCards();
+    CheckIfCanBought();
     ResultPanel(_winPanel, _x2Button, _nextButton, _nextReveal, isActive);
 }
 
@@ -303,6 +311,9 @@ void UIManager::AudioBtn() {
 
 void UIManager::ActiveBasePanel(bool isActive) {
     SetVisible(_basePanel, isActive, "_basePanel");
+    CheckRoom();
+    SetOpenedCards();
+    CheckIfCanBought();
 }
 
 void UIManager::SoonIcon(bool isShop) {
