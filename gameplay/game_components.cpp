@@ -5,7 +5,6 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/slow_motion_mode.h"
 #include "ui/audio_manager.h"
-#include "ui/rooms_manager.h"
 #include "ui/safe_area_helper.h"
 
 namespace Game {
@@ -16,7 +15,6 @@ void RegisterGameComponents() {
     RegisterSlashComponents();
     RegisterFoesComponents();
     RegisterAudioManagerComponents();
-    RegisterStoreComponents();
     engine::RegisterComponent<SafeAreaHelper>("SafeAreaHelper");
 }
 

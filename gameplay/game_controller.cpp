@@ -628,6 +628,8 @@ void GameController::TriggerPlayerAnimation(std::string_view trigger) {
 // --- registration ---------------------------------------------------------------------------
 
 void RegisterFlowComponents() {
+    // The level flow's template carries the store's cards and the dojo.
+    RegisterStoreComponents();
     engine::RegisterComponent<GameController>("GameController");
     engine::RegisterComponent<LevelData>("LevelData");
     engine::RegisterComponent<LevelGenerator>("LevelGenerator");

@@ -217,8 +217,8 @@ private:
     engine::Ref<AdvertisementManager> _advertisementManager;
 };
 
-/// Registers GameController, LevelData, LevelGenerator, UIManager and Boss_Slider under their
-/// own names. Safe to call more than once.
+/// Registers GameController, LevelData, LevelGenerator, UIManager, Boss_Slider and the store and
+/// rooms components (RegisterStoreComponents) under their own names. Safe to call more than once.
 void RegisterFlowComponents();
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/game_controller.h"
 #include "services/advertisement_manager.h"
+#include "ui/camera_stage.h"
 #include "ui/character_skin_manager.h"
 #include "ui/store.h"
 #include "ui/store_card.h"
@@ -274,6 +275,7 @@ void RegisterStoreComponents() {
     engine::RegisterComponent<Room>("Room");
     engine::RegisterComponent<RoomClicker>("RoomClicker");
     engine::RegisterComponent<RoomItem>("RoomItem");
+    engine::RegisterComponent<CameraStage>("CameraStage");
 }
 
 }  // namespace Game

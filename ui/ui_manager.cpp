@@ -125,6 +125,7 @@ void UIManager::Start() {
 
 void UIManager::SetMoney(int money) {
     ShowText(_moneyText, money, "_moneyText");
+    for (const engine::Ref<engine::UIText>& text : _moneyTexts) ShowText(text, money, "_moneyTexts");
 }
 
 void UIManager::LevelText(int level) {

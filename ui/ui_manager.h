@@ -41,7 +41,7 @@ public:
     /// Settings button by the stored "settingButton"; the two arrows start bobbing.
     void Start() override;
 
-    /// `_moneyText` shows `money`.
+    /// `_moneyText` (and every text of `_moneyTexts`) shows `money`.
     void SetMoney(int money);
     /// `_levelText` shows `level` (the 1-based level number).
     void LevelText(int level);
@@ -200,6 +200,9 @@ public:
     engine::Ref<engine::Object> _warningIcon;
     engine::Ref<engine::UIImage> _powerFillImage;
     engine::Ref<engine::UIImage> _speedFillImage;
+    /// Further balance texts that SetMoney keeps equal to `_moneyText` (the store's and the
+    /// dojo's, which cover the heads-up display).
+    std::vector<engine::Ref<engine::UIText>> _moneyTexts;
 
 private:
     /// Shows the result panel `panel` with a pulsing `advertButton` and reveals `leaveButton`

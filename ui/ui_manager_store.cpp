@@ -87,7 +87,8 @@ void UIManager::DescribeStore(engine::FieldTable<UIManager>& t) {
         .Field("_rightBtn", &UIManager::_rightBtn)
         .Field("_warningIcon", &UIManager::_warningIcon)
         .Field("_powerFillImage", &UIManager::_powerFillImage)
-        .Field("_speedFillImage", &UIManager::_speedFillImage);
+        .Field("_speedFillImage", &UIManager::_speedFillImage)
+        .Field("_moneyTexts", &UIManager::_moneyTexts);
     t.Action("Shop", &UIManager::Shop)
         .Action("ChangeShopPage", &UIManager::ChangeShopPage)
         .Action("SelectedCard", &UIManager::SelectedCard)
