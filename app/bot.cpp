@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/bot_shop.h"
 #include "app/game_trace.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -182,14 +183,17 @@ std::vector<glm::vec2> StrokeSteps(const std::vector<glm::vec2>& path, float ste
     return steps;
 }
 
-Bot::Bot(engine::World& world, const GameTrace& watch, int levels)
+Bot::Bot(engine::World& world, const GameTrace& watch, int levels, bool shop)
     : watch_(watch),
       levels_(levels),
       input_(world.GetModule<engine::Input>()),
       ui_(world.GetModule<engine::UiSystem>()) {
+    if (shop) shopper_ = std::make_unique<BotShopper>([this](engine::UIButton* button) { return ClickButton(button); });
     if (!input_ || !ui_)
         engine::LogError("autoplay: the world has no pointer input or no interface; the bot stays idle");
 }
+
+Bot::~Bot() = default;
 
 bool Bot::Done() const {
     return watch_.LevelsWon() >= levels_;
@@ -231,6 +235,7 @@ void Bot::AfterUpdate(engine::World& world) {
         return;
     }
     zone_.Reset();
+    if (shopper_ && shopper_->Act(world, watch_.LevelsWon())) return;
     ClickOfferedButton();
 }
 

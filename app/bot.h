@@ -17,6 +17,7 @@
 // It stops once the game has been won `levels` times.
 
 #include <optional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,7 @@ class SlowMotionMode;
 
 namespace app {
 
+class BotShopper;
 class GameTrace;
 
 /// A point a stroke must pass, in screen pixels: `center`, or any point within `slack` pixels
@@ -68,7 +70,9 @@ class Bot : public engine::Module {
 public:
     /// Plays until `levels` levels are won, reading the tally and the zones from `watch` (which
     /// must be a module of the same world).
-    Bot(engine::World& world, const GameTrace& watch, int levels);
+    /// With `shop`, it also buys the cheapest affordable store item after each win (BotShopper).
+    Bot(engine::World& world, const GameTrace& watch, int levels, bool shop = false);
+    ~Bot() override;
 
     /// Looks at the frame just run and queues the pointer events of the next one (phase 7).
     void AfterUpdate(engine::World& world) override;
@@ -97,6 +101,7 @@ private:
     engine::Ref<Game::SlowMotionMode> zone_;
     double zoneSince_ = 0;
     int strokes_ = 0;
+    std::unique_ptr<BotShopper> shopper_;
 };
 
 }  // namespace app

@@ -437,8 +437,11 @@ def store_panel():
 
     body = obj("StoreBody", [rect((0, 0), (1, 0), (0, 610), (0, 0), (0.5, 0)), image((0.13, 0.15, 0.26), "")],
                children=[pages, arrow("StoreLeft", "leftBtn", False, False), arrow("StoreRight", "rightBtn", True, True)])
+    # A clear sheet under everything catches the taps that hit no card or button, so none reaches
+    # the tap prompt behind the store.
+    blocker = obj("Dim", [rect(STRETCH["amin"], STRETCH["amax"], (0, 800)), image((0, 0, 0), hit=True, alpha=0)])
     return obj("StorePanel", [rect(STRETCH["amin"], STRETCH["amax"])], id="storePanel", active=False,
-               children=[bars, body, header])
+               children=[blocker, bars, body, header])
 
 # --- the dojo ----------------------------------------------------------------------------------
 

@@ -232,6 +232,7 @@ void UIManager::BuyItem(int cardNumber) {
             }
             store->BuySword(cardNumber);
             card->Buy();
+            store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseSword(cardNumber);
             store->ShowSword(cardNumber);
             break;
@@ -243,6 +244,7 @@ void UIManager::BuyItem(int cardNumber) {
             }
             store->BuyTrail(cardNumber);
             card->Buy();
+            store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseTrail(cardNumber);
             store->ShowTrailColor(cardNumber);
             break;
@@ -254,11 +256,11 @@ void UIManager::BuyItem(int cardNumber) {
             }
             card->Buy();
             store->BuySkin(cardNumber);
+            store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseSkin(cardNumber);
             store->ShowSkin(cardNumber);
             break;
     }
-    store->ReportAction("buy", _shopPage, cardNumber, card->Price());
     SetOpenedCards();
     CheckIfCanBought(_shopPage);
 }
