@@ -252,6 +252,30 @@ INSTANTIATE_TEST_SUITE_P(Adverts, StoreAdvertTest,
                          testing::Values(AdvertCase{app::AdsOption::Ready, true},
                                          AdvertCase{app::AdsOption::Skip, false}));
 
+TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
+    ASSERT_NO_FATAL_FAILURE(Seed([](engine::Prefs& p) { p.SetInt("money", 150); }));
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("ShopButton"));
+    RunFor(0.5);
+    const auto bodyY = [&](int n) {
+        return Ui()._skinStoreCard[n]->object().Children().front()->GetComponent<engine::UIRect>()->AnchoredPosition().y;
+    };
+    const float rest = bodyY(1);
+    // Taps quicker than the 0.3 s rise: each card still ends at its resting or raised height.
+    for (const char* card : {"SkinCard1", "SkinCard2", "SkinCard1", "SkinCard4"}) ASSERT_TRUE(Click(card));
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(bodyY(1), rest);
+    EXPECT_FLOAT_EQ(bodyY(2), rest);
+    EXPECT_FLOAT_EQ(bodyY(0), rest);
+    EXPECT_FLOAT_EQ(bodyY(4), rest + 75);
+    const Game::StoreCard& raised = *Ui()._skinStoreCard[4];
+    EXPECT_TRUE(raised.IsReward()) << "220 coins are not there";
+    EXPECT_TRUE(Ui()._skinStoreCard[1]->_worningIcon->ActiveInHierarchy()) << "a lowered affordable card keeps its marker";
+    EXPECT_FALSE(Ui()._skinStoreCard[1]->_buyButton->Interactable());
+    EXPECT_EQ(Prefs().GetInt("SkinIndex"), 0) << "locked skins are only previewed";
+    EXPECT_EQ(Model()._demonstrationCharacterSkin->_skinnedMeshRendererMain->Materials().front().name, "silhouette");
+}
+
 TEST_F(StoreTest, TheCarouselIgnoresTheArrowsWhileItSlides) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(Click("ShopButton"));
