@@ -270,15 +270,15 @@ def stage_object():
             mesh_part("BeamTop", CUBE, [0, 3.45, 2.44], None, [7, 0.14, 0.08], beam, False, 0),
             mesh_part("Banner", CUBE, [0, 2.3, 2.47], None, [0.9, 2.0, 0.04], (0.72, 0.12, 0.12), False, 0),
             mesh_part("BannerSun", CYLINDER, [0, 2.55, 2.43], [90, 0, 0], [0.5, 0.02, 0.5], (0.98, 0.8, 0.25), False, 0),
-            mesh_part("Pedestal", CYLINDER, [0, 0.31, 0.2], None, [1.5, 0.13, 1.1], (0.24, 0.16, 0.1), False, 0),
-            mesh_part("PedestalTop", CYLINDER, [0, 0.44, 0.2], None, [1.3, 0.02, 0.95], (0.8, 0.66, 0.3), False, 0),
+            mesh_part("Pedestal", CYLINDER, [0, 0.11, 0.2], None, [1.5, 0.13, 1.1], (0.24, 0.16, 0.1), False, 0),
+            mesh_part("PedestalTop", CYLINDER, [0, 0.24, 0.2], None, [1.3, 0.02, 0.95], (0.8, 0.66, 0.3), False, 0),
             obj("Demonstration", [
                     {"type": "Animator", "controller": "Animations/Demonstration"},
                     {"type": "SkinnedMeshRenderer", "mesh": SKINS[0][0], "materials": default_materials()},
                     skin_fields("demo", None),
                     dict({"type": "SwordManager"}, **sword_refs),
                     trails_field("demoTrail")],
-                id="demo", position=[0, 0.45, 0.2], rotation=[0, 215, 0], scale=[0.95, 0.95, 0.95],
+                id="demo", position=[0, 0.25, 0.2], rotation=[0, 215, 0], scale=[0.8, 0.8, 0.8],
                 children=[obj("Sword", [{"type": "JointFollower", "_animator": {"ref": "demo", "component": "Animator"},
                                          "_joint": 17}], children=groups + trail_objects(0, "demoTrail", True))]),
         ])
@@ -395,15 +395,15 @@ def page(name, pid, kind, items, x, columns):
     return obj(name, [rect((0.5, 0.5), size=(720, 600), pos=(x, 50))], id=pid, children=cards)
 
 def store_panel():
-    header = obj("StoreHeader", [rect((0, 1), (1, 1), (0, 200), (0, 0), (0.5, 1)), image((0.09, 0.1, 0.19), "")],
+    header = obj("StoreHeader", [rect((0, 1), (1, 1), (0, 256), (0, 0), (0.5, 1)), image((0.09, 0.1, 0.19), "")],
         children=[
             obj("StoreClose", [rect((0, 1), size=(96, 84), pos=(18, -18), pivot=(0, 1)), image((0.88, 0.24, 0.22), "button", hit=True),
                                on_click("Shop", False)],
                 children=[obj("Icon", [rect(STRETCH["amin"], STRETCH["amax"], (-40, -40)), image((1, 1, 1), "arrow_left", preserveAspect=True)])]),
             label("StoreTitle", "STORE", 40, rect((0.5, 1), size=(300, 84), pos=(0, -18), pivot=(0.5, 1)), colour=(1.0, 0.82, 0.3)),
-            obj("TitleRibbon", [rect((0.5, 0), size=(520, 84), pos=(0, 12), pivot=(0.5, 0)), image((0.96, 0.58, 0.16), "title_bar")],
+            obj("TitleRibbon", [rect((0.5, 0), size=(520, 84), pos=(0, 20), pivot=(0.5, 0)), image((0.96, 0.58, 0.16), "title_bar")],
                 children=[obj("StorePageName", [rect(STRETCH["amin"], STRETCH["amax"]), text("CHARACTERS", 46)], id="storePageName")]),
-            obj("PageMarker", [rect((0.5, 0), size=(40, 40), pos=(250, 82)), image((0.92, 0.18, 0.16), "circle")],
+            obj("PageMarker", [rect((0.5, 0), size=(40, 40), pos=(250, 90)), image((0.92, 0.18, 0.16), "circle")],
                 id="warningIcon", active=False,
                 children=[label("Mark", "!", 24, rect(STRETCH["amin"], STRETCH["amax"]), outline=0)]),
             obj("StoreCoins", [rect((1, 1), size=(180, 60), pos=(-16, -30), pivot=(1, 1)), image((0.05, 0.05, 0.1), "rounded", alpha=0.7)],
