@@ -527,7 +527,7 @@ def dojo_panel():
             children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
                       obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price")]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
-    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 40)), image((0.2, 0.12, 0.08), "panel"),
+    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 70)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],
                          "_roomItems": [{"ref": f"roomItem{n}"} for n in range(len(ROOM_ITEMS))]}],
                id="room1",
@@ -546,7 +546,7 @@ def dojo_panel():
     coins = obj("DojoCoins", [rect((1, 1), size=(220, 64), pos=(-20, -20), pivot=(1, 1)), image((0.05, 0.05, 0.1), "rounded", alpha=0.8)],
                 children=[obj("Coin", [rect((0, 0.5), size=(46, 46), pos=(8, 0), pivot=(0, 0.5)), image((1, 1, 1), "coin", preserveAspect=True)]),
                           obj("DojoMoneyText", [rect(STRETCH["amin"], STRETCH["amax"], (-60, 0), (26, 0)), text("0", 36, align=5)], id="dojoMoneyText")])
-    close = obj("DojoClose", [rect((0.5, 0), size=(280, 84), pos=(0, 30), pivot=(0.5, 0)), image((0.88, 0.24, 0.22), "button", hit=True),
+    close = obj("DojoClose", [rect((0.5, 0), size=(280, 84), pos=(0, 96), pivot=(0.5, 0)), image((0.88, 0.24, 0.22), "button", hit=True),
                               on_click("ActiveBasePanel", False)],
                 children=[label("Label", "CLOSE", 38, rect(STRETCH["amin"], STRETCH["amax"]))])
     # soonBaseIcon stays for the interface manager's badge flash (a further room is to come).
