@@ -581,7 +581,7 @@ def write_level_flow():
     s = s[:start] + one_line(dojo_panel()) + ",\n                " + one_line(store_panel()) + s[end:]
     # The interface manager's store fields.
     start, end, ui = find_value(s, r'\{"type": "UIManager"')
-    ui.update({"_room1": {"ref": "room1", "component": "Room"},
+    store_fields = {"_room1": {"ref": "room1", "component": "Room"},
                "_shopPanel": {"ref": "storePanel"},
                "_skinStoreCard": [{"ref": f"skinCard{n}", "component": "StoreCard"} for n in range(len(TABLE["skins"]))],
                "_swordTrailStoreCard": [{"ref": f"trailCard{n}", "component": "StoreCard"} for n in range(len(TABLE["trails"]))],
@@ -592,8 +592,10 @@ def write_level_flow():
                "_warningIcon": {"ref": "warningIcon"},
                "_powerFillImage": {"ref": "powerFill", "component": "UIImage"},
                "_speedFillImage": {"ref": "speedFill", "component": "UIImage"},
-               "_moneyTexts": [{"ref": "storeMoneyText", "component": "UIText"}, {"ref": "dojoMoneyText", "component": "UIText"}]})
-    s = s[:start] + one_line(ui) + s[end:]
+               "_moneyTexts": [{"ref": "storeMoneyText", "component": "UIText"}, {"ref": "dojoMoneyText", "component": "UIText"}]}
+    # The interface's own fields keep their line; the store's follow on a line of their own.
+    own = {k: v for k, v in ui.items() if k not in store_fields}
+    s = s[:start] + one_line(own)[:-1] + ",\n        " + one_line(store_fields)[1:] + s[end:]
     # The rooms manager beside the game controller, which hands it out.
     start, end, gc = find_value(s, r'\{"type": "GameController"')
     gc["_roomsManager"] = {"ref": "flow", "component": "RoomsManager"}
