@@ -527,7 +527,7 @@ def dojo_panel():
             children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
                       obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price")]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
-    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 70)), image((0.2, 0.12, 0.08), "panel"),
+    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 50)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],
                          "_roomItems": [{"ref": f"roomItem{n}"} for n in range(len(ROOM_ITEMS))]}],
                id="room1",
