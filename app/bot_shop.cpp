@@ -33,6 +33,9 @@ bool Shown(const engine::Ref<engine::Object>& object) {
     return object && object->ActiveInHierarchy();
 }
 
+/// Steps of one trip before it is given up: a few page slides and taps need far fewer.
+constexpr int kMaxSteps = 600;
+
 }  // namespace
 
 std::optional<BotShopper::Pick> BotShopper::Cheapest() {
@@ -78,12 +81,15 @@ bool BotShopper::Act(engine::World& world, int levelsWon) {
         if (!Shown(ui->_tapToContinue) || controller->GameState() != Game::GameState::Gameplay) return false;
         pick_ = Cheapest();
         bought_ = false;
+        steps_ = 0;
         if (!pick_) {
             due_ = false;
             return false;
         }
         return ClickNamed(world, "ShopButton");
     }
+    // A trip that cannot reach its card (a button that never takes the press) is given up.
+    if (++steps_ > kMaxSteps) bought_ = true;
     if (bought_ || !pick_) {
         if (ClickNamed(world, "StoreClose")) due_ = false;
         return true;

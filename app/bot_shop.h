@@ -39,6 +39,7 @@ private:
     int shoppedAfter_ = 0;
     bool due_ = false;
     bool bought_ = false;
+    int steps_ = 0;
     std::optional<Pick> pick_;
 };
 

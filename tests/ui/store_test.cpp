@@ -76,8 +76,11 @@ protected:
     /// The stored preferences while the game is not running.
     std::unique_ptr<engine::Prefs> StoredPrefs() { return std::make_unique<engine::Prefs>(DataDir()); }
 
-    void Launch(app::AdsOption ads = app::AdsOption::Ready) {
+    void Launch(app::AdsOption ads = app::AdsOption::Ready, std::optional<int> autoplay = std::nullopt,
+                bool shop = false) {
         app::Options options;
+        options.autoplay = autoplay;
+        options.shop = shop;
         options.headless = true;
         options.offline = true;
         options.frameSeconds = kFrame;
@@ -330,6 +333,23 @@ TEST_F(StoreTest, TheRoomOpensItsChainAndKeepsItAfterARestart) {
     EXPECT_TRUE(seven->IsRewardVideo());
     EXPECT_TRUE(Ui()._room1->CanBuy()) << "clicker 0 is still affordable";
     EXPECT_TRUE(Shown("DojoArrow"));
+}
+
+TEST_F(StoreTest, TheShoppingBotBuysTheCheapestAffordableItemAfterAWin) {
+    // Levels 1 and 2 pay 30 and 50 coins: the lime trail (40) is the first thing within reach.
+    ASSERT_NO_FATAL_FAILURE(Launch(app::AdsOption::Ready, 3, true));
+    ASSERT_TRUE(RunUntil([&] { return game_->Done(); }, 300)) << "the bot did not win three levels";
+    std::vector<Json> buys;
+    for (const Json& line : TraceLines(tracePath_, "store")) {
+        if (line["action"] == "buy") buys.push_back(line);
+    }
+    ASSERT_FALSE(buys.empty());
+    EXPECT_EQ(buys[0]["page"], "SwordTail");
+    EXPECT_EQ(buys[0]["card"], 1);
+    EXPECT_EQ(buys[0]["price"], 40);
+    EXPECT_EQ(Prefs().GetString("TrailList"), "[0,1]");
+    EXPECT_EQ(Prefs().GetInt("TrailIndex"), 1) << "what it buys it wears";
+    EXPECT_FALSE(Ui()._shopPanel->ActiveSelf()) << "and it closes the store again";
 }
 
 TEST_F(StoreTest, DamagedStoredListsFallBackWithoutLosingTheRestOfTheProgress) {
