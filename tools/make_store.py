@@ -357,27 +357,33 @@ def card(kind, n, item, x, y, w):
                                     image((0, 0, 0), hit=True, alpha=0), store_card, on_click("SelectedCard", n)],
                id=cid, children=[body])
 
-def sword_icon(n, w):
-    """The sword lying across the card, drawn from its model's parts seen from the side."""
-    name, parts = SWORDS[n]
-    longest = max(p[2][2] + p[4][2] / 2 for p in parts) - min(p[2][2] - p[4][2] / 2 for p in parts)
-    units = (w - 26) / max(longest, 1.0)  # pixels per model unit; the odachi fills the card
+def sword_extent(parts):
     lo = min(p[2][2] - p[4][2] / 2 for p in parts)
     hi = max(p[2][2] + p[4][2] / 2 for p in parts)
+    return lo, hi
+
+def sword_icon(n, w):
+    """The sword lying across the card, drawn from its model's parts seen from the side, at one
+    scale for every sword so the card shows which is longer; drawn thicker than life to read."""
+    name, parts = SWORDS[n]
+    longest = max(hi - lo for lo, hi in (sword_extent(p) for _, p in SWORDS))
+    units = (w - 20) / longest  # pixels per model unit
+    lo, hi = sword_extent(parts)
     mid = (lo + hi) / 2
+    thick = 1.8
     children = []
     for pname, mesh, pos, rot, scale, colour, emissive in parts:
         if pname == "Edge":
             continue
         if mesh == CYLINDER and rot:  # a grip: its length is the cylinder's height (y)
-            length, height = scale[1] * 2, scale[0] * 1.0
+            length, height = scale[1] * 2, scale[0]
         elif mesh == CYLINDER:  # a round guard: a disc seen edge-on
             length, height = max(scale[2], 0.02), scale[0]
         else:
             length, height = scale[2], scale[1]
         px = (pos[2] - mid) * units
-        py = pos[1] * units
-        lw, lh = max(length * units, 4), max(height * units, 4)
+        py = pos[1] * units * thick
+        lw, lh = max(length * units, 4), max(height * units * thick, 5)
         sprite = "circle" if mesh == SPHERE else "rounded" if pname in ("Blade", "Grip", "Spike") else None
         children.append(shape(pname, colour, rect((0.5, 0.5), size=(round(lw, 1), round(lh, 1)), pos=(round(px, 1), round(py, 1))), sprite))
     return obj("Icon", [rect((0.5, 1), size=(w - 14, 96), pos=(0, -8), pivot=(0.5, 1))], children=children)
