@@ -335,6 +335,22 @@ TEST_F(StoreTest, TheRoomOpensItsChainAndKeepsItAfterARestart) {
     EXPECT_TRUE(Shown("DojoArrow"));
 }
 
+TEST_F(StoreTest, AClickerTooDearForTheBalanceIsBoughtByAWatchedAdvert) {
+    ASSERT_NO_FATAL_FAILURE(Seed([](engine::Prefs& p) { p.SetInt("money", 10); }));
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("DojoButton"));
+    EXPECT_FALSE(Shown("DojoArrow")) << "nothing is affordable";
+    ASSERT_TRUE(Click("RoomClicker0"));  // 30 coins: the advert
+    RunFor(1);
+    EXPECT_EQ(Prefs().GetString("Room1_Items"), "[0]");
+    EXPECT_EQ(Prefs().GetString("Room1_Clickers"), "[13,1,2]");
+    EXPECT_EQ(Prefs().GetInt("money"), 10);
+    EXPECT_TRUE(Shown("RoomClicker1"));
+    const std::vector<Json> rooms = TraceLines(tracePath_, "room");
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0]["price"], 0);
+}
+
 TEST_F(StoreTest, TheShoppingBotBuysTheCheapestAffordableItemAfterAWin) {
     // Levels 1 and 2 pay 30 and 50 coins: the lime trail (40) is the first thing within reach.
     ASSERT_NO_FATAL_FAILURE(Launch(app::AdsOption::Ready, 3, true));
