@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/bot_shop.h"
 #include "app/game_trace.h"
 #include "bosses/duel_support.h"
 #include "engine/input/input.h"
@@ -189,14 +190,17 @@ std::vector<glm::vec2> StrokeSteps(const std::vector<glm::vec2>& path, float ste
     return steps;
 }
 
-Bot::Bot(engine::World& world, const GameTrace& watch, int levels)
+Bot::Bot(engine::World& world, const GameTrace& watch, int levels, bool shop)
     : watch_(watch),
       levels_(levels),
       input_(world.GetModule<engine::Input>()),
       ui_(world.GetModule<engine::UiSystem>()) {
+    if (shop) shopper_ = std::make_unique<BotShopper>([this](engine::UIButton* button) { return ClickButton(button); });
     if (!input_ || !ui_)
         engine::LogError("autoplay: the world has no pointer input or no interface; the bot stays idle");
 }
+
+Bot::~Bot() = default;
 
 bool Bot::Done() const {
     return watch_.LevelsWon() >= levels_;
@@ -239,6 +243,7 @@ void Bot::AfterUpdate(engine::World& world) {
     }
     zone_.Reset();
     if (controller && controller->GameState() == Game::GameState::Play && PlayDuel(world)) return;
+    if (shopper_ && shopper_->Act(world, watch_.LevelsWon())) return;
     ClickOfferedButton();
 }
 

@@ -22,6 +22,7 @@
 // It stops once the game has been won `levels` times.
 
 #include <optional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,7 @@ class SlowMotionMode;
 
 namespace app {
 
+class BotShopper;
 class GameTrace;
 
 /// A point a stroke must pass, in screen pixels: `center`, or any point within `slack` pixels
@@ -73,7 +75,9 @@ class Bot : public engine::Module {
 public:
     /// Plays until `levels` levels are won, reading the tally and the zones from `watch` (which
     /// must be a module of the same world).
-    Bot(engine::World& world, const GameTrace& watch, int levels);
+    /// With `shop`, it also buys the cheapest affordable store item after each win (BotShopper).
+    Bot(engine::World& world, const GameTrace& watch, int levels, bool shop = false);
+    ~Bot() override;
 
     /// Looks at the frame just run and queues the pointer events of the next one (phase 7).
     void AfterUpdate(engine::World& world) override;
@@ -108,6 +112,7 @@ private:
     engine::Ref<engine::Object> arrow_;
     double arrowSince_ = 0;
     bool arrowAnswered_ = false;
+    std::unique_ptr<BotShopper> shopper_;
 };
 
 }  // namespace app

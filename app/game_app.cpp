@@ -8,6 +8,7 @@
 #include "app/bot.h"
 #include "app/game_trace.h"
 #include "app/save_notice.h"
+#include "app/store_trace.h"
 
 #include "core/core_components.h"
 #include "core/stored_values.h"
@@ -120,7 +121,8 @@ bool GameApp::Start(std::string& error) {
     watch_ = &world_.AddModule<GameTrace>(trace_.get());
     // A bot's run tells what happened level by level as it goes.
     if (options_.autoplay) watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    if (options_.autoplay) bot_ = &world_.AddModule<Bot>(world_, *watch_, *options_.autoplay);
+    world_.AddModule<StoreTrace>(trace_.get());
+    if (options_.autoplay) bot_ = &world_.AddModule<Bot>(world_, *watch_, *options_.autoplay, options_.shop);
     return world_.LoadScene("InitScene", &error);
 }
 

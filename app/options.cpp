@@ -125,6 +125,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                             ->expected(0, 1)
                             ->default_str("1")
                             ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--shop", o.shop,
+                 "With --autoplay: after each win the bot buys the cheapest store item it can afford");
     std::vector<std::string> shots;
     std::vector<double> shotTimes;
     cli.add_option("--screenshot", shots,

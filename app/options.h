@@ -34,6 +34,8 @@ struct Options {
     /// Levels the autoplay bot is to win; the run ends once it has (--autoplay). Without
     /// --frames or --seconds such a run is cut off after kAutoplaySafetySeconds.
     std::optional<int> autoplay;
+    /// The autoplay bot buys the cheapest affordable store item after each win (--shop).
+    bool shop = false;
 
     // Windowed runs only.
     struct Screenshot {

@@ -23,6 +23,7 @@
 #include "services/my_metrics_manager.h"
 #include "services/my_remote_settings.h"
 #include "ui/audio_manager.h"
+#include "ui/rooms_manager.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -115,6 +116,7 @@ void GameController::Describe(engine::FieldTable<GameController>& t) {
         .Field("_swipeLine", &GameController::_swipeLine)
         .Field("_skyboxes", &GameController::_skyboxes)
         .Field("_nightSettingBackground", &GameController::_nightSettingBackground)
+        .Field("_roomsManager", &GameController::_roomsManager)
         .Field("_levelList", &GameController::_levelList)
         .Field("_needToRepeatLevel", &GameController::_needToRepeatLevel)
         .Field("_senseiBoss", &GameController::_senseiBoss)
@@ -533,15 +535,35 @@ void GameController::SkipLevel() {
 void GameController::OnRewardAdsEventCompleted(bool success, RewardedAdType rewardedType) {
     if (!success) return;
     switch (rewardedType) {
+        case RewardedAdType::BUY_SKIN:
+            if (UIManager* ui = Ui()) ui->RewardedSkin();
+            return;
+        case RewardedAdType::BUY_SWORD:
+            if (UIManager* ui = Ui()) ui->RewardSword();
+            return;
+        case RewardedAdType::BUY_COLOR:
+            if (UIManager* ui = Ui()) ui->RewardTrail();
+            return;
         case RewardedAdType::SKIP_CURRENT_PLAYING_LEVEL:
             SkipCurrentLevel();
-            break;
+            return;
         case RewardedAdType::X2_COINS:
             PayDoubleCoins();
-            break;
-        default:
+            return;
+        case RewardedAdType::BUY_ROOM_ITEM:
+            if (Game::RoomsManager* rooms = _roomsManager.Get()) {
+                rooms->BuyCurrentItem();
+            } else {
+                engine::LogWarning("GameController: _roomsManager is not set; the room item is not given");
+            }
+            return;
+        case RewardedAdType::NONE:
+        case RewardedAdType::SKIP_LEVEL:
             break;
     }
+    // A watched advert whose purpose nobody grants: the player got nothing for it.
+    engine::LogWarning("GameController: a rewarded advert for {} was watched, but nothing grants it",
+                       ToString(rewardedType));
 }
 
 void GameController::SkipCurrentLevel() {
@@ -622,6 +644,8 @@ void GameController::TriggerPlayerAnimation(std::string_view trigger) {
 // --- registration ---------------------------------------------------------------------------
 
 void RegisterFlowComponents() {
+    // The level flow's template carries the store's cards and the dojo.
+    RegisterStoreComponents();
     engine::RegisterComponent<GameController>("GameController");
     engine::RegisterComponent<LevelData>("LevelData");
     engine::RegisterComponent<LevelGenerator>("LevelGenerator");

@@ -59,6 +59,7 @@ namespace Game {
 class AdvertisementManager;
 class UIManager;
 class PlayerController;
+class RoomsManager;
 class SwipeLine;
 
 enum class GameState : int { WaitingInput = 0, Gameplay = 1, Complete = 2, Play = 3, Other = 4 };
@@ -89,6 +90,8 @@ public:
     engine::Object* Player() const { return _player.Get(); }
     engine::Object* MainCamera() const { return _mainCamera.Get(); }
     UIManager* UI() const { return _UI.Get(); }
+    /// The keeper of the dojo's clickers and items.
+    Game::RoomsManager* RoomsManager() const { return _roomsManager.Get(); }
 
     /// Coin balance. The store and the rooms write "money" themselves after changing it.
     int Money() const { return _currentMoney; }
@@ -128,7 +131,8 @@ public:
     void X2Coins();
     /// Asks for the rewarded advert that skips the lost level.
     void SkipLevel();
-    /// Grants the reward of a rewarded advert that was watched to its end (`success`).
+    /// Grants the reward of a rewarded advert that was watched to its end (`success`): a store
+    /// item, a room item, the skip or the double coins. A type that grants nothing is logged.
     void OnRewardAdsEventCompleted(bool success, RewardedAdType rewardedType);
 
     void Awake() override;
@@ -148,6 +152,7 @@ public:
     std::vector<engine::SkyMaterial> _skyboxes;
     /// Shown only in night levels.
     engine::Ref<engine::Object> _nightSettingBackground;
+    engine::Ref<Game::RoomsManager> _roomsManager;
     /// Level templates in play order; the boss duels sit at indices 9, 19 and 29.
     std::vector<engine::Ref<engine::Object>> _levelList;
     /// A won level is played again instead of advancing.
@@ -216,8 +221,8 @@ private:
     engine::Ref<AdvertisementManager> _advertisementManager;
 };
 
-/// Registers GameController, LevelData, LevelGenerator, UIManager and Boss_Slider under their
-/// own names. Safe to call more than once.
+/// Registers GameController, LevelData, LevelGenerator, UIManager, Boss_Slider and the store and
+/// rooms components (RegisterStoreComponents) under their own names. Safe to call more than once.
 void RegisterFlowComponents();
 
 }  // namespace Game

@@ -20,6 +20,7 @@
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"
 #include "ui/audio_manager.h"
+#include "ui/rooms_manager.h"
 
 namespace Game {
 
@@ -415,6 +416,8 @@ void PlayerController::SetInteger(const char* parameter, int value) {
 }
 
 void RegisterPlayerComponents() {
+    // The player's template carries its skin and sword components.
+    RegisterStoreComponents();
     engine::RegisterComponent<PlayerController>("PlayerController");
     engine::RegisterComponent<::CheckPoint>("CheckPoint");
     engine::RegisterComponent<CameraController>("CameraController");

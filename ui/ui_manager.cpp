@@ -114,6 +114,7 @@ void UIManager::Describe(engine::FieldTable<UIManager>& t) {
         .Action("AudioBtn", &UIManager::AudioBtn)
         .Action("ActiveBasePanel", &UIManager::ActiveBasePanel)
         .Action("SoonIcon", &UIManager::SoonIcon);
+    DescribeStore(t);
 }
 
 void UIManager::Start() {
@@ -121,10 +122,14 @@ void UIManager::Start() {
                "_settingButton");
     if (engine::Object* arrow = Required(_shopArrow, "_shopArrow")) AnimationArrow(-1, *arrow);
     if (engine::Object* arrow = Required(_dojoArrow, "_dojoArrow")) AnimationArrow(-1, *arrow);
+    SetOpenedCards();
+    CheckIfCanBought();
+    CheckRoom();
 }
 
 void UIManager::SetMoney(int money) {
     ShowText(_moneyText, money, "_moneyText");
+    for (const engine::Ref<engine::UIText>& text : _moneyTexts) ShowText(text, money, "_moneyTexts");
 }
 
 void UIManager::LevelText(int level) {
@@ -200,6 +205,10 @@ void UIManager::LosePanel(bool isActive) {
 }
 
 void UIManager::WinPanel(bool isActive) {
+    // The coins just earned may have made something affordable.
+    CheckRoom();
+    SetOpenedCards();
+    CheckIfCanBought();
     ResultPanel(_winPanel, _x2Button, _nextButton, _nextReveal, isActive);
 }
 
@@ -318,6 +327,9 @@ void UIManager::AudioBtn() {
 
 void UIManager::ActiveBasePanel(bool isActive) {
     SetVisible(_basePanel, isActive, "_basePanel");
+    CheckRoom();
+    SetOpenedCards();
+    CheckIfCanBought();
 }
 
 void UIManager::SoonIcon(bool isShop) {

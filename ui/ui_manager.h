@@ -25,10 +25,14 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/elements.h"
 #include "gameplay/game_controller.h"
+#include "ui/equipment.h"
 
 class Boss_Slider;
 
 namespace Game {
+
+class Room;
+class StoreCard;
 
 class UIManager : public engine::Component {
 public:
@@ -37,7 +41,7 @@ public:
     /// Settings button by the stored "settingButton"; the two arrows start bobbing.
     void Start() override;
 
-    /// `_moneyText` shows `money`.
+    /// `_moneyText` (and every text of `_moneyTexts`) shows `money`.
     void SetMoney(int money);
     /// `_levelText` shows `level` (the 1-based level number).
     void LevelText(int level);
@@ -82,7 +86,8 @@ public:
     void MusicBtn();
     /// Toggles the sound effects and their icon.
     void AudioBtn();
-    /// The rooms screen is visible exactly when `isActive`.
+    /// The rooms screen is visible exactly when `isActive`; either way the dojo arrow, the
+    /// cards and the store arrow are brought up to date.
     void ActiveBasePanel(bool isActive);
     /// Flashes the "coming soon" badge of the store (`isShop`) or of the rooms screen: alpha to
     /// 1 in 1 s, then to 0 in 1 s.
@@ -90,6 +95,46 @@ public:
     /// Bobs the arrow: its anchored y from its current value to 15 interface units higher in
     /// 0.5 s and back, `loop` times (yoyo); -1 forever.
     void AnimationArrow(int loop, engine::Object& arrow);
+    /// Refreshes the room's clickers; the dojo arrow shows exactly when one is affordable.
+    void CheckRoom();
+
+    // --- the store screen (ui_manager_store.cpp) ---------------------------------------------
+    // Three pages of cards in a carousel (Skin "CHARACTERS", Sword "WEAPONS", SwordTail
+    // "COLORS") that slides one page in 0.5 s and ignores the arrows meanwhile. Tapping a card
+    // raises it, previews the item on the demonstration character and equips it when owned; the
+    // raised card's buy button pays with coins, or offers a rewarded advert when the balance is
+    // short. Two bars sum the power and speed shares of the selected items.
+
+    /// Opens or closes the store screen; both ways the equipped items' cards are raised and
+    /// previewed, and the cards, the page marker, the store arrow and the dojo arrow refreshed.
+    void Shop(bool isActive);
+    /// Slides the carousel one page right or left (ignored while sliding, and past the ends).
+    void ChangeShopPage(bool isRightBtn);
+    /// Card `cardNumber` of the current page was tapped.
+    void SelectedCard(int cardNumber);
+    /// The buy button of card `cardNumber` of the current page was tapped.
+    void BuyItem(int cardNumber);
+    /// A rewarded advert for a skin, sword or trail colour was watched to its end: the card that
+    /// asked for it is unlocked and equipped, without coins.
+    void RewardedSkin();
+    void RewardSword();
+    void RewardTrail();
+    /// Marks the unlocked cards as bought and refreshes every card.
+    void SetOpenedCards();
+    /// The page marker shows exactly when some card of `shopPage` can be bought.
+    void CheckIfCanBought(ShopPage shopPage);
+    /// The store arrow shows exactly when some card of any page can be bought.
+    void CheckIfCanBought();
+    /// Lowers `lastCard` (when there is one), raises `cards[cardNumber]` and makes it
+    /// `lastCard`; nothing when it already is.
+    void MoveUpCard(const std::vector<engine::Ref<StoreCard>>& cards, engine::Ref<StoreCard>& lastCard,
+                    int cardNumber);
+    /// Power bar = the Power of skin card `skinIndex` + sword card `swordIndex` + trail card
+    /// `trilIndex`; speed bar likewise (fill amounts, clamped to 0..1).
+    void SetPowerAndSpeedBars(int skinIndex, int swordIndex, int trilIndex);
+    /// The current page and whether the carousel accepts the arrows (false while sliding).
+    ShopPage CurrentShopPage() const { return _shopPage; }
+    bool NextClick() const { return _nextClick; }
 
     // Set-up fields (scene).
     engine::Ref<engine::Object> _tapToContinue;
@@ -135,6 +180,30 @@ public:
     std::vector<std::string> _settingBosses;
     engine::Ref<engine::UIImage> _soonShopIcon;
     engine::Ref<engine::UIImage> _soonBaseIcon;
+    /// The room whose affordability drives the dojo arrow.
+    engine::Ref<Room> _room1;
+
+    // Store-screen set-up fields (scene).
+    engine::Ref<engine::Object> _shopPanel;
+    /// The demonstration stage seen through the store screen; active only while it is open.
+    engine::Ref<engine::Object> _UICamera;
+    /// The cards of the three pages: 10 skins, 8 trail colours, 8 swords.
+    std::vector<engine::Ref<StoreCard>> _skinStoreCard;
+    std::vector<engine::Ref<StoreCard>> _swordTrailStoreCard;
+    std::vector<engine::Ref<StoreCard>> _swordsStoreCard;
+    engine::Ref<engine::UIText> _storePageName;
+    engine::Ref<engine::Object> _scrollPanelSkin;
+    engine::Ref<engine::Object> _scrollPanelSwordTail;
+    engine::Ref<engine::Object> _scrollPanelSword;
+    engine::Ref<engine::Object> _leftBtn;
+    engine::Ref<engine::Object> _rightBtn;
+    /// Marker: something on the current page can be bought.
+    engine::Ref<engine::Object> _warningIcon;
+    engine::Ref<engine::UIImage> _powerFillImage;
+    engine::Ref<engine::UIImage> _speedFillImage;
+    /// Further balance texts that SetMoney keeps equal to `_moneyText` (the store's and the
+    /// dojo's, which cover the heads-up display).
+    std::vector<engine::Ref<engine::UIText>> _moneyTexts;
 
 private:
     /// Shows the result panel `panel` with a pulsing `advertButton` and reveals `leaveButton`
@@ -147,6 +216,25 @@ private:
     /// Pending 2-second reveals of the restart and next buttons.
     engine::Tween _restartReveal;
     engine::Tween _nextReveal;
+
+    // Store-screen state (ui_manager_store.cpp).
+    static void DescribeStore(engine::FieldTable<UIManager>& t);
+    const std::vector<engine::Ref<StoreCard>>& Cards(ShopPage page) const;
+    /// Slides `leaving` to −(x of `arriving`) and `arriving` to (x of `leaving`) in 0.5 s, then
+    /// shows the arrows as given.
+    void Slide(engine::Object& leaving, engine::Object& arriving, ShopPage to, bool leftShown, bool rightShown);
+    void ShowTitle();
+    engine::Ref<StoreCard> _lastCardSkinButtun;
+    engine::Ref<StoreCard> _lastCardSwordTailButtun;
+    engine::Ref<StoreCard> _lastCardSwordButtun;
+    ShopPage _shopPage = ShopPage::Skin;
+    bool _nextClick = true;
+    int _tempRewardSkinIndex = 0;
+    int _tempRewardSwordIndex = 0;
+    int _tempRewardColorIndex = 0;
+    int _tempSkinIndex = 0;
+    int _tempSwordIndex = 0;
+    int _tempColorIndex = 0;
 };
 
 }  // namespace Game

@@ -136,7 +136,9 @@ FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose&
     const auto colorOf = [&](Part part) {
         if (part == Part::Eyes) return kEyeColor;
         const auto slot = static_cast<size_t>(part);
-        if (slot < materials.size()) return materials[slot].color;
+        // An emptied slot (a store silhouette) takes slot 0's colour like a missing one.
+        if (slot < materials.size() && !materials[slot].name.empty()) return materials[slot].color;
+        if (slot < materials.size()) return materials[0].color;
         if (materials.empty()) return engine::Rgba(0.6f, 0.6f, 0.6f, 1);
         return part == Part::Face ? kSkinColor : materials[0].color;
     };

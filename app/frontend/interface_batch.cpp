@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frontend/skin_looks.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 
@@ -161,6 +162,7 @@ const SpriteLook& InterfacePainter::Look(const std::string& sprite) {
 
 void InterfacePainter::AddImage(QuadBatch& batch, const engine::UIImage& image, engine::PixelRect rect,
                                 float scale, ButtonState button) {
+    if (AddSkinPortrait(batch, image.Sprite(), rect, image.DrawColor().a)) return;
     const SpriteLook& look = Look(image.Sprite());
     glm::vec4 color = image.DrawColor();
     if (look.color) color = glm::vec4(*look.color * glm::vec3(image.Tint()), color.a);

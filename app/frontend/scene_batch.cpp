@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/frontend/figure.h"
+#include "app/frontend/skin_looks.h"
 #include "engine/animation/animator.h"
 #include "engine/object/object.h"
 
@@ -124,9 +125,11 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
     static const engine::Pose kRestPose;
     for (const engine::SkinnedMeshRenderer* skinned : registry.SkinnedMeshes()) {
         const auto* animator = dynamic_cast<const engine::Animator*>(skinned->PoseSource());
-        footprints_.push_back(
-            AppendFigure(skinned->transform().LocalToWorld(), animator ? animator->CurrentPose() : kRestPose,
-                         skinned->Materials(), collected_, FigureStyleFor(skinned->MeshId())));
+        const engine::Pose& pose = animator ? animator->CurrentPose() : kRestPose;
+        footprints_.push_back(AppendFigure(skinned->transform().LocalToWorld(), pose, skinned->Materials(),
+                                           collected_, FigureStyleFor(skinned->MeshId())));
+        AppendSkinExtras(skinned->MeshId(), skinned->transform().LocalToWorld(), pose, skinned->Materials(),
+                         collected_);
     }
     Group(collected_, figuresFrom, world_);
     Group(backdropCollected_, backdropCollected_.size(), backdrop_);

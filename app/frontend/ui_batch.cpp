@@ -32,6 +32,11 @@ const glm::vec3 kGrey{0.56f, 0.58f, 0.63f};
 
 // The table documented in ui_batch.h, in the same order.
 const LookRule kLooks[] = {
+    {"storecard raised", {Shape::RoundedRect, 0, Style::Panel, glm::vec3{0.98f, 0.74f, 0.22f}}},
+    {"storebuy coins", {Shape::RoundedRect, 0, Style::Button, glm::vec3{0.3f, 0.74f, 0.3f}}},
+    {"storebuy idle", {Shape::RoundedRect, 0, Style::Button, glm::vec3{0.36f, 0.4f, 0.52f}}},
+    {"storebuy advert", {Shape::RoundedRect, 0, Style::Button, glm::vec3{0.62f, 0.3f, 0.86f}}},
+    {"dojo clicker", {Shape::RoundedRect, 0, Style::Button, glm::vec3{0.96f, 0.62f, 0.16f}}},
     {"emoji dead", IconLook(Icon::FaceDead)},
     {"emoji happy", IconLook(Icon::FaceHappy)},
     {"emoji", IconLook(Icon::FaceWorried)},

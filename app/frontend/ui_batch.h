@@ -23,6 +23,11 @@
 // the world alike):
 //
 //   words              look
+//   storecard raised   card (Style::Panel), colour gold: the raised store card
+//   storebuy coins     raised button, colour green: a coin purchase
+//   storebuy idle      raised button, colour slate: the buy button of a card not raised
+//   storebuy advert    raised button, colour violet: an advert offer
+//   dojo clicker       raised button, colour orange: a dojo clicker
 //   emoji dead         face with crossed-out eyes and a flat mouth
 //   emoji happy        smiling face
 //   emoji              worried face (raised inner brows, small frown)

@@ -451,6 +451,17 @@ TEST_F(GameControllerTest, SkippedAdvertGrantsNothing) {
     EXPECT_EQ(Prefs().GetInt("levelIndex"), 0);
 }
 
+TEST_F(GameControllerTest, AWatchedAdvertThatGrantsNothingIsReported) {
+    Open();
+    for (RewardedAdType type : {RewardedAdType::NONE, RewardedAdType::SKIP_LEVEL}) {
+        log.Clear();
+        ads->ShowRewardedAd(type, CustomAdPlacement::NONE);
+        w.Step(3);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nothing grants it")) << ToString(type);
+    }
+    EXPECT_EQ(game->Money(), 0);
+}
+
 TEST_F(GameControllerTest, RepeatedLevelIsRebuiltWhereThePlayerFinished) {
     Prefs().SetInt("levelIndex", 3);
     Build();

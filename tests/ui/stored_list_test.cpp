@@ -1,0 +1,50 @@
+// The stored lists of card, clicker and item numbers: their compact text, and what a damaged
+// value is refused for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/stored_list.h"
+
+namespace {
+
+TEST(StoredListTest, TextIsCompactJson) {
+    EXPECT_EQ(Game::StoredListText({0, 3, 1}), "[0,3,1]");
+    EXPECT_EQ(Game::StoredListText({}), "[]");
+}
+
+TEST(StoredListTest, ParsesOnlyArraysOfNumbersInRange) {
+    struct Case {
+        const char* text;
+        bool good;
+        std::vector<int> list;
+    };
+    const Case cases[] = {
+        {"[0,3,1]", true, {0, 3, 1}},
+        {"[ 0 , 9 ]", true, {0, 9}},
+        {"[]", true, {}},
+        {"[0,10]", false, {}},       // past the last card
+        {"[0,-1]", false, {}},       // negative
+        {"[0,2.5]", false, {}},      // not an integer
+        {"[0,\"3\"]", false, {}},    // a string
+        {"{\"a\":1}", false, {}},    // not an array
+        {"[0,3", false, {}},         // cut short
+        {"", false, {}},
+        {"[99999999999]", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const auto list = Game::ParseStoredList(c.text, 10, problem);
+        EXPECT_EQ(list.has_value(), c.good) << c.text;
+        if (c.good && list) {
+            EXPECT_EQ(*list, c.list) << c.text;
+        }
+        if (!c.good) {
+            EXPECT_FALSE(problem.empty()) << c.text;
+        }
+    }
+}
+
+}  // namespace
