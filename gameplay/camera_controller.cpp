@@ -1,5 +1,7 @@
 #include "gameplay/camera_controller.h"
 
+#include <cmath>
+
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "gameplay/game_controller.h"
@@ -31,8 +33,24 @@ void CameraController::Start() {
 }
 
 void CameraController::LateUpdate() {
+    glm::vec3 position = transform().Position() - _shakeApplied;
     glm::vec3 target;
-    if (Target(target)) transform().SetPosition(glm::mix(transform().Position(), target, _moveSpeed));
+    if (Target(target)) position = glm::mix(position, target, _moveSpeed);
+    _shakeApplied = glm::vec3(0);
+    const float t = static_cast<float>(world().time().RealTime() - _shakeStart);
+    if (_shakeSeconds > 0 && t < _shakeSeconds) {
+        // Two sines of unrelated frequencies: a jolt that looks random but is the same every run.
+        const float left = _shakeAmplitude * (1 - t / _shakeSeconds);
+        constexpr float kTwoPi = 6.2831853f;
+        _shakeApplied = left * glm::vec3(std::sin(kTwoPi * 23 * t + 0.5f), std::sin(kTwoPi * 17 * t + 2.1f), 0);
+    }
+    transform().SetPosition(position + _shakeApplied);
+}
+
+void CameraController::Shake(float amplitude, float seconds) {
+    _shakeStart = world().time().RealTime();
+    _shakeSeconds = seconds;
+    _shakeAmplitude = amplitude;
 }
 
 void CameraController::ChangeOffset(float x, float y) {

@@ -5,6 +5,9 @@
 // the player plus (offsetX, offsetY, 0), and the camera jumps there. After every frame's
 // updates (LateUpdate) the camera moves `_moveSpeed` of the remaining way to player + offset:
 // the factor applies per frame, so at a lower frame rate the camera lags further behind.
+//
+// A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
+// each frame's easing, so it never changes where the camera is heading.
 
 #include <glm/glm.hpp>
 
@@ -27,6 +30,11 @@ public:
 
     /// Adds the two values (world units) to the offset's x and y, for good.
     void ChangeOffset(float offsetX, float offsetY);
+    /// Shakes the camera in the screen plane for `seconds` of real time, by up to `amplitude`
+    /// world units at first and dying away to nothing. A shake replaces one still running.
+    void Shake(float amplitude, float seconds);
+    /// The shake's displacement of the camera now (world units); zero when still.
+    glm::vec3 ShakeOffset() const { return _shakeApplied; }
 
     /// Camera position relative to the player, world units. The boss duels also shift its x.
     glm::vec3 _offset{0};
@@ -42,6 +50,12 @@ private:
 
     /// The player followed (the game controller's player object).
     engine::Ref<engine::Object> _playerPosition;
+    /// The running shake: its start (real seconds), length and first amplitude; and the
+    /// displacement it added to the camera this frame.
+    double _shakeStart = 0;
+    float _shakeSeconds = 0;
+    float _shakeAmplitude = 0;
+    glm::vec3 _shakeApplied{0};
 };
 
 }  // namespace Game

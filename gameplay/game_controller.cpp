@@ -21,6 +21,8 @@
 #include "services/my_metrics_manager.h"
 #include "services/my_remote_settings.h"
 #include "ui/audio_manager.h"
+#include "ui/lose_reason.h"
+#include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -611,6 +613,8 @@ void RegisterFlowComponents() {
     engine::RegisterComponent<LevelGenerator>("LevelGenerator");
     engine::RegisterComponent<UIManager>("UIManager");
     engine::RegisterComponent<Boss_Slider>("Boss_Slider");
+    engine::RegisterComponent<ScreenFlash>("ScreenFlash");
+    engine::RegisterComponent<LoseReason>("LoseReason");
 }
 
 }  // namespace Game

@@ -212,8 +212,8 @@ private:
     engine::Ref<AdvertisementManager> _advertisementManager;
 };
 
-/// Registers GameController, LevelData, LevelGenerator, UIManager and Boss_Slider under their
-/// own names. Safe to call more than once.
+/// Registers GameController, LevelData, LevelGenerator, UIManager, Boss_Slider, ScreenFlash and
+/// LoseReason under their own names. Safe to call more than once.
 void RegisterFlowComponents();
 
 }  // namespace Game

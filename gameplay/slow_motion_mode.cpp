@@ -67,7 +67,10 @@ void SlowMotionMode::Start() {
             ObjectName());
     }
     _wayPoint.clear();
-    if (game) game->OnGameRestart.Subscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+    if (game) {
+        game->OnGameRestart.Subscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+        game->OnGameStateChanged.Subscribe(this, &SlowMotionMode::OnGameStateChangedHandler);
+    }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &SlowMotionMode::OnMouseTouchedHander);
         input->OnMouseHoldEvent().Subscribe(this, &SlowMotionMode::OnMouseHoldHander);
@@ -87,6 +90,7 @@ void SlowMotionMode::Start() {
 void SlowMotionMode::OnDestroy() {
     if (GameController* game = GameController::Instance()) {
         game->OnGameRestart.Unsubscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+        game->OnGameStateChanged.Unsubscribe(this, &SlowMotionMode::OnGameStateChangedHandler);
     }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Unsubscribe(this, &SlowMotionMode::OnMouseTouchedHander);
@@ -304,6 +308,11 @@ void SlowMotionMode::CollectWayPoints(std::vector<engine::Ref<engine::Object>>& 
                              ObjectName(), i);
         }
     }
+}
+
+void SlowMotionMode::OnGameStateChangedHandler(GameState state) {
+    // Once the run has ended (a death in the zone), nothing waits for the line any more.
+    if (state == GameState::Complete) ShowMarks(false);
 }
 
 void SlowMotionMode::OnGameRestartedHandler() {

@@ -32,6 +32,7 @@
 
 namespace Game {
 
+enum class GameState : int;
 class Enemy;
 class Hostage;
 class PlayerController;
@@ -97,6 +98,7 @@ private:
     void OnMouseHoldHander(AppCore::MouseData data);
     void OnMouseReleasedHander(AppCore::MouseData data);
     void OnGameRestartedHandler();
+    void OnGameStateChangedHandler(GameState state);
     // Starts the stroke, or lets it go on, at the pointer's position now.
     void PlaceAtPointer();
     // Selects the group's enemies and hostage that the segment from `from` to `to` (world
