@@ -6,6 +6,11 @@
 // updates (LateUpdate) the camera moves `_moveSpeed` of the remaining way to player + offset:
 // the factor applies per frame, so at a lower frame rate the camera lags further behind.
 //
+// The eased position is then corrected, where needed, so that the player's whole body stays
+// inside the screen with a margin of kFrameMargin of the screen's width: with a narrow portrait
+// screen, the lag while running left or down a slope would otherwise carry the player over the
+// edge. (Plain easing alone does not promise this; keeping the player seen matters more.)
+//
 // A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
 // each frame's easing, so it never changes where the camera is heading.
 
@@ -44,9 +49,15 @@ public:
     float offsetX = 4;
     float offsetY = 7;
 
+    /// Part of the screen's width the player's body keeps from each edge.
+    static constexpr float kFrameMargin = 0.04f;
+
 private:
     /// Player + offset; false when there is no player (Awake logged it).
     bool Target(glm::vec3& target) const;
+    /// `position` moved (in the screen plane) just enough that the camera placed there shows
+    /// the player's body inside the screen's margins; unchanged without a camera or player.
+    glm::vec3 KeepPlayerInFrame(glm::vec3 position);
 
     /// The player followed (the game controller's player object).
     engine::Ref<engine::Object> _playerPosition;
