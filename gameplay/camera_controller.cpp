@@ -46,7 +46,8 @@ void CameraController::LateUpdate() {
         // Two sines of unrelated frequencies: a jolt that looks random but is the same every run.
         const float left = _shakeAmplitude * (1 - t / _shakeSeconds);
         constexpr float kTwoPi = 6.2831853f;
-        _shakeApplied = left * glm::vec3(std::sin(kTwoPi * 23 * t + 0.5f), std::sin(kTwoPi * 17 * t + 2.1f), 0);
+        _shakeApplied =
+            left * glm::vec3(std::sin(kTwoPi * 23 * t + 0.5f), std::sin(kTwoPi * 17 * t + 2.1f), 0);
     }
     transform().SetPosition(position + _shakeApplied);
 }

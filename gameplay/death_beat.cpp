@@ -39,17 +39,21 @@ const char* CauseText(DeathCause cause) {
 void PlayDeathBeat(DeathCause cause) {
     GameController* game = GameController::Instance();
     if (!game) return;
-    if (CameraController* camera = MainCameraController(*game)) camera->Shake(kDeathShake, kDeathShakeSeconds);
+    if (CameraController* camera = MainCameraController(*game))
+        camera->Shake(kDeathShake, kDeathShakeSeconds);
     UIManager* ui = game->UI();
     if (!ui) return;
-    if (auto* flash = ui->object().GetComponentInChildren<ScreenFlash>(true)) flash->Flash(kDeathFlash, kDeathFlashSeconds);
+    if (auto* flash = ui->object().GetComponentInChildren<ScreenFlash>(true))
+        flash->Flash(kDeathFlash, kDeathFlashSeconds);
     engine::Object* panel = ui->_losePanel.Get();
-    if (auto* reason = panel ? panel->GetComponentInChildren<LoseReason>(true) : nullptr) reason->Show(CauseText(cause));
+    if (auto* reason = panel ? panel->GetComponentInChildren<LoseReason>(true) : nullptr)
+        reason->Show(CauseText(cause));
 }
 
 void PlayCutShake() {
     GameController* game = GameController::Instance();
-    if (CameraController* camera = game ? MainCameraController(*game) : nullptr) camera->Shake(kCutShake, kCutShakeSeconds);
+    if (CameraController* camera = game ? MainCameraController(*game) : nullptr)
+        camera->Shake(kCutShake, kCutShakeSeconds);
 }
 
 }  // namespace Game

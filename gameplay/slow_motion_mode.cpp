@@ -115,7 +115,9 @@ void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
 void SlowMotionMode::ShowMarks(bool waitingForLine) {
     using State = SelectionMark::State;
     ForEachEnemy([&](Enemy& enemy) {
-        const State state = !waitingForLine ? State::Hidden : enemy.IsSelected() ? State::Selected : State::Target;
+        const State state = !waitingForLine      ? State::Hidden
+                            : enemy.IsSelected() ? State::Selected
+                                                 : State::Target;
         SelectionMark::Of(enemy.object()).Show(state);
     });
     if (_hostage) {

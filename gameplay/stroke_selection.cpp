@@ -31,8 +31,9 @@ float ShieldDistance(engine::Physics& physics, const glm::vec3& from, const glm:
     return kUnshielded;
 }
 
-std::vector<CrossedBody> CrossedBodies(engine::Physics& physics, const std::vector<engine::Ref<Enemy>>& enemies,
-                                       Hostage* hostage, const glm::vec3& from, const glm::vec3& to) {
+std::vector<CrossedBody> CrossedBodies(engine::Physics& physics,
+                                       const std::vector<engine::Ref<Enemy>>& enemies, Hostage* hostage,
+                                       const glm::vec3& from, const glm::vec3& to) {
     std::vector<CrossedBody> crossed;
     std::optional<float> shield;
     auto meets = [&](const engine::Collider* body) -> std::optional<float> {
@@ -45,7 +46,8 @@ std::vector<CrossedBody> CrossedBodies(engine::Physics& physics, const std::vect
     };
     for (const engine::Ref<Enemy>& enemy : enemies) {
         if (!enemy || enemy->IsSelected()) continue;
-        if (const auto at = meets(enemy->_enemyCollider.Get())) crossed.push_back({*at, enemy.Get(), nullptr});
+        if (const auto at = meets(enemy->_enemyCollider.Get()))
+            crossed.push_back({*at, enemy.Get(), nullptr});
     }
     if (hostage && !hostage->IsSelected()) {
         if (const auto at = meets(hostage->object().GetComponent<engine::Collider>()))

@@ -34,8 +34,9 @@ struct CrossedBody {
 /// The bodies of `enemies` (those not yet selected, whose body collider is active) and of
 /// `hostage` (when given and not yet selected) that the segment from `from` to `to` (world
 /// units) crosses before any shielding scenery, nearest first.
-std::vector<CrossedBody> CrossedBodies(engine::Physics& physics, const std::vector<engine::Ref<Enemy>>& enemies,
-                                       Hostage* hostage, const glm::vec3& from, const glm::vec3& to);
+std::vector<CrossedBody> CrossedBodies(engine::Physics& physics,
+                                       const std::vector<engine::Ref<Enemy>>& enemies, Hostage* hostage,
+                                       const glm::vec3& from, const glm::vec3& to);
 
 /// World units along the segment to the first shielding collider its ray meets; infinity when
 /// there is none (or the segment has no length).

@@ -42,8 +42,8 @@ Span BodyOnScreen(const engine::Object& player) {
     if (!body || !camera) return span;
     const glm::vec3 centre = player.transform().TransformPoint(body->Center());
     const float r = body->Radius(), half = body->Height() / 2;
-    for (const glm::vec3 corner : {glm::vec3(-r, -half, 0), glm::vec3(r, -half, 0), glm::vec3(-r, half, 0),
-                                   glm::vec3(r, half, 0)}) {
+    for (const glm::vec3 corner :
+         {glm::vec3(-r, -half, 0), glm::vec3(r, -half, 0), glm::vec3(-r, half, 0), glm::vec3(r, half, 0)}) {
         const glm::vec2 p(camera->WorldToScreenPoint(centre + corner));
         span.low = glm::min(span.low, p);
         span.high = glm::max(span.high, p);
@@ -82,7 +82,8 @@ TEST(Framing, ThePlayerStaysFullyInFrameOnEveryLevelAt540By960) {
         game.Step(kFrame);
         if (controller.GameState() != Game::GameState::Play) continue;
         const Span span = BodyOnScreen(*controller.Player());
-        const float clearance = std::min({span.low.x, span.low.y, kWidth - span.high.x, kHeight - span.high.y});
+        const float clearance =
+            std::min({span.low.x, span.low.y, kWidth - span.high.x, kHeight - span.high.y});
         if (clearance < worstClearance) {
             worstClearance = clearance;
             worstLevel = engine::PrefsModule::Store().GetInt("levelIndex");

@@ -304,7 +304,8 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
     EXPECT_EQ(glm::length(CameraShake()), 0.0f) << "the shake is over";
     const Game::PlayerController& ninja = *Player().GetComponent<Game::PlayerController>();
     const glm::vec3 ragdollUp = ninja._playerRagdollRb[0]->transform().Up();
-    EXPECT_LT(ragdollUp.y, 0.5f) << "the ragdoll still stands, tilted only " << glm::degrees(std::acos(ragdollUp.y)) << "°";
+    EXPECT_LT(ragdollUp.y, 0.5f) << "the ragdoll still stands, tilted only "
+                                 << glm::degrees(std::acos(ragdollUp.y)) << "°";
     EXPECT_NEAR(completed_->time - thrown, flightReal, 3 * kFrame)
         << "the shuriken flies " << flight << " s of scaled time";
     EXPECT_EQ(Controller().GameState(), GameState::Complete);
