@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/screen/screen.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/player_controller.h"
 
 namespace Game {
 
@@ -67,11 +68,17 @@ glm::vec3 CameraController::KeepPlayerInFrame(glm::vec3 position) {
     const auto* camera = object().GetComponent<engine::Camera>();
     const auto* screenModule = world().GetModule<engine::Screen>();
     if (!camera || !screenModule || !_playerPosition) return position;
-    // The body as a box in the level plane: the capsule's extent, or two metres of figure.
+    // The body as a box in the level plane: the capsule's extent, or two metres of figure; after
+    // a death the falling ragdoll, which may lie as wide as it stood tall.
     const engine::Transform& player = _playerPosition->transform();
     glm::vec3 centre = player.Position() + glm::vec3(0, 1, 0);
     glm::vec2 half(0.5f, 1.0f);
-    if (const auto* body = _playerPosition->GetComponent<engine::CapsuleCollider>()) {
+    const auto* ninja = _playerPosition->GetComponent<PlayerController>();
+    if (ninja && ninja->_playerRagdollModel && ninja->_playerRagdollModel->ActiveInHierarchy() &&
+        ninja->_playerRagdollBone) {
+        centre = ninja->_playerRagdollBone->transform().Position();
+        half = glm::vec2(1.0f, 1.0f);
+    } else if (const auto* body = _playerPosition->GetComponent<engine::CapsuleCollider>()) {
         centre = player.TransformPoint(body->Center());
         half = glm::vec2(body->Radius(), body->Height() / 2) * glm::vec2(glm::abs(player.LossyScale()));
     }

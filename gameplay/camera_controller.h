@@ -6,10 +6,11 @@
 // updates (LateUpdate) the camera moves `_moveSpeed` of the remaining way to player + offset:
 // the factor applies per frame, so at a lower frame rate the camera lags further behind.
 //
-// The eased position is then corrected, where needed, so that the player's whole body stays
-// inside the screen with a margin of kFrameMargin of the screen's width: with a narrow portrait
-// screen, the lag while running left or down a slope would otherwise carry the player over the
-// edge. (Plain easing alone does not promise this; keeping the player seen matters more.)
+// The eased position is then corrected, where needed, so that the player's whole body (after a
+// death, the ragdoll) stays inside the screen with a margin of kFrameMargin of the screen's
+// width: with a narrow portrait screen, the lag while running left or down a slope would
+// otherwise carry the player over the edge, and the thrown ragdoll would fall out of sight.
+// (Plain easing alone does not promise this; keeping the player seen matters more.)
 //
 // A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
 // each frame's easing, so it never changes where the camera is heading.

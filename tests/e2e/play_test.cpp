@@ -34,6 +34,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
+#include "engine/screen/screen.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/bullet.h"
@@ -304,6 +305,9 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
     EXPECT_EQ(glm::length(CameraShake()), 0.0f) << "the shake is over";
     const Game::PlayerController& ninja = *Player().GetComponent<Game::PlayerController>();
     const glm::vec3 ragdollUp = ninja._playerRagdollRb[0]->transform().Up();
+    const glm::vec2 ragdollOnScreen = OnScreen(ninja._playerRagdollBone->transform().Position());
+    EXPECT_GT(ragdollOnScreen.x, 0) << "the ragdoll fell out of sight";
+    EXPECT_LT(ragdollOnScreen.x, World().GetModule<engine::Screen>()->Size().x) << "the ragdoll fell out of sight";
     EXPECT_LT(ragdollUp.y, 0.5f) << "the ragdoll still stands, tilted only "
                                  << glm::degrees(std::acos(ragdollUp.y)) << "°";
     EXPECT_NEAR(completed_->time - thrown, flightReal, 3 * kFrame)
