@@ -1,6 +1,7 @@
-// Cost of one drawn segment's selection in a slow-motion zone: the ray cast of the segment
-// across every collider of the level (engine::Physics::RaycastAll) and the look at what each hit
-// is, as the zone does it for every new segment of the line. The game is played headless by the
+// Cost of one drawn segment's selection in a slow-motion zone (Game::CrossedBodies, as the zone
+// runs it for every new segment of the line): the exact tests of the segment against the
+// group's bodies and, when it meets one, the ray cast across every collider of the level that
+// finds the scenery shielding it. The game is played headless by the
 // autoplay bot up to the first zone of the busiest level; the segments are those of a stroke
 // through the bodies of the zone's enemies, from one unit before the first to one unit after
 // the last, cut every 0.35 world units (a frame's travel of the bot's finger), cast in turn with
@@ -16,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "gameplay/hostage.h"
 #include "gameplay/slow_motion_mode.h"
+#include "gameplay/stroke_selection.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ struct Segment {
 struct Zone {
     std::unique_ptr<bench::GameRun> run;
     engine::Physics* physics = nullptr;
+    const Game::SlowMotionMode* slow = nullptr;
     int level = -1;
     std::vector<Segment> segments;
     std::string error;
@@ -77,6 +80,7 @@ Zone PlayToZone() {
     while (!run.Watch()->ActiveZone() && run.Frames() < bench::kMaxFrames && !run.Done()) run.Step();
     const Game::SlowMotionMode* slow = run.Watch()->ActiveZone();
     zone.physics = run.World().GetModule<engine::Physics>();
+    zone.slow = slow;
     if (!slow || !zone.physics) {
         zone.error = "the bot found no slow-motion zone";
         return zone;
@@ -104,20 +108,17 @@ void BM_SegmentSelection(benchmark::State& state) {
         return;
     }
     engine::Physics* physics = zone.physics;
+    const Game::SlowMotionMode& slow = *zone.slow;
     size_t next = 0;
-    long hits = 0;
+    long crossed = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const Segment& segment = zone.segments[next];
         next = (next + 1) % zone.segments.size();
-        for (const engine::RaycastHit& hit :
-             physics->RaycastAll(segment.from, segment.direction, segment.length)) {
-            const engine::Object& hitObject = hit.collider->object();
-            const bool enemy = hitObject.GetComponent<Game::Enemy>() != nullptr;
-            const bool hostage = hitObject.GetComponent<Game::Hostage>() != nullptr;
-            ++hits;
-            if (!enemy && !hostage) break;
-        }
+        crossed += static_cast<long>(Game::CrossedBodies(*physics, slow._enemiesList, slow._hostage.Get(),
+                                                         segment.from,
+                                                         segment.from + segment.direction * segment.length)
+                                         .size());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -125,7 +126,7 @@ void BM_SegmentSelection(benchmark::State& state) {
     state.counters["colliders"] =
         static_cast<double>(zone.run->World().FindComponents<engine::Collider>().size());
     state.counters["segments"] = static_cast<double>(zone.segments.size());
-    state.counters["hits_per_segment"] = static_cast<double>(hits) / iterations;
+    state.counters["crossed_per_segment"] = static_cast<double>(crossed) / iterations;
     // Parts per million: a segment takes a tiny share of a frame.
     state.counters["budget_ppm"] = bench::BudgetPercent(seconds * 1000.0 / iterations) * 1e4;
 }

@@ -5,6 +5,15 @@
 // the player plus (offsetX, offsetY, 0), and the camera jumps there. After every frame's
 // updates (LateUpdate) the camera moves `_moveSpeed` of the remaining way to player + offset:
 // the factor applies per frame, so at a lower frame rate the camera lags further behind.
+//
+// The eased position is then corrected, where needed, so that the player's whole body (after a
+// death, the ragdoll) stays inside the screen with a margin of kFrameMargin of the screen's
+// width: with a narrow portrait screen, the lag while running left or down a slope would
+// otherwise carry the player over the edge, and the thrown ragdoll would fall out of sight.
+// (Plain easing alone does not promise this; keeping the player seen matters more.)
+//
+// A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
+// each frame's easing, so it never changes where the camera is heading.
 
 #include <glm/glm.hpp>
 
@@ -27,6 +36,11 @@ public:
 
     /// Adds the two values (world units) to the offset's x and y, for good.
     void ChangeOffset(float offsetX, float offsetY);
+    /// Shakes the camera in the screen plane for `seconds` of real time, by up to `amplitude`
+    /// world units at first and dying away to nothing. A shake replaces one still running.
+    void Shake(float amplitude, float seconds);
+    /// The shake's displacement of the camera now (world units); zero when still.
+    glm::vec3 ShakeOffset() const { return _shakeApplied; }
 
     /// Camera position relative to the player, world units. The boss duels also shift its x.
     glm::vec3 _offset{0};
@@ -36,12 +50,24 @@ public:
     float offsetX = 4;
     float offsetY = 7;
 
+    /// Part of the screen's width the player's body keeps from each edge.
+    static constexpr float kFrameMargin = 0.04f;
+
 private:
     /// Player + offset; false when there is no player (Awake logged it).
     bool Target(glm::vec3& target) const;
+    /// `position` moved (in the screen plane) just enough that the camera placed there shows
+    /// the player's body inside the screen's margins; unchanged without a camera or player.
+    glm::vec3 KeepPlayerInFrame(glm::vec3 position);
 
     /// The player followed (the game controller's player object).
     engine::Ref<engine::Object> _playerPosition;
+    /// The running shake: its start (real seconds), length and first amplitude; and the
+    /// displacement it added to the camera this frame.
+    double _shakeStart = 0;
+    float _shakeSeconds = 0;
+    float _shakeAmplitude = 0;
+    glm::vec3 _shakeApplied{0};
 };
 
 }  // namespace Game

@@ -24,6 +24,8 @@
 #include "services/my_remote_settings.h"
 #include "ui/audio_manager.h"
 #include "ui/rooms_manager.h"
+#include "ui/lose_reason.h"
+#include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -651,6 +653,8 @@ void RegisterFlowComponents() {
     engine::RegisterComponent<LevelGenerator>("LevelGenerator");
     engine::RegisterComponent<UIManager>("UIManager");
     engine::RegisterComponent<Boss_Slider>("Boss_Slider");
+    engine::RegisterComponent<ScreenFlash>("ScreenFlash");
+    engine::RegisterComponent<LoseReason>("LoseReason");
 }
 
 }  // namespace Game

@@ -13,6 +13,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/check_point.h"
+#include "gameplay/death_beat.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_time.h"
 #include "gameplay/hostage.h"
@@ -265,6 +266,7 @@ engine::Routine PlayerController::AfterAttackEnemy(float time, engine::Ref<engin
     if (enemy && enemy->CompareTag("Enemy")) {
         if (Enemy* cut = enemy->GetComponent<Enemy>()) {
             cut->EnemyAttacked();
+            PlayCutShake();
         } else {
             engine::LogError("PlayerController: '{}' is tagged Enemy but has no Enemy", enemy->Name());
         }
@@ -274,6 +276,7 @@ engine::Routine PlayerController::AfterAttackEnemy(float time, engine::Ref<engin
         } else {
             engine::LogError("PlayerController: '{}' is tagged Hostage but has no Hostage", enemy->Name());
         }
+        PlayDeathBeat(DeathCause::CutHostage);
         if (GameController* game = Controller("cutting a hostage")) game->GameOver(false);
         _isAttaking = false;
         SetIsKinematic(true);
@@ -362,6 +365,7 @@ void PlayerController::ResetPlayer() {
 
 void PlayerController::PlayerDeathFromShurilken() {
     if (_playerCollider) _playerCollider->SetTrigger(true);
+    PlayDeathBeat(DeathCause::Shuriken);
     if (GameController* game = Controller("a death by a bullet")) game->GameOver(false);
     if (_playerModel) _playerModel->SetActive(false);
     if (_playerRagdollModel) _playerRagdollModel->SetActive(true);
@@ -378,6 +382,7 @@ engine::Routine PlayerController::PlayerDeath(bool _camera) {
     co_await engine::WaitSeconds{kDelayedDeathSeconds};
     if (!self) co_return;
     if (GameController* game = Controller("a delayed death")) {
+        PlayDeathBeat(DeathCause::Other);
         game->GameOver(false);
         if (!_camera) {
             engine::Object* camera = game->MainCamera();

@@ -39,8 +39,9 @@ void SelectionMark::Awake() {
     halo.transform().SetLocalPosition(kHaloOffset);
     auto& sprite = halo.AddComponent<engine::SpriteRenderer>();
     sprite.SetSprite("circle");
-    sprite.SetEnabled(false);
     halo_ = &sprite;
+    // A mark added to an inactive body wakes when the body does, with the state given meanwhile.
+    Show(state_);
 }
 
 void SelectionMark::LateUpdate() {

@@ -1,14 +1,10 @@
 #include "gameplay/slow_motion_mode.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "core/input_controller.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/segment_query.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/tween/tween.h"
 #include "gameplay/enemy.h"
@@ -18,6 +14,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
 #include "gameplay/selection_mark.h"
+#include "gameplay/stroke_selection.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/tutorial.h"
 
@@ -67,7 +64,10 @@ void SlowMotionMode::Start() {
             ObjectName());
     }
     _wayPoint.clear();
-    if (game) game->OnGameRestart.Subscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+    if (game) {
+        game->OnGameRestart.Subscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+        game->OnGameStateChanged.Subscribe(this, &SlowMotionMode::OnGameStateChangedHandler);
+    }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &SlowMotionMode::OnMouseTouchedHander);
         input->OnMouseHoldEvent().Subscribe(this, &SlowMotionMode::OnMouseHoldHander);
@@ -87,6 +87,7 @@ void SlowMotionMode::Start() {
 void SlowMotionMode::OnDestroy() {
     if (GameController* game = GameController::Instance()) {
         game->OnGameRestart.Unsubscribe(this, &SlowMotionMode::OnGameRestartedHandler);
+        game->OnGameStateChanged.Unsubscribe(this, &SlowMotionMode::OnGameStateChangedHandler);
     }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Unsubscribe(this, &SlowMotionMode::OnMouseTouchedHander);
@@ -114,7 +115,9 @@ void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
 void SlowMotionMode::ShowMarks(bool waitingForLine) {
     using State = SelectionMark::State;
     ForEachEnemy([&](Enemy& enemy) {
-        const State state = !waitingForLine ? State::Hidden : enemy.IsSelected() ? State::Selected : State::Target;
+        const State state = !waitingForLine      ? State::Hidden
+                            : enemy.IsSelected() ? State::Selected
+                                                 : State::Target;
         SelectionMark::Of(enemy.object()).Show(state);
     });
     if (_hostage) {
@@ -180,60 +183,13 @@ void SlowMotionMode::OnMouseHoldHander(AppCore::MouseData data) {
     SelectAlong(from, point);
 }
 
-float SlowMotionMode::ShieldDistance(const glm::vec3& from, const glm::vec3& to) {
-    constexpr float kUnshielded = std::numeric_limits<float>::infinity();
+void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
     auto* physics = world().GetModule<engine::Physics>();
     if (!physics) {
         engine::LogError("SlowMotionMode on \"{}\": there is no physics to cast the line with", ObjectName());
-        return kUnshielded;
+        return;
     }
-    const glm::vec3 segment = to - from;
-    const float length = glm::length(segment);
-    if (!(length > 0)) return kUnshielded;
-    // Triggers are invisible and the characters are what the line is drawn over: only solid
-    // scenery (ground, walls, props) shields.
-    for (const engine::RaycastHit& hit :
-         physics->RaycastAll(from, segment / length, length, engine::kAllLayers, /*hitTriggers=*/false)) {
-        const engine::Object& hitObject = hit.collider->object();
-        if (hitObject.GetComponentInParent<Enemy>() || hitObject.GetComponentInParent<Hostage>() ||
-            hitObject.GetComponentInParent<PlayerController>()) {
-            continue;
-        }
-        return hit.distance;
-    }
-    return kUnshielded;
-}
-
-void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
-    // The group's bodies are tested against the segment's exact shape rather than found by the
-    // ray cast, which misses a body the segment starts inside or on (the previous segment ended
-    // there, or the stroke began there). Scenery the ray meets first still shields them.
-    struct Crossed {
-        float distance = 0;
-        Enemy* enemy = nullptr;
-        Hostage* hostage = nullptr;
-    };
-    std::vector<Crossed> crossed;
-    std::optional<float> shield;
-    auto meets = [&](const engine::Collider* body) -> std::optional<float> {
-        if (!body || !body->IsActiveAndEnabled()) return std::nullopt;
-        const std::optional<float> at = engine::SegmentEntry(*body, from, to);
-        if (!at) return std::nullopt;
-        if (!shield) shield = ShieldDistance(from, to);
-        if (*at > *shield) return std::nullopt;
-        return at;
-    };
-    ForEachEnemy([&](Enemy& enemy) {
-        if (enemy.IsSelected()) return;
-        if (const auto at = meets(enemy._enemyCollider.Get())) crossed.push_back({*at, &enemy, nullptr});
-    });
-    if (_hostage && !_hostage->IsSelected()) {
-        if (const auto at = meets(_hostage->object().GetComponent<engine::Collider>()))
-            crossed.push_back({*at, nullptr, _hostage.Get()});
-    }
-    std::stable_sort(crossed.begin(), crossed.end(),
-                     [](const Crossed& a, const Crossed& b) { return a.distance < b.distance; });
-    for (const Crossed& c : crossed) {
+    for (const CrossedBody& c : CrossedBodies(*physics, _enemiesList, _hostage.Get(), from, to)) {
         if (c.hostage) {
             c.hostage->HostageSelected();
             SelectionMark::Of(c.hostage->object()).Show(SelectionMark::State::Warning);
@@ -304,6 +260,11 @@ void SlowMotionMode::CollectWayPoints(std::vector<engine::Ref<engine::Object>>& 
                              ObjectName(), i);
         }
     }
+}
+
+void SlowMotionMode::OnGameStateChangedHandler(GameState state) {
+    // Once the run has ended (a death in the zone), nothing waits for the line any more.
+    if (state == GameState::Complete) ShowMarks(false);
 }
 
 void SlowMotionMode::OnGameRestartedHandler() {

@@ -32,6 +32,7 @@
 
 namespace Game {
 
+enum class GameState : int;
 class Enemy;
 class Hostage;
 class PlayerController;
@@ -97,14 +98,12 @@ private:
     void OnMouseHoldHander(AppCore::MouseData data);
     void OnMouseReleasedHander(AppCore::MouseData data);
     void OnGameRestartedHandler();
+    void OnGameStateChangedHandler(GameState state);
     // Starts the stroke, or lets it go on, at the pointer's position now.
     void PlaceAtPointer();
     // Selects the group's enemies and hostage that the segment from `from` to `to` (world
-    // units) crosses before any scenery, nearest first.
+    // units) crosses before any scenery, nearest first (stroke_selection.h).
     void SelectAlong(const glm::vec3& from, const glm::vec3& to);
-    // World units along the segment to the first solid scenery the ray meets (colliders of
-    // characters and triggers aside); infinity when there is none.
-    float ShieldDistance(const glm::vec3& from, const glm::vec3& to);
     // Shows each body's selection mark: while the group waits for the line (true), enemies as
     // selected or not yet and a crossed hostage as a warning; otherwise none.
     void ShowMarks(bool waitingForLine);

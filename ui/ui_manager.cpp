@@ -187,7 +187,8 @@ void UIManager::SetLevelImage(int index, const std::string& sprite) {
 
 void UIManager::AppearTap(bool isHide) {
     SetVisible(_tapToContinue, isHide, "_tapToContinue");
-    engine::UIText* text = _tapToContinue ? _tapToContinue->GetComponentInChildren<engine::UIText>(true) : nullptr;
+    engine::UIText* text =
+        _tapToContinue ? _tapToContinue->GetComponentInChildren<engine::UIText>(true) : nullptr;
     if (!text) return;
     // One pulse at a time, from full size; hiding the prompt stops it.
     engine::Transform& t = text->transform();

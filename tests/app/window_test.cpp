@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <stb_image.h>
@@ -45,7 +47,9 @@ double Variance(const Picture& p) {
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_test";
+    // One folder per process: runs of this test from other checkouts may share the temp folder.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("velkaro_window_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();

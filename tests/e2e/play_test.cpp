@@ -33,17 +33,22 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
+#include "engine/screen/screen.h"
+#include "engine/ui/elements.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/bullet.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/check_point.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/setting_looks.h"
+#include "gameplay/selection_mark.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
@@ -52,6 +57,8 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/velkaro_run.h"
 #include "tests/support/wav.h"
+#include "ui/lose_reason.h"
+#include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -255,6 +262,23 @@ protected:
         return states;
     }
 
+    /// Alpha of the flash over the screen now (0 when there is none).
+    float HitFlashAlpha() {
+        const auto* flash = Controller().UI()->object().GetComponentInChildren<Game::ScreenFlash>(true);
+        const auto* image = flash ? flash->object().GetComponent<engine::UIImage>() : nullptr;
+        return image ? image->Color().a : 0;
+    }
+    /// The line the lose panel gives as the reason.
+    std::string LoseReasonLine() {
+        const auto* reason = Controller().UI()->_losePanel->GetComponentInChildren<Game::LoseReason>(true);
+        const auto* text = reason ? reason->object().GetComponent<engine::UIText>() : nullptr;
+        return text ? text->Text() : "(no reason line)";
+    }
+    glm::vec3 CameraShake() {
+        const auto* camera = Controller().MainCamera()->GetComponent<Game::CameraController>();
+        return camera ? camera->ShakeOffset() : glm::vec3(0);
+    }
+
     struct Moment {
         double time = 0;  ///< real seconds
         glm::vec3 player{0};
@@ -300,6 +324,25 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
         flightReal + 2))
         << "no shuriken landed";
     EXPECT_TRUE(stayedSlow) << "the time scale left 0.1 before the hit";
+    // The hit is felt: a flash over the screen and a camera shake at once, the ragdoll tipping
+    // over, and the lose panel saying why.
+    EXPECT_GT(HitFlashAlpha(), 0.3f);
+    EXPECT_GT(glm::length(CameraShake()), 0.0f);
+    EXPECT_EQ(LoseReasonLine(), "hit by a shuriken");
+    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
+        EXPECT_EQ(Game::SelectionMark::Of(enemy->object()).Shown(), Game::SelectionMark::State::Hidden)
+            << "no mark waits for a line after the run ended";
+    }
+    RunFor(1);
+    EXPECT_EQ(HitFlashAlpha(), 0.0f) << "the flash has faded";
+    EXPECT_EQ(glm::length(CameraShake()), 0.0f) << "the shake is over";
+    const Game::PlayerController& ninja = *Player().GetComponent<Game::PlayerController>();
+    const glm::vec3 ragdollUp = ninja._playerRagdollRb[0]->transform().Up();
+    const glm::vec2 ragdollOnScreen = OnScreen(ninja._playerRagdollBone->transform().Position());
+    EXPECT_GT(ragdollOnScreen.x, 0) << "the ragdoll fell out of sight";
+    EXPECT_LT(ragdollOnScreen.x, World().GetModule<engine::Screen>()->Size().x) << "the ragdoll fell out of sight";
+    EXPECT_LT(ragdollUp.y, 0.5f) << "the ragdoll still stands, tilted only "
+                                 << glm::degrees(std::acos(ragdollUp.y)) << "°";
     EXPECT_NEAR(completed_->time - thrown, flightReal, 3 * kFrame)
         << "the shuriken flies " << flight << " s of scaled time";
     EXPECT_EQ(Controller().GameState(), GameState::Complete);
@@ -332,6 +375,7 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
 
     ASSERT_TRUE(Click("RestartButton"));
     EXPECT_EQ(Controller().GameState(), GameState::WaitingInput);
+    EXPECT_EQ(LoseReasonLine(), "") << "the reason goes with the panel";
     EXPECT_TRUE(level) << "the level was rebuilt";
     EXPECT_EQ(World().FindComponents<Game::SlowMotionMode>(), zones);
     const glm::vec3 restart = Player().transform().Position();
@@ -397,6 +441,7 @@ TEST_F(PlayTest, AScriptedLineThroughEveryEnemySelectsThemAllWhereverItsPointsFa
             EXPECT_TRUE(enemy->IsSelected()) << enemy->ObjectName() << " was crossed but not selected";
         }
         ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1)) << "no dash";
+        EXPECT_TRUE(RunUntil([&] { return glm::length(CameraShake()) > 0; }, 3)) << "a cut shakes the camera";
     }
     RunFor(3);
     EXPECT_TRUE(Progressions("Fail").empty()) << "a shuriken killed the ninja";
@@ -451,6 +496,7 @@ TEST_F(PlayTest, ALineAcrossTheHostageKillsHerAndLosesTheLevel) {
     EXPECT_EQ(hostage._emoji->Sprite(), hostage._enmojis[2].name) << "the dead emoji";
     EXPECT_TRUE(Shown(Controller().UI()->_losePanel));
     EXPECT_FALSE(Shown(Controller().UI()->_winPanel));
+    EXPECT_EQ(LoseReasonLine(), "you cut the hostage");
 
     const std::string level = std::to_string(hostageLevel + 1);
     EXPECT_FALSE(TraceLines("zone").back()["hostage"].is_null());

@@ -36,19 +36,23 @@ TEST_F(PhysicsTest, SegmentEntryOfAnUprightCapsuleCountsSegmentsThatStartInsideO
     capsule.SetHeight(1.8f);
     capsule.SetCenter({0, 0.9f, 0});
 
-    ExpectEntries(capsule, {
-        {"ends inside, starting just outside", {3.14f, 2.4f, 0}, {3.46f, 2.4f, 0}, 0.01f},
-        {"starts inside", {3.46f, 2.4f, 0}, {3.78f, 2.4f, 0}, 0.0f},
-        {"starts on the surface", {3.15f, 2.4f, 0}, {3.3f, 2.4f, 0}, 0.0f},
-        {"passes right through", {2, 2.4f, 0}, {5, 2.4f, 0}, 1.15f},
-        {"crosses from the right", {5, 2.4f, 0}, {2, 2.4f, 0}, 1.15f},
-        {"stops short", {2, 2.4f, 0}, {3.1f, 2.4f, 0}, std::nullopt},
-        {"through the round top", {3, 3.2f, 0}, {4, 3.2f, 0}, 0.5f - std::sqrt(0.35f * 0.35f - 0.25f * 0.25f)},
-        {"above the top", {3, 3.36f, 0}, {4, 3.36f, 0}, std::nullopt},
-        {"down the axis from above", {3.5f, 4, 0}, {3.5f, 2, 0}, 4 - 3.3f},
-        {"a point inside", {3.5f, 2, 0}, {3.5f, 2, 0}, 0.0f},
-        {"a point outside", {2, 2, 0}, {2, 2, 0}, std::nullopt},
-    });
+    ExpectEntries(capsule,
+                  {
+                      {"ends inside, starting just outside", {3.14f, 2.4f, 0}, {3.46f, 2.4f, 0}, 0.01f},
+                      {"starts inside", {3.46f, 2.4f, 0}, {3.78f, 2.4f, 0}, 0.0f},
+                      {"starts on the surface", {3.15f, 2.4f, 0}, {3.3f, 2.4f, 0}, 0.0f},
+                      {"passes right through", {2, 2.4f, 0}, {5, 2.4f, 0}, 1.15f},
+                      {"crosses from the right", {5, 2.4f, 0}, {2, 2.4f, 0}, 1.15f},
+                      {"stops short", {2, 2.4f, 0}, {3.1f, 2.4f, 0}, std::nullopt},
+                      {"through the round top",
+                       {3, 3.2f, 0},
+                       {4, 3.2f, 0},
+                       0.5f - std::sqrt(0.35f * 0.35f - 0.25f * 0.25f)},
+                      {"above the top", {3, 3.36f, 0}, {4, 3.36f, 0}, std::nullopt},
+                      {"down the axis from above", {3.5f, 4, 0}, {3.5f, 2, 0}, 4 - 3.3f},
+                      {"a point inside", {3.5f, 2, 0}, {3.5f, 2, 0}, 0.0f},
+                      {"a point outside", {2, 2, 0}, {2, 2, 0}, std::nullopt},
+                  });
 }
 
 TEST_F(PhysicsTest, SegmentEntryFollowsRotationAndLossyScale) {
@@ -61,10 +65,13 @@ TEST_F(PhysicsTest, SegmentEntryFollowsRotationAndLossyScale) {
     // Its long axis runs along (1, 1) with half length 1; across it the half width is 0.5.
     const float halfDiagonal = std::sqrt(2.0f);
     ExpectEntries(box, {
-        {"along the long axis", {-2, -2, 0}, {0, 0, 0}, 2 * halfDiagonal - 1},
-        {"across the middle", {1, -1, 0}, {-1, 1, 0}, halfDiagonal - 0.5f},
-        {"beside the tip, where the unturned box would be", {0.9f, -0.2f, 0}, {0.9f, -0.9f, 0}, std::nullopt},
-    });
+                           {"along the long axis", {-2, -2, 0}, {0, 0, 0}, 2 * halfDiagonal - 1},
+                           {"across the middle", {1, -1, 0}, {-1, 1, 0}, halfDiagonal - 0.5f},
+                           {"beside the tip, where the unturned box would be",
+                            {0.9f, -0.2f, 0},
+                            {0.9f, -0.9f, 0},
+                            std::nullopt},
+                       });
 
     // A capsule lying along x on a parent scaled by 2: radius 0.5 → 1, length 3 → 6.
     engine::Object& parent = world.CreateObject("Parent");
@@ -75,10 +82,10 @@ TEST_F(PhysicsTest, SegmentEntryFollowsRotationAndLossyScale) {
     capsule.SetDirection(0);
     capsule.SetHeight(3);
     ExpectEntries(capsule, {
-        {"from its end", {-5, 10, 0}, {0, 10, 0}, 2.0f},
-        {"down through the side", {2, 13, 0}, {2, 9, 0}, 2.0f},
-        {"past the end", {3.5f, 13, 0}, {3.5f, 7, 0}, std::nullopt},
-    });
+                               {"from its end", {-5, 10, 0}, {0, 10, 0}, 2.0f},
+                               {"down through the side", {2, 13, 0}, {2, 9, 0}, 2.0f},
+                               {"past the end", {3.5f, 13, 0}, {3.5f, 7, 0}, std::nullopt},
+                           });
 
     auto& ball = log.AddComponent<engine::SphereCollider>();
     ball.SetRadius(0.25f);

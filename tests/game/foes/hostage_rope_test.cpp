@@ -18,7 +18,8 @@ protected:
     /// Rope meshes on her that are drawn now (the template's rope pieces are named "...Rope").
     int RopesDrawn() const {
         int drawn = 0;
-        for (const engine::MeshRenderer* mesh : hostage.object().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        for (const engine::MeshRenderer* mesh :
+             hostage.object().GetComponentsInChildren<engine::MeshRenderer>(true)) {
             drawn += mesh->ObjectName().find("Rope") != std::string::npos && mesh->IsActiveAndEnabled();
         }
         return drawn;

@@ -56,6 +56,26 @@ TEST_F(CameraTest, TheCameraFollowsTheRunningPlayer) {
     EXPECT_NEAR(behind.y, 0, 0.05f);
 }
 
+TEST_F(CameraTest, AShakeJoltsTheCameraBrieflyAndLeavesItsPathAsItWas) {
+    player->transform().SetPosition({0, 0, 0});
+    CameraController& camera = PlaceCamera({0, 2, -20});
+    Step(200);
+    const glm::vec3 resting = CameraPosition();
+
+    camera.Shake(0.3f, 0.4f);
+    float largest = 0;
+    for (int frame = 0; frame < test_support::FramesIn(0.4f); ++frame) {
+        Step();
+        const glm::vec3 off = CameraPosition() - resting;
+        EXPECT_EQ(off.z, 0) << "the shake stays in the screen plane";
+        EXPECT_LE(glm::length(off), 0.3f * std::sqrt(2.0f) + 1e-4f);
+        largest = std::max(largest, glm::length(off));
+    }
+    EXPECT_GT(largest, 0.1f) << "the shake is felt";
+    Step(2);
+    EXPECT_LT(glm::length(CameraPosition() - resting), 1e-4f) << "the camera is back on its path";
+}
+
 // (value, first key, second key) of the trail gradient; alpha stays as the renderer had it.
 class TrailColorTest : public PlayerTest,
                        public ::testing::WithParamInterface<std::tuple<int, glm::vec3, glm::vec3>> {};

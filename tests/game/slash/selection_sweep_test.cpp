@@ -20,7 +20,8 @@ constexpr float kBodyHeight = 1.8f;
 constexpr float kPlayerX = -2.0f;
 constexpr float kStrokeEndX = 7.0f;
 
-class SelectionSweepTest : public SlashTest, public testing::WithParamInterface<std::tuple<float, float, float>> {
+class SelectionSweepTest : public SlashTest,
+                           public testing::WithParamInterface<std::tuple<float, float, float>> {
 protected:
     SelectionSweepTest() {
         engine::Object& zoneObject = ZoneObject(kPlayerX);

@@ -52,7 +52,8 @@ TEST_F(SlowMotionTest, EnteringSlowsTimeAndTheEnemiesThrowHalfARealSecondLater) 
 TEST_F(SlowMotionTest, ALineAcrossTheGroupLaunchesTheDashAfterThreeTenthsOfARealSecond) {
     using Mark = SelectionMark::State;
     const auto marks = [&] {
-        return std::pair(SelectionMark::Of(first->object()).Shown(), SelectionMark::Of(second->object()).Shown());
+        return std::pair(SelectionMark::Of(first->object()).Shown(),
+                         SelectionMark::Of(second->object()).Shown());
     };
     EXPECT_EQ(marks(), std::pair(Mark::Hidden, Mark::Hidden));
     EnterZone(-5);
