@@ -3,7 +3,8 @@
 //
 // BM_LevelFrames plays up to a level (untimed) and then times every frame of that level from
 // the frame after its build to the frame of the win: cut pieces, ragdolls and bullets included.
-// It runs for a typical level and for the busiest one (see bench::PickLevel). Frame costs are in
+// It runs for a typical level and for the busiest one (see bench::PickLevel), and
+// BM_DuelFrames for each of the three boss duels. Frame costs are in
 // microseconds and in percent of the 16.7 ms frame budget of 60 Hz; realtime_x is how many times
 // faster than real time the level ran; build_ms is the frame that built the level (for the first
 // level it also built the game scene).
@@ -64,12 +65,8 @@ LevelPlay PlayLevel(int level) {
     return play;
 }
 
-void BM_LevelFrames(benchmark::State& state, bench::LevelPick pick) {
-    const int level = bench::PickLevel(pick);
-    if (level < 0) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
+// Times the frames of level `level` (counted from 0) into `state`.
+void TimeLevelFrames(benchmark::State& state, int level) {
     for (auto _ : state) {
         const std::optional<LevelPlay> play = bench::InChild<LevelPlay>([level] { return PlayLevel(level); });
         if (!play || !play->error.Empty()) {
@@ -94,6 +91,15 @@ void BM_LevelFrames(benchmark::State& state, bench::LevelPick pick) {
         state.counters["build_pct"] = bench::BudgetPercent(play->buildMs);
     }
 }
+
+void BM_LevelFrames(benchmark::State& state, bench::LevelPick pick) {
+    const int level = bench::PickLevel(pick);
+    if (level < 0) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    TimeLevelFrames(state, level);
+}
 BENCHMARK_CAPTURE(BM_LevelFrames, typical, bench::LevelPick::Typical)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -102,6 +108,14 @@ BENCHMARK_CAPTURE(BM_LevelFrames, busiest, bench::LevelPick::Busiest)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// The boss duels: the Sensei (level 9), the angry ninja (19) and the winter boss (29).
+void BM_DuelFrames(benchmark::State& state, int level) {
+    TimeLevelFrames(state, level);
+}
+BENCHMARK_CAPTURE(BM_DuelFrames, sensei, 9)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_DuelFrames, angry_ninja, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_DuelFrames, winter_boss, 29)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 constexpr int kBuildRounds = 5;
 

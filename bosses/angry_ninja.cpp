@@ -190,7 +190,7 @@ engine::Routine AngryNinja::MoveSai(engine::Ref<engine::Object> _sai, Direction 
     if (rb) rb->SetKinematic(false);
     _sai->SetParent(nullptr, true);
     const glm::vec3 from = blade ? blade->transform().Position() : _sai->transform().Position();
-    const glm::vec3 to = _player ? _player->transform().Position() + glm::vec3(0, 0.9f, 0) : from;
+    const glm::vec3 to = _player ? _player->transform().Position() : from;
     if (rb) rb->AddForce(kSaiForce * (to - from));
     const int d = std::clamp(static_cast<int>(_dir), 0, 8);
     if (blade) blade->transform().SetLocalEulerAngles(isRightArm ? kRightBlade[d] : kLeftBlade[d]);

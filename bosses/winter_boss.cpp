@@ -24,8 +24,6 @@ constexpr float kShurikenLife = 5.0f;
 constexpr float kSwordWindUp = 0.5f;
 constexpr float kSwordSwing = 0.25f;
 constexpr float kKillEnd = 2.0f;
-/// Where a thrown shuriken aims: the middle of the player's body above its feet.
-constexpr glm::vec3 kBodyCentre{0, 0.9f, 0};
 
 }  // namespace
 
@@ -92,7 +90,7 @@ engine::Routine WinterBoss::MoveSuriken() {
     _shuriken = shuriken;
     if (auto* rb = shuriken->GetComponent<engine::Rigidbody>()) {
         rb->SetKinematic(false);
-        const glm::vec3 target = _player ? _player->transform().Position() + kBodyCentre : shuriken->transform().Position();
+        const glm::vec3 target = _player ? _player->transform().Position() : shuriken->transform().Position();
         rb->AddForce(kShurikenForce * (target - shuriken->transform().Position()));
     }
     world().Destroy(*shuriken, kShurikenLife);

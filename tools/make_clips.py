@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the animation clips of the player, the enemies and the hostage into assets/Animations/.
+"""Writes the animation clips of the player, the enemies, the hostage and the bosses into assets/Animations/.
 
     tools/make_clips.py              writes every clip into assets/Animations/
     tools/make_clips.py --out DIR    writes them into DIR instead
@@ -812,12 +812,194 @@ def hostage_death():
     return clip
 
 
+# --- the bosses (they face the player as the enemies do) ---------------------------------------------
+
+def flip(file, name, length, crouch, tuck, land):
+    """A somersault over `length` seconds: down into `crouch`, one turn tucked in the air
+    (the hips rising and falling), down into `land`."""
+    clip = Clip(file, name, length)
+    clip.key(0, planted(crouch))
+    for i, (turn, rise) in enumerate([(70, 0.5), (160, 0.8), (250, 0.8), (320, 0.5)]):
+        clip.key(length * (0.18 + 0.14 * i), pose(tuck, hips=(turn, 0, 0), pos=(0, rise, 0.05)))
+    clip.key(length * 0.82, planted(pose(land, hips=(360, 0, 0))))
+    clip.key(length, planted(pose(land, hips=(360, 0, 0), spine=(12, 0, 0))))
+    return clip
+
+
+def recoil(file, name, length, stand, struck):
+    """Struck: thrown back into `struck` at once, then standing again."""
+    clip = Clip(file, name, length)
+    return clip.key(0, planted(stand)).key(length * 0.2, planted(struck)).key(length, planted(stand))
+
+
+def fall(file, name, length, stand, struck, down):
+    """The last blow: struck, the knees give, down on the ground and still."""
+    kneel = pose(struck, leg("L", -70, 110, foot=30), leg("R", -10, 110, foot=60), spine=(30, 0, 0),
+                 head=(-10, 0, 0))
+    clip = Clip(file, name, length)
+    clip.key(0, planted(stand)).key(length * 0.12, planted(struck)).key(length * 0.4, planted(kneel))
+    return clip.key(length * 0.75, down).key(length, pose(down, head=(10, 24, 0)))
+
+
+# The Sensei: an old master, upright, hands clasped behind the back until it fights.
+SENSEI_STAND = pose(leg("L", -8, 10, spread=4), leg("R", 6, 8, spread=4),
+                    spine=(10, 0, 0), chest=(6, 0, 0), head=(-14, 0, 0),
+                    upperArmR=(30, 0, 10), forearmR=(-80, -30, 0), upperArmL=(30, 0, -10), forearmL=(-80, 30, 0))
+SENSEI_GUARD = pose(leg("L", -34, 40, spread=6), leg("R", 20, 30, spread=6), spine=(14, 0, 0), head=(-16, 0, 0),
+                    upperArmR=(-70, 0, 10), forearmR=(-40, 0, 0), handR=(-30, 0, 0),
+                    upperArmL=(-40, 0, -10), forearmL=(-90, 0, 0))
+SENSEI_STRUCK = pose(leg("L", -14, 24), leg("R", 12, 20), spine=(-16, 0, 0), chest=(-10, 0, 0), head=(-26, 0, 0),
+                     upperArmR=(-60, 0, 40), forearmR=(-30, 0, 0), upperArmL=(-50, 0, -40), forearmL=(-30, 0, 0))
+SENSEI_DOWN = pose(leg("L", -30, 40, foot=20), leg("R", -10, 20, foot=20), hips=(-88, 0, 0), spine=(-4, 0, 0),
+                   head=(16, 0, 0), upperArmR=(-10, 0, 80), forearmR=(-20, 0, 0),
+                   upperArmL=(-20, 0, -80), forearmL=(-10, 0, 0), pos=(0, -0.78, -0.3))
+
+
+def sensei_idle():
+    clip = Clip("Sensei_Idle", "Idle", 3.0, loop=True)
+    return clip.key(0, planted(SENSEI_STAND)).key(1.5, planted(pose(SENSEI_STAND, spine=(7, 0, 0), head=(-8, 8, 0))))
+
+
+def sensei_run():
+    # Running low with the striking hand held ready in front.
+    clip = Clip("Sensei_Run", "Run", 0.6, loop=True)
+    for i in range(8):
+        phase = i / 8
+        swing = math.cos(2 * math.pi * phase)
+        p = pose(run_leg("L", phase), run_leg("R", phase + 0.5), spine=(22, -4 * swing, 0), head=(-24, 0, 0),
+                 upperArmR=(-60, 0, 10), forearmR=(-50, 0, 0), handR=(-30, 0, 0),
+                 upperArmL=(-10 + 40 * swing, 0, -8), forearmL=(-80, 0, 0))
+        clip.key(0.6 * phase, planted(p, {0: 0.0, 1: -0.02, 2: 0.0, 3: 0.05}[i % 4]))
+    return clip
+
+
+def sensei_salto():
+    tuck = pose(leg("L", -120, 130, foot=20), leg("R", -116, 134, foot=20), spine=(36, 0, 0), head=(10, 0, 0),
+                upperArmR=(-60, 0, 10), forearmR=(-90, 0, 0), upperArmL=(-60, 0, -10), forearmL=(-90, 0, 0))
+    crouch = pose(SENSEI_GUARD, leg("L", -56, 90), leg("R", -40, 84), spine=(30, 0, 0))
+    return flip("Sensei_Salto", "Salto", 1.0, crouch, tuck, pose(crouch, spine=(24, 0, 0)))
+
+
+def sensei_attack():
+    # A step in and an open-palm strike straight from the shoulder.
+    strike = pose(leg("L", -50, 40, spread=6), leg("R", 30, 20, spread=6), spine=(20, 0, 0), chest=(0, -24, 0),
+                  head=(-20, 20, 0), upperArmR=(-90, 0, 0), forearmR=(-4, 0, 0), handR=(-60, 0, 0),
+                  upperArmL=(30, 0, -20), forearmL=(-90, 0, 0))
+    clip = Clip("Sensei_Attack", "Attack", 0.6)
+    clip.key(0, planted(SENSEI_GUARD)).key(0.18, planted(pose(SENSEI_GUARD, chest=(0, 30, 0), upperArmR=(-40, 0, 30))))
+    return clip.key(0.3, planted(strike)).key(0.45, planted(strike)).key(0.6, planted(SENSEI_GUARD))
+
+
+def sensei_getting_hit():
+    return recoil("Sensei_GettingHit", "GettingHit", 0.5, SENSEI_GUARD, SENSEI_STRUCK)
+
+
+def sensei_dying():
+    return fall("Sensei_Dying", "Dying", 1.2, SENSEI_GUARD, SENSEI_STRUCK, SENSEI_DOWN)
+
+
+# The angry ninja: crouched low, a sai in each hand held point forward.
+NINJA_GUARD = pose(leg("L", -50, 70, spread=8), leg("R", 26, 50, spread=8), spine=(24, 0, 0), head=(-26, 0, 0),
+                   upperArmR=(-70, 0, 20), forearmR=(-50, 0, 0), handR=(-20, 0, 0),
+                   upperArmL=(-80, 0, -20), forearmL=(-40, 0, 0), handL=(-20, 0, 0))
+NINJA_STRUCK = pose(SENSEI_STRUCK, upperArmR=(-70, 0, 50), upperArmL=(-70, 0, -50))
+
+
+def angry_ninja_idle():
+    clip = Clip("AngryNinja_Idle", "Idle", 1.2, loop=True)
+    low = pose(NINJA_GUARD, leg("L", -56, 80, spread=8), leg("R", 30, 58, spread=8), spine=(28, 0, 0))
+    return clip.key(0, planted(NINJA_GUARD)).key(0.6, planted(low))
+
+
+def angry_ninja_throw():
+    # The arm flung forward from behind the head, the sai leaving the hand.
+    wind = pose(NINJA_GUARD, chest=(0, 40, 0), upperArmR=(-170, 0, 30), forearmR=(-100, 0, 0))
+    release = pose(NINJA_GUARD, leg("L", -56, 50, spread=8), spine=(30, 0, 0), chest=(0, -30, 0),
+                   upperArmR=(-100, 0, -10), forearmR=(-10, 0, 0))
+    clip = Clip("AngryNinja_Throw", "Throw", 0.6)
+    clip.key(0, planted(NINJA_GUARD)).key(0.25, planted(wind)).key(0.4, planted(release))
+    return clip.key(0.6, planted(NINJA_GUARD))
+
+
+def angry_ninja_strike():
+    # Both sais thrust forward in a lunge.
+    lunge = pose(leg("L", -80, 60, spread=6), leg("R", 40, 20, spread=6), spine=(34, 0, 0), head=(-30, 0, 0),
+                 upperArmR=(-95, 0, 6), forearmR=(-4, 0, 0), upperArmL=(-95, 0, -6), forearmL=(-4, 0, 0),
+                 pos=(0, 0, 0.3))
+    clip = Clip("AngryNinja_Strike", "Strike", 0.7)
+    clip.key(0, planted(NINJA_GUARD)).key(0.3, planted(pose(NINJA_GUARD, upperArmR=(-40, 0, 30), upperArmL=(-40, 0, -30))))
+    return clip.key(0.45, planted(lunge)).key(0.55, planted(lunge)).key(0.7, planted(NINJA_GUARD))
+
+
+def angry_ninja_jump():
+    tuck = pose(leg("L", -124, 136, foot=20), leg("R", -118, 138, foot=20), spine=(40, 0, 0), head=(10, 0, 0),
+                upperArmR=(-50, 0, 20), forearmR=(-60, 0, 0), upperArmL=(-50, 0, -20), forearmL=(-60, 0, 0))
+    return flip("AngryNinja_Jump", "Jump", 1.0, NINJA_GUARD, tuck, NINJA_GUARD)
+
+
+def angry_ninja_hited():
+    return recoil("AngryNinja_Hited", "Hited", 0.5, NINJA_GUARD, NINJA_STRUCK)
+
+
+def angry_ninja_death():
+    return fall("AngryNinja_Death", "Death", 1.2, NINJA_GUARD, NINJA_STRUCK, SENSEI_DOWN)
+
+
+# The winter samurai: a wide, heavy stance, the great sword upright in both hands.
+SAMURAI_GUARD = pose(leg("L", -30, 36, spread=12), leg("R", 22, 30, spread=12), spine=(6, 0, 0), head=(-8, 0, 0),
+                     upperArmR=(-40, 0, 14), forearmR=(-70, 0, 0), handR=(-40, 0, 0),
+                     upperArmL=(-44, 0, -26), forearmL=(-70, 0, 0))
+SAMURAI_STRUCK = pose(SAMURAI_GUARD, spine=(-12, 0, 0), head=(-20, 0, 0), upperArmL=(-30, 0, -50))
+SAMURAI_DOWN = pose(leg("L", -90, 120, foot=40, spread=10), leg("R", -20, 130, foot=70, spread=10),
+                    spine=(50, 0, 0), head=(30, 0, 0), upperArmR=(-20, 0, 30), forearmR=(-20, 0, 0),
+                    upperArmL=(-10, 0, -30), forearmL=(-20, 0, 0), pos=(0, -0.5, 0.2))
+
+
+def winter_boss_idle():
+    clip = Clip("WinterBoss_Idle", "Idle", 2.4, loop=True)
+    return clip.key(0, planted(SAMURAI_GUARD)).key(1.2, planted(pose(SAMURAI_GUARD, spine=(3, 0, 0), head=(-4, 0, 0))))
+
+
+def winter_throw(file, name, arm_x):
+    # The free hand flicks a shuriken; `arm_x` is where the arm points when it lets go.
+    wind = pose(SAMURAI_GUARD, chest=(0, 30, 0), upperArmL=(-150, 0, -40), forearmL=(-90, 0, 0))
+    release = pose(SAMURAI_GUARD, chest=(0, -20, 0), upperArmL=(arm_x, 0, -10), forearmL=(-6, 0, 0))
+    clip = Clip(file, name, 0.7)
+    clip.key(0, planted(SAMURAI_GUARD)).key(0.2, planted(wind)).key(0.35, planted(release))
+    return clip.key(0.7, planted(SAMURAI_GUARD))
+
+
+def winter_boss_sword_attack():
+    # The great sword raised over the head, then brought down in one heavy cut.
+    raised = pose(SAMURAI_GUARD, spine=(-6, 0, 0), upperArmR=(-170, 0, 10), forearmR=(-40, 0, 0), handR=(-20, 0, 0),
+                  upperArmL=(-170, 0, -10), forearmL=(-40, 0, 0))
+    cut = pose(leg("L", -60, 50, spread=12), leg("R", 30, 30, spread=12), spine=(40, 0, 0), head=(-30, 0, 0),
+               upperArmR=(-60, 0, 4), forearmR=(-4, 0, 0), handR=(30, 0, 0),
+               upperArmL=(-60, 0, -4), forearmL=(-4, 0, 0))
+    clip = Clip("WinterBoss_SwordAttack", "SwordAttack", 0.9)
+    clip.key(0, planted(SAMURAI_GUARD)).key(0.35, planted(raised)).key(0.5, planted(cut))
+    return clip.key(0.7, planted(cut)).key(0.9, planted(SAMURAI_GUARD))
+
+
+def winter_boss_get_hit():
+    return recoil("WinterBoss_GetHit", "GetHit", 0.5, SAMURAI_GUARD, SAMURAI_STRUCK)
+
+
+def winter_boss_death():
+    return fall("WinterBoss_Death", "Death", 1.4, SAMURAI_GUARD, SAMURAI_STRUCK, SAMURAI_DOWN)
+
+
 CLIPS = [player_idle, player_run, player_path_dash, player_path_sweep, player_path_raised,
          player_combo_first, player_combo_second, player_combo_third, player_from_top,
          player_single_first, player_single_second, player_single_third, player_salto, player_death,
          enemy_idle, enemy_stance, lambda: enemy_aim("Enemy_Aim", "Aim", 0),
          lambda: enemy_aim("Enemy_AimBack", "AimBack", 180), enemy_throw, enemy_attack,
-         hostage_tied, hostage_free, hostage_death]
+         hostage_tied, hostage_free, hostage_death,
+         sensei_idle, sensei_run, sensei_salto, sensei_attack, sensei_getting_hit, sensei_dying,
+         angry_ninja_idle, angry_ninja_throw, angry_ninja_strike, angry_ninja_jump, angry_ninja_hited,
+         angry_ninja_death, winter_boss_idle, lambda: winter_throw("WinterBoss_Throw", "Throw", -90),
+         lambda: winter_throw("WinterBoss_ThrowUp", "ThrowUp", -140), winter_boss_sword_attack,
+         winter_boss_get_hit, winter_boss_death]
 
 
 def main():

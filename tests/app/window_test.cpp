@@ -43,6 +43,16 @@ double Variance(const Picture& p) {
     return squares / n - (sum / n) * (sum / n);
 }
 
+std::string ReadText(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 // The game as a player sees it, through the bot: one picture while the ninja runs and one in
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
@@ -97,6 +107,51 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     for (size_t i = 0; i < a.rgb.size(); i += 3)
         changed += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1];
     EXPECT_GT(changed, a.rgb.size() / 3 / 100) << "less than 1 % of the pixels differ";
+}
+
+// Pixels of the duel arrow's red below the top quarter of the picture, where the interface's
+// bars are.
+size_t ArrowRedPixels(const Picture& p) {
+    size_t n = 0;
+    for (int y = p.height / 4; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+            n += c[0] > 180 && c[1] < 80 && c[2] < 80;
+        }
+    }
+    return n;
+}
+
+// The Sensei duel in the window, the bot playing: while it runs in there is no arrow; in the
+// first exchange's swipe window the red arrow is up.
+TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_duel_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string running = (dir / "running.png").string(), duel = (dir / "duel.png").string();
+    const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
+    // Level 9 as the game leaves it after winning level 8: where level 8's finish stands.
+    const std::string prefs = "python3 '" VELKARO_TOOLS_DIR "/set_prefs.py' '" + (dir / "data").string() +
+                              "' levelIndex=int:9 posPlayerX=float:888.5 posPlayerY=float:-53.4 >/dev/null";
+    ASSERT_EQ(std::system(prefs.c_str()), 0);
+    constexpr double kRunningAt = 1.0, kDuelAt = 4.1;
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+        std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 5 --data-dir '" + (dir / "data").string() +
+        "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
+        " --screenshot '" + duel + "' --at " + std::to_string(kDuelAt) + " >'" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = ReadText(log);
+    ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
+    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_NE(ReadText(trace).find("\"kind\":\"duel\""), std::string::npos) << "the first exchange was answered";
+
+    const Picture a = Load(running), b = Load(duel);
+    ASSERT_FALSE(a.rgb.empty()) << output;
+    ASSERT_FALSE(b.rgb.empty()) << output;
+    EXPECT_LT(ArrowRedPixels(a), 100u) << "no arrow before the duel";
+    EXPECT_GT(ArrowRedPixels(b), ArrowRedPixels(a) + 300) << "the red arrow is up in the swipe window";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Each boss level played whole: the autoplay bot beats its boss from the start of the level,
-// reading the arrows off the screen, and a player who taps to start and draws nothing loses to
-// the boss within a minute.
+// reading the arrows off the screen (and, from a fresh install, wins the nine levels before the
+// Sensei and then the Sensei), and a player who taps to start and draws nothing loses to the
+// boss within a minute.
 
 #include "tests/game/duels/duel_fixture.h"
 
@@ -58,6 +59,27 @@ TEST_P(BossRunTest, DrawingNothingLosesToTheBossWithinAMinute) {
     const std::vector<Json> duels = TraceLines("duel");
     ASSERT_EQ(duels.size(), 1u);
     EXPECT_TRUE(duels[0]["drawn"].is_null());
+}
+
+TEST_F(DuelTest, FromAFreshInstallTheBotWinsTenLevelsTheTenthAgainstTheSensei) {
+    ASSERT_NO_FATAL_FAILURE(Launch(10));
+    int moneyBeforeTheDuel = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (moneyBeforeTheDuel < 0 && Store().GetInt("levelIndex") == 9) moneyBeforeTheDuel = Store().GetInt("money");
+            return game_->Done();
+        },
+        15 * 60))
+        << "ten levels were not won within fifteen minutes";
+    EXPECT_EQ(Store().GetInt("levelIndex"), 10);
+    EXPECT_EQ(Store().GetInt("money"), moneyBeforeTheDuel + 100) << "the Sensei pays 100";
+    EXPECT_EQ(game_->world().GetModule<app::GameTrace>()->Deaths(), 0);
+    const std::vector<Json> duels = TraceLines("duel");
+    ASSERT_FALSE(duels.empty());
+    for (const Json& duel : duels) {
+        EXPECT_EQ(duel["boss"], "Sensei");
+        EXPECT_EQ(duel["drawn"], duel["asked"]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossRunTest,

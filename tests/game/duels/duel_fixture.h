@@ -80,9 +80,9 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors.size() << " errors logged, the first: " << errors.front();
     }
 
-    /// Starts the game and builds level `index` as it is built after the level before it was
-    /// won: the stored index, and the checkpoint where the previous level's finish stands.
-    void LaunchAt(int index, std::optional<int> autoplay = std::nullopt) {
+    /// Starts the game on the fresh data folder and runs it until the game scene is there (its
+    /// first level built); with `autoplay`, the bot plays that many levels.
+    void Launch(std::optional<int> autoplay = std::nullopt) {
         app::Options options;
         options.headless = true;
         options.offline = true;
@@ -95,6 +95,12 @@ protected:
         ASSERT_TRUE(game_->Start(error)) << error;
         ASSERT_TRUE(RunUntil([] { return Game::GameController::Instance() != nullptr; }, 10))
             << "the game scene did not load";
+    }
+
+    /// Starts the game and builds level `index` as it is built after the level before it was
+    /// won: the stored index, and the checkpoint where the previous level's finish stands.
+    void LaunchAt(int index, std::optional<int> autoplay = std::nullopt) {
+        ASSERT_NO_FATAL_FAILURE(Launch(autoplay));
         const glm::vec2 finish = PreviousFinish(index);
         Store().SetInt("levelIndex", index);
         Store().SetFloat("posPlayerX", finish.x - 1);
