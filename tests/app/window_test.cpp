@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,18 @@ size_t ArrowRedPixels(const Picture& p) {
     return n;
 }
 
+// The (x, y) of the finish marker among a level file's top-level objects; empty when it has none.
+std::vector<float> FinishOf(const std::string& levelFile) {
+    const nlohmann::json level = nlohmann::json::parse(ReadText(levelFile), nullptr, false);
+    if (!level.is_object()) return {};
+    for (const nlohmann::json& child : level.value("children", nlohmann::json::array())) {
+        if (child.value("template", std::string()) == "Prefabs/Finish") {
+            return {child["position"][0].get<float>(), child["position"][1].get<float>()};
+        }
+    }
+    return {};
+}
+
 // The Sensei duel in the window, the bot playing: while it runs in there is no arrow; in the
 // first exchange's swipe window the red arrow is up.
 TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
@@ -131,27 +144,44 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     std::filesystem::create_directories(dir);
     const std::string running = (dir / "running.png").string(), duel = (dir / "duel.png").string();
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
-    // Level 9 as the game leaves it after winning level 8: where level 8's finish stands.
+    // Level 9 as the game leaves it after winning level 8: the player on the ground just before
+    // level 8's finish marker, whose origin stands 1.5 above the ground.
+    const std::vector<float> finish = FinishOf(VELKARO_ASSET_DIR "/Levels/Level8.json");
+    ASSERT_EQ(finish.size(), 2u) << "level 8 has no finish";
     const std::string prefs = "python3 '" VELKARO_TOOLS_DIR "/set_prefs.py' '" + (dir / "data").string() +
-                              "' levelIndex=int:9 posPlayerX=float:888.5 posPlayerY=float:-53.4 >/dev/null";
+                              "' levelIndex=int:9 posPlayerX=float:" + std::to_string(finish[0] - 1) +
+                              " posPlayerY=float:" + std::to_string(finish[1] - 1.4f) + " >/dev/null";
     ASSERT_EQ(std::system(prefs.c_str()), 0);
-    constexpr double kRunningAt = 1.0, kDuelAt = 4.1;
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
-        std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 5 --data-dir '" + (dir / "data").string() +
-        "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
-        " --screenshot '" + duel + "' --at " + std::to_string(kDuelAt) + " >'" + log + "' 2>&1";
+    // The swipe window opens about 3.3 s after the run starts, which itself waits for the start-up:
+    // pictures at several moments around it, one of which must show the arrow.
+    constexpr double kRunningAt = 1.0;
+    const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2};
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+                          std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 7 --data-dir '" +
+                          (dir / "data").string() + "' --trace '" + trace + "' --screenshot '" + running +
+                          "' --at " + std::to_string(kRunningAt);
+    std::vector<std::string> duelShots;
+    for (double at : duelMoments) {
+        duelShots.push_back((dir / ("duel" + std::to_string(duelShots.size()) + ".png")).string());
+        command += " --screenshot '" + duelShots.back() + "' --at " + std::to_string(at);
+    }
+    command += " >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadText(log);
     ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
     EXPECT_NE(ReadText(trace).find("\"kind\":\"duel\""), std::string::npos) << "the first exchange was answered";
 
-    const Picture a = Load(running), b = Load(duel);
+    const Picture a = Load(running);
     ASSERT_FALSE(a.rgb.empty()) << output;
-    ASSERT_FALSE(b.rgb.empty()) << output;
     EXPECT_LT(ArrowRedPixels(a), 100u) << "no arrow before the duel";
-    EXPECT_GT(ArrowRedPixels(b), ArrowRedPixels(a) + 300) << "the red arrow is up in the swipe window";
+    size_t reddest = 0;
+    for (const std::string& shot : duelShots) {
+        const Picture b = Load(shot);
+        ASSERT_FALSE(b.rgb.empty()) << output;
+        reddest = std::max(reddest, ArrowRedPixels(b));
+    }
+    EXPECT_GT(reddest, ArrowRedPixels(a) + 300) << "the red arrow is up in the swipe window";
 }
 
 }  // namespace
