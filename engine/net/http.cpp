@@ -19,8 +19,18 @@ void EnsureCurlReady() {
     (void)initialized;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
+// Where curl writes a response body, and how much it may hold.
+struct BodySink {
+    std::string bytes;
+    size_t maxBytes = 0;
+};
+
+// Answering fewer bytes than given makes curl abort the transfer: a body over the limit is
+// refused rather than held in memory.
+size_t AppendBody(char* data, size_t size, size_t count, void* sink) {
+    auto& body = *static_cast<BodySink*>(sink);
+    if (body.bytes.size() + size * count > body.maxBytes) return 0;
+    body.bytes.append(data, size * count);
     return size * count;
 }
 
@@ -33,7 +43,7 @@ long Milliseconds(float seconds) {
 // pointers to `body` and `errorText`.
 struct Transfer {
     CURL* easy = nullptr;
-    std::string body;
+    BodySink body;
     char errorText[CURL_ERROR_SIZE] = {};
 
     Transfer(const std::string& url, const HttpOptions& options) {
@@ -51,6 +61,7 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        body.maxBytes = options.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     }
     ~Transfer() {
@@ -69,7 +80,7 @@ struct Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.ok = true;
         result.status = static_cast<int>(status);
-        result.body = std::move(body);
+        result.body = std::move(body.bytes);
         return result;
     }
 };

@@ -11,6 +11,7 @@
 //   request.Poll();
 //   if (request.Done() && !request.Failed()) Use(request.Status(), request.Body());
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct HttpOptions {
     float connectTimeoutSeconds = 3;
     /// Seconds allowed for the whole transfer, connection included.
     float totalTimeoutSeconds = 5;
+    /// Largest response body taken, in bytes; a longer one fails the request.
+    size_t maxBodyBytes = 4u << 20;
 };
 
 struct HttpResult {
