@@ -3,6 +3,7 @@
 # Fast when everything is present: one dpkg-query call, no apt.
 #   tools/deps.sh          build and test dependencies
 #   tools/deps.sh --xvfb   also the virtual display used by the windowed test
+#   tools/deps.sh --fuzz   also clang 14 and its fuzzer and sanitizer runtimes (make fuzz)
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
 )
 if [[ "${1:-}" == "--xvfb" ]]; then
   packages+=(xvfb xauth libgl1-mesa-dri)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -116,7 +116,8 @@ int AbortWhenCancelled(void* exchange, curl_off_t, curl_off_t, curl_off_t, curl_
 }
 
 // The worker thread: runs the whole transfer, blocking calls and all, and hands over the result.
-void RunTransfer(const std::string& url, const HttpOptions& options, const std::shared_ptr<Exchange>& exchange) {
+void RunTransfer(const std::string& url, const HttpOptions& options,
+                 const std::shared_ptr<Exchange>& exchange) {
     HttpResult result;
     {
         Transfer transfer(url, options);
