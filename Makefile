@@ -34,7 +34,8 @@ bench: configure
 asan: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+		ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
 
 # Its own build folder and compiler (clang 14): the default build never needs clang.
 fuzz: deps

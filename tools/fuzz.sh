@@ -3,6 +3,7 @@
 # corpus of the real files, and prints its figures. A finding stops the run with the input
 # saved under build-fuzz/findings/.
 #   tools/fuzz.sh [RUNS] [TARGET...]     RUNS defaults to 1000000; TARGETs to all four
+# FUZZ_JOBS=N shares each target's runs among N processes over one corpus (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
@@ -43,13 +44,23 @@ for target in "${targets[@]}"; do
   binary=$build/fuzz/fuzz_$target
   [[ -x $binary ]] || { echo "fuzz.sh: $binary is not built (make fuzz builds it)" >&2; exit 2; }
   seed "$target"
-  echo "== fuzz_$target: $runs runs"
-  log=$build/fuzz_$target.log
-  if ! "$binary" -runs="$runs" -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-       "$corpus/$target" >"$log" 2>&1; then
-    tail -n 40 "$log"
+  jobs=${FUZZ_JOBS:-1}
+  echo "== fuzz_$target: $runs runs in $jobs process(es)"
+  pids=()
+  for ((j = 0; j < jobs; j++)); do
+    "$binary" -runs=$(((runs + jobs - 1) / jobs)) -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+      "$corpus/$target" >"$build/fuzz_$target.$j.log" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  for ((j = 0; j < jobs; j++)); do
+    log=$build/fuzz_$target.$j.log
+    if [[ $failed -ne 0 ]] && ! grep -q '^Done' "$log"; then tail -n 40 "$log"; fi
+    grep -E '^Done|stat::number_of_executed_units|stat::peak_rss_mb|stat::new_units_added' "$log"
+  done
+  if [[ $failed -ne 0 ]]; then
     echo "fuzz.sh: fuzz_$target found a fault; the input is in $findings/" >&2
     exit 1
   fi
-  grep -E '^Done|stat::number_of_executed_units|stat::peak_rss_mb|stat::new_units_added' "$log"
 done
