@@ -61,9 +61,6 @@ OutsideFile ReadOutsideFile(const std::filesystem::path& file, std::size_t maxBy
         return Refused(OutsideFileStatus::TooLarge,
                        fmt::format("{} is {} bytes, more than the {} allowed", name, info.st_size, maxBytes));
     }
-    // A regular file never blocks; back to blocking reads so a short read only means the end.
-    ::fcntl(descriptor.fd, F_SETFL, ::fcntl(descriptor.fd, F_GETFL) & ~O_NONBLOCK);
-
     OutsideFile result;
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     // Read to the end rather than trusting the size from fstat: the file may grow meanwhile.
