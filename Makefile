@@ -4,9 +4,11 @@
 #   make test     build and run every test through CTest
 #   make bench    build and run the benchmarks
 #   make asan     build and test with address and undefined-behaviour sanitizers
+#   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
 JOBS ?= $(shell nproc)
+FUZZ_RUNS ?= 1000000
 
-.PHONY: all deps configure play test bench asan clean
+.PHONY: all deps configure play test bench asan fuzz clean
 
 all: configure
 	cmake --build build -j $(JOBS)
@@ -32,7 +34,15 @@ bench: configure
 asan: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+		ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+
+# Its own build folder and compiler (clang 14): the default build never needs clang.
+fuzz: deps
+	@tools/deps.sh --fuzz
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	tools/fuzz.sh $(FUZZ_RUNS)
 
 clean:
-	rm -rf build build-debug build-release build-asan
+	rm -rf build build-debug build-release build-asan build-fuzz

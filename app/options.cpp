@@ -58,7 +58,8 @@ const CLI::Validator kFitsInt64(
     [](const std::string& text) {
         long long value = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size()) return "expected a whole number, not '" + text + "'";
+        if (ec != std::errc() || end != text.data() + text.size())
+            return "expected a whole number, not '" + text + "'";
         return std::string();
     },
     "INT64");
@@ -68,21 +69,25 @@ const CLI::Validator kFitsInt64(
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
-    CLI::App cli{"Velkaro: draw a line through the enemies, and the ninja cuts them down.\n"
-                 "Without --headless the game opens a window when a display is available, "
-                 "otherwise it runs headless.",
-                 "velkaro"};
+    CLI::App cli{
+        "Velkaro: draw a line through the enemies, and the ninja cuts them down.\n"
+        "Without --headless the game opens a window when a display is available, "
+        "otherwise it runs headless.\n"
+        "Exit codes: 0 done, 1 the autoplay bot did not win its levels, 2 a bad option or file, "
+        "3 the progress could not be saved.",
+        "velkaro"};
     cli.add_flag("--headless", o.headless, "Run without a window, on a fixed frame time");
     long long frames = 0;
     double seconds = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (at most 600000000)")
                           ->check(kFitsInt64)
                           ->check(CLI::PositiveNumber)
                           ->check(CLI::Range(0LL, kMaxFrames));
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of real (simulated) time")
-                           ->check(kFinite)
-                           ->check(CLI::PositiveNumber)
-                           ->check(CLI::Range(0.0, kMaxSeconds));
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after S seconds of real (simulated) time (at most 1e7)")
+            ->check(kFinite)
+            ->check(CLI::PositiveNumber)
+            ->check(CLI::Range(0.0, kMaxSeconds));
     framesOpt->excludes(secondsOpt);
     cli.add_option("--dt", o.frameSeconds, "Fixed frame time in seconds for headless runs (default 1/60)")
         ->check(kFinite)

@@ -77,7 +77,8 @@ private:
         // The text was stored by this game but may have been edited: read it within bounds.
         const engine::OutsideJson json = engine::ParseOutsideJson(text);
         if (!json.value) {
-            engine::LogError("Preference '{}' does not hold the expected data: {}", ToString(key), json.error);
+            engine::LogError("Preference '{}' does not hold the expected data: {}", ToString(key),
+                             json.error);
             return false;
         }
         try {

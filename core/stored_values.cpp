@@ -42,7 +42,9 @@ const StoredKey kGameKeys[] = {
 std::string Describe(const engine::PrefValue& value) {
     struct Visitor {
         std::string operator()(std::int32_t v) const { return fmt::format("the int {}", v); }
-        std::string operator()(float v) const { return fmt::format("the float {}", engine::FloatToExactText(v)); }
+        std::string operator()(float v) const {
+            return fmt::format("the float {}", engine::FloatToExactText(v));
+        }
         std::string operator()(const std::string& v) const {
             return fmt::format("the string \"{}\"", v.size() > 40 ? v.substr(0, 40) + "..." : v);
         }
@@ -80,7 +82,9 @@ engine::PrefValue Replacement(const engine::PrefValue& value, const StoredKey& r
 
 }  // namespace
 
-std::span<const StoredKey> GameStoredKeys() { return kGameKeys; }
+std::span<const StoredKey> GameStoredKeys() {
+    return kGameKeys;
+}
 
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {
     int repaired = 0;
@@ -89,7 +93,8 @@ int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {
         if (!stored || IsSound(*stored, rule)) continue;
         const engine::PrefValue value = *stored;  // a copy: the repair changes the store
         if (rule.repair == Repair::Remove) {
-            engine::LogError("prefs: \"{}\" held {}, which is not a sound value; removed it", rule.key, Describe(value));
+            engine::LogError("prefs: \"{}\" held {}, which is not a sound value; removed it", rule.key,
+                             Describe(value));
             prefs.DeleteKey(rule.key);
         } else {
             const engine::PrefValue sound = Replacement(value, rule);

@@ -320,10 +320,12 @@ glm::vec3 GameController::LevelStart(int levelIndex) const {
     // The levels of a setting follow each other along one ground: each starts where the player
     // finished the one before. An index that wraps around the list has no level before it, nor
     // has a level whose template repeats the one before (a list of one template played over).
-    if (levelIndex % kLevelsPerSetting != 0 && levelIndex > 0 && levelIndex < static_cast<int>(_levelList.size())) {
+    if (levelIndex % kLevelsPerSetting != 0 && levelIndex > 0 &&
+        levelIndex < static_cast<int>(_levelList.size())) {
         const engine::Object* before = _levelList[levelIndex - 1].Get();
         if (before && before != _levelList[levelIndex].Get()) {
-            if (const engine::Object* finish = FindTagged(*before, "Finish")) return finish->transform().Position();
+            if (const engine::Object* finish = FindTagged(*before, "Finish"))
+                return finish->transform().Position();
         }
     }
     return {kStartX, kStartY, 0.0f};

@@ -4,6 +4,7 @@
 #   tools/deps.sh          build and test dependencies
 #   tools/deps.sh --xvfb   also the virtual display used by the windowed test
 #   tools/deps.sh --ci     also what CI's guards use (the format check, the asset generators)
+#   tools/deps.sh --fuzz   also clang 14 and its fuzzer and sanitizer runtimes (make fuzz)
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ for option in "$@"; do
   case "$option" in
     --xvfb) packages+=(xvfb xauth libgl1-mesa-dri) ;;
     --ci) packages+=(xvfb xauth libgl1-mesa-dri clang-format python3 git) ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -17,6 +24,26 @@
 namespace app {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: keeps every shared library loaded now (the GL driver and what it
+// pulled in, D-Bus) mapped until the process ends. Unloaded at shutdown, their leak reports
+// would show "<unknown module>" frames that tools/lsan.supp cannot name.
+void PinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Opened after the walk: dlopen must not run while the loader's list is held.
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 void QuitVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,6 +105,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
+    PinLoadedLibraries();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);

@@ -43,23 +43,24 @@ OutsideFile ReadOutsideFile(const std::filesystem::path& file, std::size_t maxBy
     FileDescriptor descriptor{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (descriptor.fd < 0) {
         const int error = errno;
-        if (error == ENOENT) return Refused(OutsideFileStatus::Missing, fmt::format("{} does not exist", name));
-        return Refused(OutsideFileStatus::Unreadable, fmt::format("cannot open {}: {}", name, std::strerror(error)));
+        if (error == ENOENT)
+            return Refused(OutsideFileStatus::Missing, fmt::format("{} does not exist", name));
+        return Refused(OutsideFileStatus::Unreadable,
+                       fmt::format("cannot open {}: {}", name, std::strerror(error)));
     }
     struct stat info {};
     if (::fstat(descriptor.fd, &info) != 0) {
-        return Refused(OutsideFileStatus::Unreadable, fmt::format("cannot examine {}: {}", name, std::strerror(errno)));
+        return Refused(OutsideFileStatus::Unreadable,
+                       fmt::format("cannot examine {}: {}", name, std::strerror(errno)));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Refused(OutsideFileStatus::NotRegular, fmt::format("{} is {}, not a regular file", name, KindOf(info.st_mode)));
+        return Refused(OutsideFileStatus::NotRegular,
+                       fmt::format("{} is {}, not a regular file", name, KindOf(info.st_mode)));
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         return Refused(OutsideFileStatus::TooLarge,
                        fmt::format("{} is {} bytes, more than the {} allowed", name, info.st_size, maxBytes));
     }
-    // A regular file never blocks; back to blocking reads so a short read only means the end.
-    ::fcntl(descriptor.fd, F_SETFL, ::fcntl(descriptor.fd, F_GETFL) & ~O_NONBLOCK);
-
     OutsideFile result;
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     // Read to the end rather than trusting the size from fstat: the file may grow meanwhile.
@@ -68,11 +69,13 @@ OutsideFile ReadOutsideFile(const std::filesystem::path& file, std::size_t maxBy
         const ssize_t got = ::read(descriptor.fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            return Refused(OutsideFileStatus::Unreadable, fmt::format("cannot read {}: {}", name, std::strerror(errno)));
+            return Refused(OutsideFileStatus::Unreadable,
+                           fmt::format("cannot read {}: {}", name, std::strerror(errno)));
         }
         if (got == 0) break;
         if (result.bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            return Refused(OutsideFileStatus::TooLarge, fmt::format("{} is more than the {} bytes allowed", name, maxBytes));
+            return Refused(OutsideFileStatus::TooLarge,
+                           fmt::format("{} is more than the {} bytes allowed", name, maxBytes));
         }
         result.bytes.append(chunk, static_cast<std::size_t>(got));
     }

@@ -11,7 +11,9 @@ using Json = nlohmann::json;
 struct TooDeep {};
 
 // The parser's messages quote the offending token, which may be as long as the document.
-std::string_view Shortened(std::string_view message) { return message.substr(0, 200); }
+std::string_view Shortened(std::string_view message) {
+    return message.substr(0, 200);
+}
 
 }  // namespace
 

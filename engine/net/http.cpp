@@ -3,7 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -13,8 +19,18 @@ void EnsureCurlReady() {
     (void)initialized;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
+// Where curl writes a response body, and how much it may hold.
+struct BodySink {
+    std::string bytes;
+    size_t maxBytes = 0;
+};
+
+// Answering fewer bytes than given makes curl abort the transfer: a body over the limit is
+// refused rather than held in memory.
+size_t AppendBody(char* data, size_t size, size_t count, void* sink) {
+    auto& body = *static_cast<BodySink*>(sink);
+    if (body.bytes.size() + size * count > body.maxBytes) return 0;
+    body.bytes.append(data, size * count);
     return size * count;
 }
 
@@ -27,7 +43,7 @@ long Milliseconds(float seconds) {
 // pointers to `body` and `errorText`.
 struct Transfer {
     CURL* easy = nullptr;
-    std::string body;
+    BodySink body;
     char errorText[CURL_ERROR_SIZE] = {};
 
     Transfer(const std::string& url, const HttpOptions& options) {
@@ -45,6 +61,7 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        body.maxBytes = options.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     }
     ~Transfer() {
@@ -63,7 +80,7 @@ struct Transfer {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.ok = true;
         result.status = static_cast<int>(status);
-        result.body = std::move(body);
+        result.body = std::move(body.bytes);
         return result;
     }
 };
@@ -82,50 +99,85 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options) {
     return transfer.Finish(curl_easy_perform(transfer.easy));
 }
 
+namespace {
+
+// What a polled request and the worker thread running its transfer share.
+struct Exchange {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    bool finished = false;  // guarded by mutex, as is result
+    HttpResult result;
+};
+
+// curl calls this at least once a second while a transfer runs, name resolution included; a
+// non-zero answer aborts the transfer.
+int AbortWhenCancelled(void* exchange, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Exchange*>(exchange)->cancelled.load() ? 1 : 0;
+}
+
+// The worker thread: runs the whole transfer, blocking calls and all, and hands over the result.
+void RunTransfer(const std::string& url, const HttpOptions& options,
+                 const std::shared_ptr<Exchange>& exchange) {
+    HttpResult result;
+    {
+        Transfer transfer(url, options);
+        if (!transfer.easy) {
+            result = Failure("could not create an HTTP transfer");
+        } else {
+            curl_easy_setopt(transfer.easy, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled);
+            curl_easy_setopt(transfer.easy, CURLOPT_XFERINFODATA, exchange.get());
+            result = transfer.Finish(curl_easy_perform(transfer.easy));
+        }
+        // The handle is cleaned up here, on this thread: that joins curl's resolver thread,
+        // which may wait for a slow name server for seconds.
+    }
+    std::lock_guard lock(exchange->mutex);
+    exchange->result = std::move(result);
+    exchange->finished = true;
+}
+
+}  // namespace
+
+// The transfer runs on a detached worker thread of its own, so nothing the caller does (start,
+// poll, cancel, destroy) ever waits for the network or for curl's clean-up. A cancelled or
+// destroyed request only raises a flag; its worker ends at curl's next progress call and frees
+// what it owns.
 struct HttpRequest::Impl {
-    Transfer transfer;
-    CURLM* multi = nullptr;
+    std::string url;
+    HttpOptions options;
+    std::shared_ptr<Exchange> exchange;  // null until the first Poll
     bool done = false;
     HttpResult result;
 
-    Impl(const std::string& url, const HttpOptions& options) : transfer(url, options) {
-        if (transfer.easy) multi = curl_multi_init();
-        if (!multi || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
-            End(Failure("could not start an HTTP transfer"));
-        }
+    Impl(std::string u, const HttpOptions& o) : url(std::move(u)), options(o) { EnsureCurlReady(); }
+    ~Impl() {
+        if (exchange) exchange->cancelled = true;
     }
-    ~Impl() { Detach(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-
-    void Detach() {
-        if (!multi) return;
-        curl_multi_remove_handle(multi, transfer.easy);
-        curl_multi_cleanup(multi);
-        multi = nullptr;
-    }
 
     void End(HttpResult r) {
         result = std::move(r);
         done = true;
-        Detach();
+        if (exchange) exchange->cancelled = true;
     }
 
     void Poll() {
         if (done) return;
-        int running = 0;
-        const CURLMcode code = curl_multi_perform(multi, &running);
-        if (code != CURLM_OK) {
-            End(Failure(curl_multi_strerror(code)));
+        if (!exchange) {
+            exchange = std::make_shared<Exchange>();
+            try {
+                std::thread(RunTransfer, url, options, exchange).detach();
+            } catch (const std::system_error& e) {
+                End(Failure(std::string("could not start an HTTP transfer: ") + e.what()));
+            }
             return;
         }
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                End(transfer.Finish(message->data.result));
-                return;
-            }
-        }
+        std::lock_guard lock(exchange->mutex);
+        if (!exchange->finished) return;
+        result = std::move(exchange->result);
+        done = true;
     }
 };
 

@@ -11,6 +11,7 @@
 //   request.Poll();
 //   if (request.Done() && !request.Failed()) Use(request.Status(), request.Body());
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct HttpOptions {
     float connectTimeoutSeconds = 3;
     /// Seconds allowed for the whole transfer, connection included.
     float totalTimeoutSeconds = 5;
+    /// Largest response body taken, in bytes; a longer one fails the request.
+    size_t maxBodyBytes = 4u << 20;
 };
 
 struct HttpResult {
@@ -36,13 +39,15 @@ struct HttpResult {
 /// Fetches `url`, blocking the caller until the response or a time-out.
 HttpResult HttpGet(const std::string& url, const HttpOptions& options = {});
 
-/// A GET that runs alongside the frame loop: each Poll() moves the transfer on as far as it can
-/// without waiting and returns. No thread is started. Destroying an unfinished request cancels it.
-/// A moved-from request may only be assigned to or destroyed.
+/// A GET that runs alongside the frame loop. The transfer runs on a worker thread of its own,
+/// started by the first Poll(); each Poll() only looks whether the result has arrived, so no call
+/// of this class waits for the network, for name resolution or for curl's clean-up. Cancel() and
+/// destroying an unfinished request return at once; the worker gives up within about a second
+/// and frees what it holds. A moved-from request may only be assigned to or destroyed.
 class HttpRequest {
 public:
     /// Prepares a GET of `url`; the transfer begins at the first Poll(). If curl cannot set the
-    /// transfer up, the request is done and failed at once.
+    /// transfer up, the request is done and failed at a later Poll().
     explicit HttpRequest(const std::string& url, const HttpOptions& options = {});
     ~HttpRequest();
     HttpRequest(HttpRequest&&) noexcept;
@@ -50,7 +55,8 @@ public:
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    /// Advances the transfer without blocking; call once per frame. Does nothing once done.
+    /// Starts the transfer or picks up its result, without blocking; call once per frame. Does
+    /// nothing once done.
     void Poll();
     /// Stops the transfer; the request is then done and failed with error "cancelled".
     /// Does nothing once done.

@@ -128,7 +128,8 @@ std::optional<std::pair<PrefValues, std::string>> Prefs::LoadFile(const std::fil
     // Anything but a readable regular file of a sane size (a folder, a FIFO, a link to a device,
     // a huge file) is treated like a damaged one: moved aside, so no later save destroys it and
     // the next start does not meet it again.
-    PrefsDecodeResult decoded = read.Ok() ? DecodePrefsFile(read.bytes) : PrefsDecodeResult{std::nullopt, read.error};
+    PrefsDecodeResult decoded =
+        read.Ok() ? DecodePrefsFile(read.bytes) : PrefsDecodeResult{std::nullopt, read.error};
     if (!decoded.values) {
         foundDamage_ = true;
         MoveAside(file, decoded.error);

@@ -9,7 +9,7 @@ DesktopMetrics::DesktopMetrics(std::filesystem::path outboxDir) : outboxDir_(std
 void DesktopMetrics::Event(const std::string& name, const MetricParams& params) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params) {
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        std::visit([&values, &name = key](const auto& v) { values[name] = v; }, value);
     }
     nlohmann::ordered_json event = {{"kind", "metrics"}, {"name", name}, {"params", std::move(values)}};
     // The report sink takes plain JSON objects, which order their keys; the outbox keeps the

@@ -120,7 +120,8 @@ TEST(DamagedProgress, AFailedSaveIsToldOnceOnScreenAndInTheSummaryTraceAndExitCo
             noticeShown = noticeShown || game.world().Find(app::kNoticeObjectName) != nullptr;
         }
         EXPECT_TRUE(noticeShown);
-        EXPECT_EQ(game.world().Find(app::kNoticeObjectName), nullptr) << "the notice goes after a few seconds";
+        EXPECT_EQ(game.world().Find(app::kNoticeObjectName), nullptr)
+            << "the notice goes after a few seconds";
         EXPECT_EQ(warnings.size(), 1u);
 
         const std::string summary = game.Finish();

@@ -57,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HttpStatusTest,
                          testing::Values(StatusCase{200, "hello"}, StatusCase{298, "{\"a\":1}"},
                                          StatusCase{299, ""}, StatusCase{500, "server broke"}));
 
+TEST(HttpTest, ABodyOverTheLimitFailsTheRequest) {
+    test::TestHttpServer server;
+    server.SetRoute("/big", 200, std::string(5000, 'x'));
+    const HttpOptions small{.maxBodyBytes = 4096};
+    EXPECT_FALSE(HttpGet(server.Url("/big"), small).ok);
+    HttpRequest polled(server.Url("/big"), small);
+    PollUntilDone(polled);
+    EXPECT_TRUE(polled.Failed());
+    EXPECT_EQ(HttpGet(server.Url("/big"), {.maxBodyBytes = 5000}).body.size(), 5000u);
+}
+
 TEST(HttpTest, ConnectionClosedWithoutAnswerFails) {
     test::TestHttpServer server;
 

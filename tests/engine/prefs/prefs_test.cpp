@@ -280,7 +280,8 @@ TEST_F(PrefsTest, APathThatIsNoRegularFileIsTreatedAsDamage) {
     const Case cases[] = {
         {"folder", [](const fs::path& file) { fs::create_directory(file); }, "is a folder"},
         {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is a FIFO"},
-        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "is a device"},
+        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "is a device"},
         {"huge file",
          [](const fs::path& file) {
              WriteFile(file, "{");
