@@ -42,6 +42,7 @@ struct Options {
     int windowWidth = 540;             ///< window size in window coordinates
     int windowHeight = 960;
     bool stats = false;                ///< print frame-time statistics at the end
+    bool passTimes = false;            ///< time each drawing pass and print the means at the end
 };
 
 /// Simulated seconds after which an autoplay run that has not won its levels gives up.

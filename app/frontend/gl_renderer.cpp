@@ -212,6 +212,7 @@ void GlRenderer::Draw(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.atlas) UploadAtlas(*frame.atlas);
+    EndPass(RenderPass::Clear);
 
     // All quads of the frame go up in one buffer: background, the scene's flat things, the
     // overlay, interface.
@@ -278,8 +279,10 @@ void GlRenderer::Draw(const Frame& frame) {
             backdropKey_ = scene.BackdropKey();
             backdropValid_ = true;
         }
+        EndPass(RenderPass::Backdrop);
         UploadMeshes(scene.World());
         DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false);
+        EndPass(RenderPass::Opaque);
         // The picture of the backdrop lies on the far plane and goes after the opaque meshes, so
         // only the pixels they left empty are filled (a software renderer pays for every pixel).
         glDisable(GL_BLEND);
@@ -295,23 +298,29 @@ void GlRenderer::Draw(const Frame& frame) {
         glBindVertexArray(imageVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glActiveTexture(GL_TEXTURE0);
+        EndPass(RenderPass::Sky);
         DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true);
+        EndPass(RenderPass::Translucent);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         drawQuads(1, scene.ViewProjection());
+        EndPass(RenderPass::Flat);
     } else {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         drawQuads(0, pixels);
+        EndPass(RenderPass::Sky);
     }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     drawQuads(2, pixels);
+    EndPass(RenderPass::Overlay);
     drawQuads(3, pixels);
+    EndPass(RenderPass::Interface);
     glBindVertexArray(0);
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/frontend/font.h"
 #include "app/frontend/meshes.h"
+#include "app/frontend/pass_times.h"
 #include "app/frontend/scene_batch.h"
 #include "app/frontend/ui_batch.h"
 
@@ -46,6 +47,10 @@ public:
     /// Draws `frame` into the back buffer.
     void Draw(const Frame& frame);
 
+    /// Times each pass of every frame drawn from now on into `times` (nullptr: stop timing),
+    /// whose frames the caller begins; `times` must outlive the renderer or the next call.
+    void SetPassTimes(PassTimes* times) { passTimes_ = times; }
+
     /// Reads the back buffer as RGB rows, top row first (`width` × `height` × 3 bytes).
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgb);
 
@@ -62,6 +67,10 @@ private:
     void EnsureBackdropImage(glm::ivec2 size);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
+    /// Ends `pass` for the pass times, when they are being taken.
+    void EndPass(RenderPass pass) {
+        if (passTimes_) passTimes_->End(pass);
+    }
 
     unsigned meshProgram_ = 0, quadProgram_ = 0;
     int meshViewProjection_ = -1, meshToCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
@@ -87,6 +96,8 @@ private:
     bool backdropValid_ = false;
     unsigned imageProgram_ = 0, imageVao_ = 0;
     int imageTint_ = -1, imageTexture_ = -1;
+
+    PassTimes* passTimes_ = nullptr;
 };
 
 }  // namespace app
