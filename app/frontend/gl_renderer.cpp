@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include <epoxy/gl.h>
@@ -17,9 +18,11 @@ namespace app {
 
 namespace {
 
-bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
+// Compiles the concatenation of `sources`.
+bool Compile(GLenum type, std::initializer_list<const char*> sources, GLuint& shader, std::string& error) {
     shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::vector<const char*> parts(sources);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,7 +35,8 @@ bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error
     return false;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+GLuint Link(std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
+            std::string& error) {
     GLuint vs = 0, fs = 0;
     if (!Compile(GL_VERTEX_SHADER, vertex, vs, error)) return 0;
     if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, error)) {
@@ -77,24 +81,29 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
-    imageProgram_ = Link(kImageVertex, kImageFragment, error);
+    constexpr const char* kVersion = "#version 330 core\n";
+    constexpr const char* kFlat = "#define FLAT_FACES\n";
+    meshPrograms_[0].id = Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting}, error);
+    meshPrograms_[1].id = Link({kVersion, kFlat, kMeshVertex, kMeshLighting}, {kVersion, kFlat, kMeshFragment}, error);
+    for (MeshProgram& p : meshPrograms_) {
+        if (!p.id) return false;
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.toCamera = glGetUniformLocation(p.id, "uToCamera");
+        p.haze = glGetUniformLocation(p.id, "uHaze");
+        p.toLight = glGetUniformLocation(p.id, "uToLight");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.skyAmbient = glGetUniformLocation(p.id, "uSkyAmbient");
+        p.groundAmbient = glGetUniformLocation(p.id, "uGroundAmbient");
+        p.rimColor = glGetUniformLocation(p.id, "uRimColor");
+        p.hazeColor = glGetUniformLocation(p.id, "uHazeColor");
+        p.tint = glGetUniformLocation(p.id, "uTint");
+    }
+    imageProgram_ = Link({kImageVertex}, {kImageFragment}, error);
     if (!imageProgram_) return false;
     imageTint_ = glGetUniformLocation(imageProgram_, "uTint");
     imageTexture_ = glGetUniformLocation(imageProgram_, "uImage");
-    quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
+    quadProgram_ = Link({kQuadVertex}, {kQuadFragment}, error);
     if (!quadProgram_) return false;
-    meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-    meshToCamera_ = glGetUniformLocation(meshProgram_, "uToCamera");
-    meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
-    meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
-    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
-    meshGroundAmbient_ = glGetUniformLocation(meshProgram_, "uGroundAmbient");
-    meshRimColor_ = glGetUniformLocation(meshProgram_, "uRimColor");
-    meshHazeColor_ = glGetUniformLocation(meshProgram_, "uHazeColor");
-    meshTint_ = glGetUniformLocation(meshProgram_, "uTint");
     quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
     quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
 
@@ -167,7 +176,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {meshVao_, quadVao_};
     glDeleteVertexArrays(2, arrays);
-    glDeleteProgram(meshProgram_);
+    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(quadProgram_);
 }
 
@@ -355,17 +364,19 @@ void GlRenderer::UploadMeshes(const MeshGroups& meshes) {
 void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light,
                             const glm::mat4& viewProjection, bool translucent) {
     if (meshes.Instances().empty()) return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshToCamera_, 1, glm::value_ptr(light.toCamera));
-    glUniform3fv(meshHaze_, 1, glm::value_ptr(light.haze));
-    glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
-    glUniform3fv(meshLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(light.skyAmbient));
-    glUniform3fv(meshGroundAmbient_, 1, glm::value_ptr(light.groundAmbient));
-    glUniform3fv(meshRimColor_, 1, glm::value_ptr(light.rimColor));
-    glUniform3fv(meshHazeColor_, 1, glm::value_ptr(light.hazeColor));
-    glUniform3fv(meshTint_, 1, glm::value_ptr(light.tint));
+    for (const MeshProgram& p : meshPrograms_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p.toCamera, 1, glm::value_ptr(light.toCamera));
+        glUniform3fv(p.haze, 1, glm::value_ptr(light.haze));
+        glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
+        glUniform3fv(p.skyAmbient, 1, glm::value_ptr(light.skyAmbient));
+        glUniform3fv(p.groundAmbient, 1, glm::value_ptr(light.groundAmbient));
+        glUniform3fv(p.rimColor, 1, glm::value_ptr(light.rimColor));
+        glUniform3fv(p.hazeColor, 1, glm::value_ptr(light.hazeColor));
+        glUniform3fv(p.tint, 1, glm::value_ptr(light.tint));
+    }
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
 
@@ -397,8 +408,10 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
         // The most detailed first: the largest on the screen, mostly the nearest, so the depth test
         // turns away more of what the others hide.
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
-            for (int d = kDetailLevels - 1; d >= 0; --d)
-                drawRange(k, d, meshes.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
+            const auto mesh = static_cast<engine::PrimitiveMesh>(k);
+            if (meshes.Count(pass, mesh) == 0) continue;
+            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : 1].id);
+            for (int d = kDetailLevels - 1; d >= 0; --d) drawRange(k, d, meshes.Range(pass, mesh, d));
         }
     };
     if (translucent) {

@@ -72,10 +72,14 @@ private:
         if (passTimes_) passTimes_->End(pass);
     }
 
-    unsigned meshProgram_ = 0, quadProgram_ = 0;
-    int meshViewProjection_ = -1, meshToCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
-    int meshSkyAmbient_ = -1, meshGroundAmbient_ = -1, meshRimColor_ = -1, meshHazeColor_ = -1;
-    int meshTint_ = -1;
+    // The mesh shader lit per pixel (round meshes) and per vertex (flat ones; see mesh_shader.h).
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProjection = -1, toCamera = -1, haze = -1, toLight = -1, lightColor = -1;
+        int skyAmbient = -1, groundAmbient = -1, rimColor = -1, hazeColor = -1, tint = -1;
+    };
+    std::array<MeshProgram, 2> meshPrograms_{};
+    unsigned quadProgram_ = 0;
     int quadTransform_ = -1, quadAtlas_ = -1;
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;

@@ -5,36 +5,84 @@
 
 namespace app {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+// The sources start after the #version line, which the renderer puts first, followed by
+// "#define FLAT_FACES" for the flat meshes (cubes, planes, quads). A flat face has one normal
+// all over, so its light is the same at every pixel: that variant lights each vertex and
+// leaves the pixels only the haze, which follows the depth. Round meshes are lit per pixel.
+// Both give the same colours for a flat face; a software renderer pays the per-pixel code on
+// every pixel, and the flat boxes of the ground fill much of the screen.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
 out float vDepth;
+out vec4 vColor;
+#ifdef FLAT_FACES
+uniform vec3 uToLight;
+uniform vec3 uToCamera;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uRimColor;
+flat out float vHazeWeight;
+vec3 Lit(vec3 n, vec3 albedo, vec2 params);
+#else
+out vec3 vNormal;
 flat out vec2 vParams;
+#endif
+
 void main() {
     gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
     // Scaling the normal by the inverse square of each axis's scale turns it as the inverse
     // transpose would for a rotation and scale, so squashed spheres shade like ellipsoids.
     mat3 m = mat3(iModel);
-    vNormal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
+    vec3 normal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     // The distance in front of the camera: it varies linearly over a face, so it can be
     // interpolated however large the face (the backdrop's are).
     vDepth = gl_Position.w;
+#ifdef FLAT_FACES
+    vColor = vec4(Lit(normalize(normal), iColor.rgb, iParams.xy), iColor.a);
+    vHazeWeight = 1.0 - 0.6 * iParams.x;
+#else
+    vNormal = normal;
     vColor = iColor;
     vParams = iParams.xy;
+#endif
+}
+)";
+
+// The lighting, shared by the vertex shader of the flat meshes and the fragment shader of the
+// round ones: the light of a surface of `albedo` with unit normal `n` from the sun, ambient light
+// from a hemisphere, and on figures (`params.y`) a rim where the surface turns away from the
+// camera; emissive things (`params.x`) keep their own colour.
+constexpr const char* kMeshLighting = R"(
+vec3 Lit(vec3 n, vec3 albedo, vec2 params) {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 lit = albedo * (ambient + uLightColor * diffuse);
+    // Figures catch light along their outline, which parts them from the ground behind. They
+    // are small and far enough for the view direction to be the camera's everywhere on them.
+    float edge = 1.0 - max(dot(n, uToCamera), 0.0);
+    lit += uRimColor * (edge * edge * edge * params.y);
+    return mix(lit, albedo, params.x);
 }
 )";
 
 // Per pixel only what must be: filling pixels is what a software renderer pays for most.
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
+constexpr const char* kMeshFragment = R"(
 in float vDepth;
+in vec4 vColor;
+uniform vec3 uHazeColor;
+uniform vec3 uHaze;
+uniform vec3 uTint;
+out vec4 fragColor;
+#ifdef FLAT_FACES
+flat in float vHazeWeight;
+#else
+in vec3 vNormal;
 flat in vec2 vParams;
 uniform vec3 uToLight;
 uniform vec3 uToCamera;
@@ -42,23 +90,19 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uRimColor;
-uniform vec3 uHazeColor;
-uniform vec3 uHaze;
-uniform vec3 uTint;
-out vec4 fragColor;
+vec3 Lit(vec3 n, vec3 albedo, vec2 params);
+#endif
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
-    // Figures catch light along their outline, which parts them from the ground behind. They
-    // are small and far enough for the view direction to be the camera's everywhere on them.
-    float edge = 1.0 - max(dot(n, uToCamera), 0.0);
-    lit += uRimColor * (edge * edge * edge * vParams.y);
-    vec3 color = mix(lit, vColor.rgb, vParams.x);
+#ifdef FLAT_FACES
+    vec3 color = vColor.rgb;
+    float hazeWeight = vHazeWeight;
+#else
+    vec3 color = Lit(normalize(vNormal), vColor.rgb, vParams);
+    float hazeWeight = 1.0 - 0.6 * vParams.x;
+#endif
     // Glowing things (the moon) shine through the haze more than lit ones.
     float haze = smoothstep(uHaze.x, uHaze.y, vDepth) * uHaze.z;
-    fragColor = vec4(mix(color, uHazeColor, haze * (1.0 - 0.6 * vParams.x)) * uTint, vColor.a);
+    fragColor = vec4(mix(color, uHazeColor, haze * hazeWeight) * uTint, vColor.a);
 }
 )";
 
