@@ -98,12 +98,20 @@ bool GlRenderer::Init(std::string& error) {
         p.hazeColor = glGetUniformLocation(p.id, "uHazeColor");
         p.tint = glGetUniformLocation(p.id, "uTint");
     }
-    imageProgram_ = Link({kImageVertex}, {kImageFragment}, error);
-    if (!imageProgram_) return false;
-    imageTint_ = glGetUniformLocation(imageProgram_, "uTint");
-    imageTexture_ = glGetUniformLocation(imageProgram_, "uImage");
+    imagePrograms_[0].id = Link({kImageVertex}, {kVersion, kImageFragment}, error);
+    imagePrograms_[1].id = Link({kImageVertex}, {kVersion, "#define TINTED\n", kImageFragment}, error);
+    for (ImageProgram& p : imagePrograms_) {
+        if (!p.id) return false;
+        p.tint = glGetUniformLocation(p.id, "uTint");
+        p.image = glGetUniformLocation(p.id, "uImage");
+        p.rows = glGetUniformLocation(p.id, "uRows");
+        p.size = glGetUniformLocation(p.id, "uSize");
+    }
     quadProgram_ = Link({kQuadVertex}, {kQuadFragment}, error);
     if (!quadProgram_) return false;
+    solidProgram_ = Link({kQuadVertex}, {kSolidFragment}, error);
+    if (!solidProgram_) return false;
+    solidTransform_ = glGetUniformLocation(solidProgram_, "uTransform");
     quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
     quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
 
@@ -170,7 +178,8 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &backdropDepth_);
     glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
-    glDeleteProgram(imageProgram_);
+    for (const ImageProgram& p : imagePrograms_) glDeleteProgram(p.id);
+    glDeleteProgram(solidProgram_);
     glDeleteTextures(1, &atlasTexture_);
     const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
     glDeleteBuffers(5, buffers);
@@ -215,19 +224,7 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
     atlas.MarkUploaded();
 }
 
-void GlRenderer::Draw(const Frame& frame) {
-    glViewport(0, 0, frame.width, frame.height);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas) UploadAtlas(*frame.atlas);
-    EndPass(RenderPass::Clear);
-
-    // All quads of the frame go up in one buffer: background, the scene's flat things, the
-    // overlay, interface.
-    const QuadBatch* batches[] = {frame.background, frame.scene ? &frame.scene->Flat() : nullptr,
-                                  frame.overlay, frame.interface};
-    constexpr size_t kBatches = std::size(batches);
+size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, GLint* baseVertex) {
     size_t totalVertices = 0, largest = 0;
     for (const QuadBatch* b : batches) {
         if (!b) continue;
@@ -242,93 +239,145 @@ void GlRenderer::Draw(const Frame& frame) {
         quadVertexCapacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertexCapacity_), nullptr, GL_STREAM_DRAW);
     }
-    std::array<GLint, kBatches> baseVertex{};
     GLint next = 0;
-    for (size_t i = 0; i < kBatches; ++i) {
-        baseVertex[i] = next;
-        if (!batches[i] || batches[i]->Empty()) continue;
-        const auto& v = batches[i]->Vertices();
-        glBufferSubData(GL_ARRAY_BUFFER,
-                        static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
+    for (const QuadBatch* b : batches) {
+        *baseVertex++ = next;
+        if (!b || b->Empty()) continue;
+        const auto& v = b->Vertices();
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
                         static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data());
         next += static_cast<GLint>(v.size());
     }
-    const auto drawQuads = [&](size_t i, const glm::mat4& transform) {
-        if (!batches[i] || batches[i]->Empty()) return;
-        glUseProgram(quadProgram_);
-        glUniformMatrix4fv(quadTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-        glUniform1i(quadAtlas_, 0);
-        glBindVertexArray(quadVao_);
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batches[i]->QuadCount() * 6),
-                                 GL_UNSIGNED_INT, nullptr, baseVertex[i]);
-    };
+    return totalVertices;
+}
+
+void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform, unsigned program) {
+    if (!batch || batch->Empty()) return;
+    glUseProgram(program ? program : quadProgram_);
+    glUniformMatrix4fv(program ? solidTransform_ : quadTransform_, 1, GL_FALSE, glm::value_ptr(transform));
+    if (!program) glUniform1i(quadAtlas_, 0);
+    glBindVertexArray(quadVao_);
+    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batch->QuadCount() * 6), GL_UNSIGNED_INT,
+                             nullptr, baseVertex);
+}
+
+void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                                       const glm::mat4& pixels) {
+    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return;
+    // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
+    // when the picture is shown.
+    EnsureBackdropImage(size);
+    SceneLighting untinted = scene.Lighting();
+    untinted.tint = glm::vec3(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    GLint base = 0;
+    UploadQuads({sky}, &base);
+    DrawQuads(sky, base, pixels);
+    UploadMeshes(scene.Backdrop());
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false);
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true);
+    // Read back once per change, to find the rows of one colour (see picture_rows.h).
+    picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    pictureBands_ = backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    backdropKey_ = scene.BackdropKey();
+    backdropValid_ = true;
+}
+
+void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
+    skyStrips_.Clear();
+    for (const PictureBand& band : pictureBands_) {
+        if (!band.flat) continue;
+        // Alpha 1 as the picture is shown: it is the back of everything.
+        skyStrips_.AddRect({0, static_cast<float>(band.firstRow), width, static_cast<float>(band.rows)},
+                           glm::vec4(glm::vec3(band.color) / 255.0f * tint, 1));
+    }
+}
+
+void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
+    const bool tinted = tint != glm::vec3(1);
+    const ImageProgram& p = imagePrograms_[tinted ? 1 : 0];
+    glUseProgram(p.id);
+    glUniform3fv(p.tint, 1, glm::value_ptr(tint));
+    glUniform2f(p.size, static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(p.image, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+    glBindVertexArray(imageVao_);
+    for (const PictureBand& band : pictureBands_) {
+        if (band.flat) continue;
+        glUniform2f(p.rows, static_cast<float>(band.firstRow), static_cast<float>(band.rows));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Draw(const Frame& frame) {
+    const glm::ivec2 size(frame.width, frame.height);
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (frame.scene) UpdateBackdropPicture(*frame.scene, frame.background, size, pixels);
+    EndPass(RenderPass::Backdrop);
+
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glDepthMask(GL_TRUE);
+    // The picture of the sky covers every pixel, so the colour needs no clearing under it.
+    const bool pictureCovers = frame.scene && !pictureBands_.empty();
+    glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.atlas) UploadAtlas(*frame.atlas);
+    if (pictureCovers) AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+    // All quads of the frame go up in one buffer: background, the scene's flat things, the
+    // overlay, interface, and the sky's flat strips.
+    const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;
+    const QuadBatch* strips = pictureCovers ? &skyStrips_ : nullptr;
+    std::array<GLint, 5> base{};
+    UploadQuads({frame.background, flat, frame.overlay, frame.interface, strips}, base.data());
+    EndPass(RenderPass::Clear);
+
     if (frame.scene) {
         const SceneBatch& scene = *frame.scene;
-        const glm::ivec2 size(frame.width, frame.height);
-        if (!backdropValid_ || backdropKey_ != scene.BackdropKey() || backdropSize_ != size) {
-            // The sky and the backdrop, drawn again only when their picture changes; the tint goes
-            // on when the picture is shown.
-            EnsureBackdropImage(size);
-            SceneLighting untinted = scene.Lighting();
-            untinted.tint = glm::vec3(1);
-            glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_BLEND);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            drawQuads(0, pixels);
-            UploadMeshes(scene.Backdrop());
-            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false);
-            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            backdropKey_ = scene.BackdropKey();
-            backdropValid_ = true;
-        }
-        EndPass(RenderPass::Backdrop);
+        // The picture goes first, with no depth test: the world is drawn over it. Filling every
+        // pixel so costs a software renderer less than testing depth to fill only the empty ones.
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        DrawQuads(strips, base[4], pixels, solidProgram_);
+        DrawPictureRows(scene.Lighting().tint, size);
+        EndPass(RenderPass::Sky);
         UploadMeshes(scene.World());
         DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false);
         EndPass(RenderPass::Opaque);
-        // The picture of the backdrop lies on the far plane and goes after the opaque meshes, so
-        // only the pixels they left empty are filled (a software renderer pays for every pixel).
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(imageProgram_);
-        glUniform3fv(imageTint_, 1, glm::value_ptr(scene.Lighting().tint));
-        glUniform1i(imageTexture_, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, backdropTexture_);
-        glBindVertexArray(imageVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glActiveTexture(GL_TEXTURE0);
-        EndPass(RenderPass::Sky);
         DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true);
         EndPass(RenderPass::Translucent);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawQuads(1, scene.ViewProjection());
+        DrawQuads(flat, base[1], scene.ViewProjection());
         EndPass(RenderPass::Flat);
     } else {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        drawQuads(0, pixels);
+        DrawQuads(frame.background, base[0], pixels);
         EndPass(RenderPass::Sky);
     }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    drawQuads(2, pixels);
+    DrawQuads(frame.overlay, base[2], pixels);
     EndPass(RenderPass::Overlay);
-    drawQuads(3, pixels);
+    DrawQuads(frame.interface, base[3], pixels);
     EndPass(RenderPass::Interface);
     glBindVertexArray(0);
 }
@@ -343,6 +392,8 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glActiveTexture(GL_TEXTURE0);
     glBindRenderbuffer(GL_RENDERBUFFER, backdropDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -351,6 +402,9 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdropDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", width, height);
+        backdropComplete_ = false;
+    } else {
+        backdropComplete_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

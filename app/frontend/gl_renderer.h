@@ -6,6 +6,7 @@
 // allocates per frame once the buffers have grown to the largest frame seen.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/frontend/font.h"
 #include "app/frontend/meshes.h"
 #include "app/frontend/pass_times.h"
+#include "app/frontend/picture_rows.h"
 #include "app/frontend/scene_batch.h"
 #include "app/frontend/ui_batch.h"
 
@@ -22,11 +24,12 @@ namespace app {
 
 class GlRenderer {
 public:
-    /// What one frame draws: clear, the scene's world's opaque meshes, background (pixels,
-    /// opaque: the sky) with the scene's backdrop over it (both from a picture redrawn when the
-    /// scene's backdrop key changes) where those meshes leave the screen empty, the world's
-    /// translucent meshes and flat things, overlay (pixels, over the world), interface (pixels,
-    /// on top of everything). Without a scene the background is drawn first, as it is.
+    /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
+    /// it, both from a picture redrawn when the scene's backdrop key changes (flat rows as
+    /// strips of their colour, the rest copied; see picture_rows.h); the scene's world's opaque
+    /// meshes over it, then its translucent meshes and flat things; overlay (pixels, over the
+    /// world); interface (pixels, on top of everything). Without a scene: clear, then the
+    /// background as it is.
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -65,6 +68,20 @@ private:
                     bool translucent);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
     void EnsureBackdropImage(glm::ivec2 size);
+    /// Redraws the picture of `sky` (pixels) and the scene's backdrop when the backdrop key or
+    /// the size changed, and splits it into bands of rows.
+    void UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                               const glm::mat4& pixels);
+    /// Fills skyStrips_ with the picture's flat bands, `width` pixels wide, times `tint`.
+    void AppendSkyStrips(glm::vec3 tint, float width);
+    /// Draws the picture's other bands, times `tint`, onto a screen of `size` pixels.
+    void DrawPictureRows(glm::vec3 tint, glm::ivec2 size);
+    /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
+    /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
+    size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
+    /// Draws an uploaded batch (nothing when null or empty) with the quad shader, or with the
+    /// solid one when `program` is solidProgram_.
+    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform, unsigned program = 0);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
     /// Ends `pass` for the pass times, when they are being taken.
@@ -79,8 +96,8 @@ private:
         int skyAmbient = -1, groundAmbient = -1, rimColor = -1, hazeColor = -1, tint = -1;
     };
     std::array<MeshProgram, 2> meshPrograms_{};
-    unsigned quadProgram_ = 0;
-    int quadTransform_ = -1, quadAtlas_ = -1;
+    unsigned quadProgram_ = 0, solidProgram_ = 0;
+    int quadTransform_ = -1, quadAtlas_ = -1, solidTransform_ = -1;
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
@@ -98,8 +115,17 @@ private:
     glm::ivec2 backdropSize_{0};
     std::uint64_t backdropKey_ = 0;
     bool backdropValid_ = false;
-    unsigned imageProgram_ = 0, imageVao_ = 0;
-    int imageTint_ = -1, imageTexture_ = -1;
+    bool backdropComplete_ = false;  // its framebuffer can be drawn into
+    std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom
+    std::vector<PictureBand> pictureBands_;
+    QuadBatch skyStrips_;
+    // Shows the picture's bands: plain, and tinted.
+    struct ImageProgram {
+        unsigned id = 0;
+        int tint = -1, image = -1, rows = -1, size = -1;
+    };
+    std::array<ImageProgram, 2> imagePrograms_{};
+    unsigned imageVao_ = 0;
 
     PassTimes* passTimes_ = nullptr;
 };

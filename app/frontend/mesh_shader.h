@@ -106,21 +106,33 @@ void main() {
 }
 )";
 
-// The picture of the sky and the backdrop, one pixel per pixel over the whole screen, on the far
-// plane (a single triangle from the vertex numbers alone), tinted.
+// A band of rows of the picture of the sky and the backdrop (see picture_rows.h), one pixel per
+// pixel across the whole screen (a strip from the vertex numbers alone, from uRows.x up
+// uRows.y rows of a uSize picture), drawn before the world. The TINTED variant multiplies it by
+// uTint (slow motion); the plain one is a straight copy, which a software renderer does faster.
 constexpr const char* kImageVertex = R"(#version 330 core
+uniform vec2 uRows;
+uniform vec2 uSize;
+out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    gl_Position = vec4(corner, 1.0, 1.0);
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUv = vec2(corner.x, (uRows.x + corner.y * uRows.y) / uSize.y);
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kImageFragment = R"(#version 330 core
+// After the #version line (and "#define TINTED" for that variant).
+constexpr const char* kImageFragment = R"(
+in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec3 uTint;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(texelFetch(uImage, ivec2(gl_FragCoord.xy), 0).rgb * uTint, 1.0);
+#ifdef TINTED
+    fragColor = vec4(texture(uImage, vUv).rgb * uTint, 1.0);
+#else
+    fragColor = vec4(texture(uImage, vUv).rgb, 1.0);
+#endif
 }
 )";
 

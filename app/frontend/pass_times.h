@@ -14,10 +14,10 @@ namespace app {
 /// The renderer's passes in the order a frame draws them.
 enum class RenderPass {
     Build,        ///< the frame's batches gathered on the CPU from the world
-    Clear,        ///< colour and depth cleared, the glyph atlas uploaded
     Backdrop,     ///< the sky and the backdrop drawn into their picture (only when it changes)
+    Clear,        ///< depth (and colour without a picture) cleared, the quads and atlas uploaded
+    Sky,          ///< the picture of the sky and backdrop: flat strips and rows from the picture
     Opaque,       ///< the world's opaque meshes, near to far
-    Sky,          ///< the picture of the sky and backdrop where the world left the screen empty
     Translucent,  ///< the world's translucent meshes
     Flat,         ///< shadows, sprites, lines, trails and particles
     Overlay,      ///< the look of slow motion over the world

@@ -22,6 +22,15 @@ void main() {
 }
 )";
 
+// Quads of one colour each (the sky's flat strips): nothing per pixel but the colour.
+constexpr const char* kSolidFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // A software renderer runs every branch of the shader for every pixel, whatever the quad's
 // shape, so the shapes share one rounded-box distance and one texture read rather than each
 // having code of its own: what costs is the sum of all the code, not the shape drawn. Shapes are
