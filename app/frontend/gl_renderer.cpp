@@ -107,13 +107,16 @@ bool GlRenderer::Init(std::string& error) {
         p.rows = glGetUniformLocation(p.id, "uRows");
         p.size = glGetUniformLocation(p.id, "uSize");
     }
-    quadProgram_ = Link({kQuadVertex}, {kQuadFragment}, error);
-    if (!quadProgram_) return false;
-    solidProgram_ = Link({kQuadVertex}, {kSolidFragment}, error);
-    if (!solidProgram_) return false;
-    solidTransform_ = glGetUniformLocation(solidProgram_, "uTransform");
-    quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
-    quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
+    // In QuadClass order.
+    constexpr std::array<const char*, kQuadClasses> kQuadDefines{"#define SOLID\n", "#define GLYPH\n",
+                                                                 "#define SHAPES\n", ""};
+    for (size_t i = 0; i < kQuadClasses; ++i) {
+        QuadProgram& p = quadPrograms_[i];
+        p.id = Link({kQuadVertex}, {kVersion, kQuadDefines[i], kQuadFragment}, error);
+        if (!p.id) return false;
+        p.transform = glGetUniformLocation(p.id, "uTransform");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
+    }
 
     const PrimitiveMeshes meshes = BuildPrimitiveMeshes();
     meshRanges_ = meshes.ranges;
@@ -179,14 +182,13 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
     for (const ImageProgram& p : imagePrograms_) glDeleteProgram(p.id);
-    glDeleteProgram(solidProgram_);
     glDeleteTextures(1, &atlasTexture_);
     const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {meshVao_, quadVao_};
     glDeleteVertexArrays(2, arrays);
     for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
-    glDeleteProgram(quadProgram_);
+    for (const QuadProgram& p : quadPrograms_) glDeleteProgram(p.id);
 }
 
 void GlRenderer::EnsureQuadIndices(size_t quads) {
@@ -251,14 +253,34 @@ size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, 
     return totalVertices;
 }
 
-void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform, unsigned program) {
+QuadClass ClassOf(const QuadVertex& v) {
+    const float shape = v.params.x;
+    if (shape == static_cast<float>(Shape::Glyph)) return QuadClass::Glyph;
+    if (v.params.y >= 0) return QuadClass::Full;  // a radial fill
+    if (shape == static_cast<float>(Shape::Solid)) return QuadClass::Solid;
+    if (shape >= static_cast<float>(Shape::RoundedRect) && shape <= static_cast<float>(Shape::Shadow))
+        return QuadClass::Shapes;
+    return QuadClass::Full;
+}
+
+void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform) {
     if (!batch || batch->Empty()) return;
-    glUseProgram(program ? program : quadProgram_);
-    glUniformMatrix4fv(program ? solidTransform_ : quadTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-    if (!program) glUniform1i(quadAtlas_, 0);
     glBindVertexArray(quadVao_);
-    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batch->QuadCount() * 6), GL_UNSIGNED_INT,
-                             nullptr, baseVertex);
+    const std::vector<QuadVertex>& vertices = batch->Vertices();
+    const size_t quads = batch->QuadCount();
+    // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
+    for (size_t first = 0; first < quads;) {
+        const QuadClass kind = ClassOf(vertices[first * 4]);
+        size_t end = first + 1;
+        while (end < quads && ClassOf(vertices[end * 4]) == kind) ++end;
+        const QuadProgram& p = quadPrograms_[static_cast<size_t>(kind)];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
+        if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                                 Offset(first * 6 * sizeof(std::uint32_t)), baseVertex);
+        first = end;
+    }
 }
 
 void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
@@ -351,7 +373,7 @@ void GlRenderer::Draw(const Frame& frame) {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        DrawQuads(strips, base[4], pixels, solidProgram_);
+        DrawQuads(strips, base[4], pixels);
         DrawPictureRows(scene.Lighting().tint, size);
         EndPass(RenderPass::Sky);
         UploadMeshes(scene.World());

@@ -22,6 +22,14 @@
 
 namespace app {
 
+/// Which variant of the quad shader draws a quad (see quad_shader.h): plain colours, glyphs,
+/// shapes, and the whole shader for icons and radial fills.
+enum class QuadClass { Solid, Glyph, Shapes, Full };
+constexpr size_t kQuadClasses = 4;
+
+/// The class of the quad whose first vertex is `v`.
+QuadClass ClassOf(const QuadVertex& v);
+
 class GlRenderer {
 public:
     /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
@@ -79,9 +87,9 @@ private:
     /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
     /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
     size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
-    /// Draws an uploaded batch (nothing when null or empty) with the quad shader, or with the
-    /// solid one when `program` is solidProgram_.
-    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform, unsigned program = 0);
+    /// Draws an uploaded batch (nothing when null or empty) with the quad shader's variants, a
+    /// draw call per run of quads of one class.
+    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
     /// Ends `pass` for the pass times, when they are being taken.
@@ -96,8 +104,11 @@ private:
         int skyAmbient = -1, groundAmbient = -1, rimColor = -1, hazeColor = -1, tint = -1;
     };
     std::array<MeshProgram, 2> meshPrograms_{};
-    unsigned quadProgram_ = 0, solidProgram_ = 0;
-    int quadTransform_ = -1, quadAtlas_ = -1, solidTransform_ = -1;
+    struct QuadProgram {
+        unsigned id = 0;
+        int transform = -1, atlas = -1;
+    };
+    std::array<QuadProgram, kQuadClasses> quadPrograms_{};  // by QuadClass
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
