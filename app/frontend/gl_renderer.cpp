@@ -316,11 +316,18 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
 
 void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
     skyStrips_.Clear();
+    const glm::vec4 tint4(tint, 1);
     for (const PictureBand& band : pictureBands_) {
         if (!band.flat) continue;
+        const auto y0 = static_cast<float>(band.firstRow), y1 = static_cast<float>(band.firstRow + band.rows);
+        const glm::vec4 bottom = band.bottom * tint4, top = band.top * tint4;
         // Alpha 1 as the picture is shown: it is the back of everything.
-        skyStrips_.AddRect({0, static_cast<float>(band.firstRow), width, static_cast<float>(band.rows)},
-                           glm::vec4(glm::vec3(band.color) / 255.0f * tint, 1));
+        const glm::vec4 params{static_cast<float>(Shape::Solid), -1, 1, 0};
+        QuadVertex* v = skyStrips_.Append();
+        v[0] = {{0, y0, 0}, {-1, -1}, {glm::vec3(bottom), 1}, params};
+        v[1] = {{width, y0, 0}, {1, -1}, {glm::vec3(bottom), 1}, params};
+        v[2] = {{0, y1, 0}, {-1, 1}, {glm::vec3(top), 1}, params};
+        v[3] = {{width, y1, 0}, {1, 1}, {glm::vec3(top), 1}, params};
     }
 }
 

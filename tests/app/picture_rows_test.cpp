@@ -1,7 +1,8 @@
-// Splitting the sky's picture into flat strips and rows read from the picture.
+// Splitting the sky's picture into flat bands and rows read from the picture.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace app {
 namespace {
 
-// A picture written as one string per row, bottom row first; each letter is a colour.
+// A picture written as one string per row, bottom row first; each letter is a red level.
 std::vector<std::uint8_t> Picture(const std::vector<std::string>& rows) {
     std::vector<std::uint8_t> rgba;
     for (const std::string& row : rows) {
@@ -19,33 +20,31 @@ std::vector<std::uint8_t> Picture(const std::vector<std::string>& rows) {
     return rgba;
 }
 
-// A band as "F3a" (flat, 3 rows, colour 'a') or "P2" (2 rows from the picture).
+// The bands as "F3 P2" (3 flat rows, then 2 from the picture), checking they tile the rows.
 std::string Describe(const std::vector<PictureBand>& bands) {
     std::string out;
     int next = 0;
     for (const PictureBand& b : bands) {
         if (b.firstRow != next) return "gap or overlap at row " + std::to_string(next);
         next += b.rows;
-        out += (b.flat ? "F" : "P") + std::to_string(b.rows);
-        if (b.flat) out += static_cast<char>(b.color.r);
-        out += ' ';
+        out += (out.empty() ? "" : " ") + std::string(b.flat ? "F" : "P") + std::to_string(b.rows);
     }
     return out;
 }
 
-TEST(PictureRows, FlatRowsOfOneColourMergeAndTheRestIsReadFromThePicture) {
+TEST(PictureRows, FlatRowsOnOneLineMergeAndTheRestIsReadFromThePicture) {
     struct Case {
         const char* what;
         std::vector<std::string> rows;
         const char* bands;
     };
     const Case cases[] = {
-        {"a gradient: each colour its own strip", {"aaaa", "aaaa", "bbbb", "cccc"}, "F2a F1b F1c "},
-        {"hills between sky and plain", {"pppp", "pphp", "hhhp", "ssss", "ssss"}, "F1p P2 F2s "},
-        {"one odd pixel at either end", {"baaa", "aaab", "aaaa"}, "P2 F1a "},
-        {"rows from the picture are not split by their content", {"abab", "cdcd"}, "P2 "},
-        {"a strip of the same colour on both sides of a busy row", {"aaaa", "abaa", "aaaa"}, "F1a P1 F1a "},
-        {"one pixel wide: every row is flat", {"a", "b", "b"}, "F1a F2b "},
+        {"a gradient of one level a row", {"aaaa", "bbbb", "cccc", "dddd"}, "F4"},
+        {"a jump in the colour ends a band", {"aaaa", "aaaa", "zzzz", "zzzz"}, "F2 F2"},
+        {"hills between sky and plain", {"pppp", "pphp", "hhhp", "ssss", "ssss"}, "F1 P2 F2"},
+        {"one odd pixel at either end", {"baaa", "aaab", "aaaa"}, "P2 F1"},
+        {"rows from the picture are not split by their content", {"abab", "cdcd"}, "P2"},
+        {"one pixel wide: every row is flat", {"a", "b", "c"}, "F3"},
     };
     for (const Case& c : cases) {
         const auto rgba = Picture(c.rows);
@@ -55,14 +54,41 @@ TEST(PictureRows, FlatRowsOfOneColourMergeAndTheRestIsReadFromThePicture) {
     }
 }
 
-TEST(PictureRows, AFlatBandKeepsTheWholeColourAndAnEmptyPictureHasNoBands) {
-    const std::vector<std::uint8_t> rgba{1, 2, 3, 4, 1, 2, 3, 4};
-    const auto bands = SplitIntoBands(rgba.data(), 2, 1);
-    ASSERT_EQ(bands.size(), 1u);
-    EXPECT_EQ(bands[0].color, glm::u8vec4(1, 2, 3, 4));
-    // Colours differing only in alpha are not the same.
-    const std::vector<std::uint8_t> alpha{1, 2, 3, 4, 1, 2, 3, 5};
-    EXPECT_FALSE(SplitIntoBands(alpha.data(), 2, 1)[0].flat);
+// A sky as the game draws it: a gradient that bends (two slopes), a busy band, a gentle curve
+// (haze), all in every channel. Each flat band, interpolated at the centre of each of its rows as
+// the rasterizer does, must give that row's colour to within the tolerance.
+TEST(PictureRows, FlatBandsGiveEveryRowItsColour) {
+    constexpr int kWidth = 3, kHeight = 300;
+    std::vector<std::uint8_t> rgba;
+    const auto level = [](double v) { return static_cast<std::uint8_t>(std::lround(v)); };
+    std::vector<glm::vec4> rowColor;
+    for (int y = 0; y < kHeight; ++y) {
+        const double t = y / double(kHeight);
+        const glm::vec4 c = y < 100 ? glm::vec4(level(40 + 150 * t * t), level(200 - 60 * t), 90, 255)
+                                    : glm::vec4(level(30 + 0.7 * y), level(250 - 0.5 * (y - 100)), level(60 + 0.3 * y), 255);
+        rowColor.push_back(c);
+        for (int x = 0; x < kWidth; ++x) {
+            const bool busy = y >= 120 && y < 140 && x == 1;
+            rgba.insert(rgba.end(), {level(c.r + (busy ? 9 : 0)), level(c.g), level(c.b), level(c.a)});
+        }
+    }
+    const auto bands = SplitIntoBands(rgba.data(), kWidth, kHeight);
+    int flatBands = 0;
+    for (const PictureBand& b : bands) {
+        if (!b.flat) {
+            EXPECT_EQ(b.firstRow, 120);
+            EXPECT_EQ(b.rows, 20);
+            continue;
+        }
+        ++flatBands;
+        for (int r = 0; r < b.rows; ++r) {
+            const glm::vec4 shown = glm::mix(b.bottom, b.top, (r + 0.5f) / static_cast<float>(b.rows)) * 255.0f;
+            const glm::vec4 off = glm::abs(shown - rowColor[static_cast<size_t>(b.firstRow + r)]);
+            EXPECT_LE(std::max({off.r, off.g, off.b, off.a}), kFlatTolerance + 1e-3f) << "row " << b.firstRow + r;
+        }
+    }
+    // Far fewer bands than rows, or nothing was gained.
+    EXPECT_LT(flatBands, 40);
     EXPECT_TRUE(SplitIntoBands(nullptr, 4, 0).empty());
 }
 
