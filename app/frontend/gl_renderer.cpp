@@ -82,9 +82,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 bool GlRenderer::Init(std::string& error) {
     constexpr const char* kVersion = "#version 330 core\n";
+    // In MeshVariant order.
     constexpr const char* kFlat = "#define FLAT_FACES\n";
-    meshPrograms_[0].id = Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting}, error);
-    meshPrograms_[1].id = Link({kVersion, kFlat, kMeshVertex, kMeshLighting}, {kVersion, kFlat, kMeshFragment}, error);
+    constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
+    meshPrograms_[0].id =
+        Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting, kMeshHaze}, error);
+    meshPrograms_[1].id =
+        Link({kVersion, kFlat, kMeshVertex, kMeshLighting}, {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
+    meshPrograms_[2].id = Link({kVersion, kFlat, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
+                               {kVersion, kFlat, kVertexHaze, kMeshFragment}, error);
     for (MeshProgram& p : meshPrograms_) {
         if (!p.id) return false;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
@@ -302,8 +308,8 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     UploadQuads({sky}, &base);
     DrawQuads(sky, base, pixels);
     UploadMeshes(scene.Backdrop());
-    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false);
-    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true);
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false, true);
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true, true);
     // Read back once per change, to find the rows of one colour (see picture_rows.h).
     picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -384,9 +390,9 @@ void GlRenderer::Draw(const Frame& frame) {
         DrawPictureRows(scene.Lighting().tint, size);
         EndPass(RenderPass::Sky);
         UploadMeshes(scene.World());
-        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false);
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false, false);
         EndPass(RenderPass::Opaque);
-        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true);
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true, false);
         EndPass(RenderPass::Translucent);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
@@ -445,7 +451,7 @@ void GlRenderer::UploadMeshes(const MeshGroups& meshes) {
 }
 
 void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light,
-                            const glm::mat4& viewProjection, bool translucent) {
+                            const glm::mat4& viewProjection, bool translucent, bool backdrop) {
     if (meshes.Instances().empty()) return;
     for (const MeshProgram& p : meshPrograms_) {
         glUseProgram(p.id);
@@ -493,7 +499,8 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             const auto mesh = static_cast<engine::PrimitiveMesh>(k);
             if (meshes.Count(pass, mesh) == 0) continue;
-            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : 1].id);
+            // The world's flat meshes take their haze per vertex; the backdrop's per pixel.
+            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : (backdrop ? 1 : 2)].id);
             for (int d = kDetailLevels - 1; d >= 0; --d) drawRange(k, d, meshes.Range(pass, mesh, d));
         }
     };

@@ -71,9 +71,10 @@ private:
     void UploadAtlas(GlyphAtlas& atlas);
     /// Fills the instance buffer from `meshes`.
     void UploadMeshes(const MeshGroups& meshes);
-    /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones.
+    /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
+    /// the `backdrop`'s flat meshes keep their haze per pixel (see mesh_shader.h).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
-                    bool translucent);
+                    bool translucent, bool backdrop);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
     void EnsureBackdropImage(glm::ivec2 size);
     /// Redraws the picture of `sky` (pixels) and the scene's backdrop when the backdrop key or
@@ -97,13 +98,15 @@ private:
         if (passTimes_) passTimes_->End(pass);
     }
 
-    // The mesh shader lit per pixel (round meshes) and per vertex (flat ones; see mesh_shader.h).
+    // The mesh shader lit per pixel (round meshes), per vertex with haze per pixel (the
+    // backdrop's flat meshes), and lit and hazed per vertex (the world's flat ones); see
+    // mesh_shader.h.
     struct MeshProgram {
         unsigned id = 0;
         int viewProjection = -1, toCamera = -1, haze = -1, toLight = -1, lightColor = -1;
         int skyAmbient = -1, groundAmbient = -1, rimColor = -1, hazeColor = -1, tint = -1;
     };
-    std::array<MeshProgram, 2> meshPrograms_{};
+    std::array<MeshProgram, 3> meshPrograms_{};
     struct QuadProgram {
         unsigned id = 0;
         int transform = -1, atlas = -1;

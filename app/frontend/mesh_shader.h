@@ -5,12 +5,16 @@
 
 namespace app {
 
-// The sources start after the #version line, which the renderer puts first, followed by
-// "#define FLAT_FACES" for the flat meshes (cubes, planes, quads). A flat face has one normal
-// all over, so its light is the same at every pixel: that variant lights each vertex and
-// leaves the pixels only the haze, which follows the depth. Round meshes are lit per pixel.
-// Both give the same colours for a flat face; a software renderer pays the per-pixel code on
-// every pixel, and the flat boxes of the ground fill much of the screen.
+// The sources start after the #version line, which the renderer puts first, and the defines
+// of the variant. A flat face (cubes, planes, quads) has one normal all over, so its light is
+// the same at every pixel: with FLAT_FACES each vertex is lit, and the pixels only get the haze,
+// which follows the depth. With VERTEX_HAZE too (the world's flat meshes) the vertices also
+// take the haze and the pixels have nothing left to do: the haze is nothing nearer than the play
+// plane's surroundings and bends so gently further off that it is all but a straight line
+// between a face's corners. The backdrop's far plain spans the whole haze, so it keeps it per
+// pixel (its picture is drawn only when it changes). Round meshes are lit per pixel. A software
+// renderer pays the per-pixel code on every pixel, and the ground's flat boxes fill much of the
+// screen.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,7 +22,6 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
-out float vDepth;
 out vec4 vColor;
 #ifdef FLAT_FACES
 uniform vec3 uToLight;
@@ -27,11 +30,19 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uRimColor;
-flat out float vHazeWeight;
 vec3 Lit(vec3 n, vec3 albedo, vec2 params);
 #else
 out vec3 vNormal;
 flat out vec2 vParams;
+#endif
+#ifdef VERTEX_HAZE
+uniform vec3 uHazeColor;
+uniform vec3 uHaze;
+uniform vec3 uTint;
+vec4 Hazed(vec3 color, float emissive, float depth, float alpha);
+#else
+out float vDepth;
+flat out float vEmissive;
 #endif
 
 void main() {
@@ -42,22 +53,29 @@ void main() {
     vec3 normal = m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])));
     // The distance in front of the camera: it varies linearly over a face, so it can be
     // interpolated however large the face (the backdrop's are).
-    vDepth = gl_Position.w;
+    float depth = gl_Position.w;
 #ifdef FLAT_FACES
     vColor = vec4(Lit(normalize(normal), iColor.rgb, iParams.xy), iColor.a);
-    vHazeWeight = 1.0 - 0.6 * iParams.x;
 #else
-    vNormal = normal;
     vColor = iColor;
+    vNormal = normal;
     vParams = iParams.xy;
+#endif
+#ifdef VERTEX_HAZE
+    vColor = Hazed(vColor.rgb, iParams.x, depth, vColor.a);
+#else
+    vDepth = depth;
+    vEmissive = iParams.x;
 #endif
 }
 )";
 
-// The lighting, shared by the vertex shader of the flat meshes and the fragment shader of the
-// round ones: the light of a surface of `albedo` with unit normal `n` from the sun, ambient light
-// from a hemisphere, and on figures (`params.y`) a rim where the surface turns away from the
-// camera; emissive things (`params.x`) keep their own colour.
+// The lighting and the haze, shared by the vertex and fragment shaders as the variant needs:
+// the light of a surface of `albedo` with unit normal `n` from the sun, ambient light from a
+// hemisphere, and on figures (`params.y`) a rim where the surface turns away from the camera;
+// emissive things (`params.x`) keep their own colour. Haze fades a colour at `depth` into the
+// horizon's; glowing things (the moon) shine through it more than lit ones. The tint goes on
+// last.
 constexpr const char* kMeshLighting = R"(
 vec3 Lit(vec3 n, vec3 albedo, vec2 params) {
     float diffuse = max(dot(n, uToLight), 0.0);
@@ -71,17 +89,18 @@ vec3 Lit(vec3 n, vec3 albedo, vec2 params) {
 }
 )";
 
+constexpr const char* kMeshHaze = R"(
+vec4 Hazed(vec3 color, float emissive, float depth, float alpha) {
+    float haze = smoothstep(uHaze.x, uHaze.y, depth) * uHaze.z;
+    return vec4(mix(color, uHazeColor, haze * (1.0 - 0.6 * emissive)) * uTint, alpha);
+}
+)";
+
 // Per pixel only what must be: filling pixels is what a software renderer pays for most.
 constexpr const char* kMeshFragment = R"(
-in float vDepth;
 in vec4 vColor;
-uniform vec3 uHazeColor;
-uniform vec3 uHaze;
-uniform vec3 uTint;
 out vec4 fragColor;
-#ifdef FLAT_FACES
-flat in float vHazeWeight;
-#else
+#ifndef FLAT_FACES
 in vec3 vNormal;
 flat in vec2 vParams;
 uniform vec3 uToLight;
@@ -92,17 +111,23 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uRimColor;
 vec3 Lit(vec3 n, vec3 albedo, vec2 params);
 #endif
-void main() {
-#ifdef FLAT_FACES
-    vec3 color = vColor.rgb;
-    float hazeWeight = vHazeWeight;
-#else
-    vec3 color = Lit(normalize(vNormal), vColor.rgb, vParams);
-    float hazeWeight = 1.0 - 0.6 * vParams.x;
+#ifndef VERTEX_HAZE
+in float vDepth;
+flat in float vEmissive;
+uniform vec3 uHazeColor;
+uniform vec3 uHaze;
+uniform vec3 uTint;
+vec4 Hazed(vec3 color, float emissive, float depth, float alpha);
 #endif
-    // Glowing things (the moon) shine through the haze more than lit ones.
-    float haze = smoothstep(uHaze.x, uHaze.y, vDepth) * uHaze.z;
-    fragColor = vec4(mix(color, uHazeColor, haze * hazeWeight) * uTint, vColor.a);
+void main() {
+    vec4 color = vColor;
+#ifndef FLAT_FACES
+    color.rgb = Lit(normalize(vNormal), vColor.rgb, vParams);
+#endif
+#ifndef VERTEX_HAZE
+    color = Hazed(color.rgb, vEmissive, vDepth, color.a);
+#endif
+    fragColor = color;
 }
 )";
 
