@@ -320,10 +320,20 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     backdropValid_ = true;
 }
 
+void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
+    boxes_.clear();
+    const MeshGroups& world = scene.World();
+    for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
+        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0);
+        for (int i = r.first; i < r.first + r.count; ++i) boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
+    }
+    shownBands_ = WithoutRows(pictureBands_, RowsHiddenByBoxes(boxes_, scene.ViewProjection(), size));
+}
+
 void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
     skyStrips_.Clear();
     const glm::vec4 tint4(tint, 1);
-    for (const PictureBand& band : pictureBands_) {
+    for (const PictureBand& band : shownBands_) {
         if (!band.flat) continue;
         const auto y0 = static_cast<float>(band.firstRow), y1 = static_cast<float>(band.firstRow + band.rows);
         const glm::vec4 bottom = band.bottom * tint4, top = band.top * tint4;
@@ -347,7 +357,7 @@ void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, backdropTexture_);
     glBindVertexArray(imageVao_);
-    for (const PictureBand& band : pictureBands_) {
+    for (const PictureBand& band : shownBands_) {
         if (band.flat) continue;
         glUniform2f(p.rows, static_cast<float>(band.firstRow), static_cast<float>(band.rows));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -370,7 +380,10 @@ void GlRenderer::Draw(const Frame& frame) {
     const bool pictureCovers = frame.scene && !pictureBands_.empty();
     glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.atlas) UploadAtlas(*frame.atlas);
-    if (pictureCovers) AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+    if (pictureCovers) {
+        ChooseShownBands(*frame.scene, size);
+        AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+    }
     // All quads of the frame go up in one buffer: background, the scene's flat things, the
     // overlay, interface, and the sky's flat strips.
     const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;

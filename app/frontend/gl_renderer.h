@@ -81,9 +81,12 @@ private:
     /// the size changed, and splits it into bands of rows.
     void UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
                                const glm::mat4& pixels);
-    /// Fills skyStrips_ with the picture's flat bands, `width` pixels wide, times `tint`.
+    /// The picture's bands but for the rows the world's opaque boxes hide on a screen of `size`
+    /// pixels, into shownBands_.
+    void ChooseShownBands(const SceneBatch& scene, glm::ivec2 size);
+    /// Fills skyStrips_ with the shown flat bands, `width` pixels wide, times `tint`.
     void AppendSkyStrips(glm::vec3 tint, float width);
-    /// Draws the picture's other bands, times `tint`, onto a screen of `size` pixels.
+    /// Draws the other shown bands, times `tint`, onto a screen of `size` pixels.
     void DrawPictureRows(glm::vec3 tint, glm::ivec2 size);
     /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
     /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
@@ -132,6 +135,8 @@ private:
     bool backdropComplete_ = false;  // its framebuffer can be drawn into
     std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom
     std::vector<PictureBand> pictureBands_;
+    std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides
+    std::vector<glm::mat4> boxes_;         // the world's opaque cubes this frame
     QuadBatch skyStrips_;
     // Shows the picture's bands: plain, and tinted.
     struct ImageProgram {

@@ -1,5 +1,8 @@
 #include "app/frontend/picture_rows.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace app {
@@ -51,6 +54,96 @@ std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int
         y = last + 1;
     }
     return bands;
+}
+
+std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection,
+                                       glm::ivec2 size) {
+    const auto width = static_cast<float>(size.x);
+    std::vector<RowSpan> hidden;
+    for (const glm::mat4& model : models) {
+        const glm::mat4 toClip = viewProjection * model;
+        std::array<glm::vec2, 8> corners{};
+        bool inside = true;
+        for (int i = 0; i < 8 && inside; ++i) {
+            const glm::vec4 c = toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
+            // In front of the camera and short of the far plane, or it is clipped.
+            inside = c.w > 1e-4f && c.z > -c.w && c.z < c.w;
+            corners[static_cast<size_t>(i)] = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size);
+        }
+        if (!inside) continue;
+        // The outline on the screen is the convex hull of the corners, which holds every segment
+        // between two of them and has its edges among them: at a height, the segments crossing
+        // it reach from one side of the hull to the other.
+        const auto spans = [&](float y) {
+            float left = 1e30f, right = -1e30f;
+            for (size_t a = 0; a < 8; ++a) {
+                for (size_t b = a + 1; b < 8; ++b) {
+                    const glm::vec2 p = corners[a], q = corners[b];
+                    if ((p.y - y) * (q.y - y) > 0 || p.y == q.y) continue;
+                    const float x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            return left <= -1 && right >= width + 1;
+        };
+        float low = 1e30f, high = -1e30f;
+        for (const glm::vec2& c : corners) {
+            low = std::min(low, c.y);
+            high = std::max(high, c.y);
+        }
+        const int first = std::max(0, static_cast<int>(std::ceil(low)) + 1);
+        const int last = std::min(size.y, static_cast<int>(std::floor(high)) - 1);
+        // A row is hidden when the outline spans both its edges: being convex, it then holds the
+        // whole strip between them.
+        for (int y = first; y < last; ++y) {
+            if (!spans(static_cast<float>(y)) || !spans(static_cast<float>(y + 1))) continue;
+            if (!hidden.empty() && hidden.back().end == y) {
+                hidden.back().end = y + 1;
+            } else {
+                hidden.push_back({y, y + 1});
+            }
+        }
+    }
+    // Merge what several boxes hide.
+    std::sort(hidden.begin(), hidden.end(), [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+    std::vector<RowSpan> merged;
+    for (const RowSpan& s : hidden) {
+        if (!merged.empty() && s.first <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, s.end);
+        } else {
+            merged.push_back(s);
+        }
+    }
+    return merged;
+}
+
+std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands, const std::vector<RowSpan>& hidden) {
+    std::vector<PictureBand> out;
+    size_t h = 0;
+    for (const PictureBand& band : bands) {
+        const int end = band.firstRow + band.rows;
+        int from = band.firstRow;
+        while (from < end) {
+            while (h < hidden.size() && hidden[h].end <= from) ++h;
+            // The part from `from` up to the next hidden row, or the band's end.
+            const int to = h < hidden.size() ? std::min(end, std::max(from, hidden[h].first)) : end;
+            if (to > from) {
+                PictureBand part = band;
+                part.firstRow = from;
+                part.rows = to - from;
+                const auto at = [&](int row) {
+                    return glm::mix(band.bottom, band.top,
+                                    static_cast<float>(row - band.firstRow) / static_cast<float>(band.rows));
+                };
+                part.bottom = at(from);
+                part.top = at(to);
+                out.push_back(part);
+            }
+            from = h < hidden.size() ? std::max(to, std::min(end, hidden[h].end)) : end;
+        }
+    }
+    return out;
 }
 
 }  // namespace app

@@ -33,4 +33,22 @@ constexpr float kFlatTolerance = 0.75f;
 /// within kFlatTolerance of every row.
 std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int height);
 
+/// Rows from `first` up to (not including) `end`, from the bottom of the screen.
+struct RowSpan {
+    int first = 0, end = 0;
+    friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+/// The rows of a screen of `size` pixels that an opaque box hides from edge to edge: the unit
+/// cubes placed by `models`, seen through `viewProjection`. The sky need not be drawn there, for
+/// the box is drawn over every pixel of them. A row counts only when one box alone spans it with
+/// a pixel to spare at both ends; a box that reaches behind the camera or beyond the far plane
+/// counts for nothing. Sorted, apart and not touching.
+std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection,
+                                       glm::ivec2 size);
+
+/// `bands` without the rows of `hidden` (sorted, apart): each band cut into the parts between
+/// them, a flat part keeping the colours its rows had.
+std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands, const std::vector<RowSpan>& hidden);
+
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/frontend/picture_rows.h"
 
 namespace app {
@@ -90,6 +92,88 @@ TEST(PictureRows, FlatBandsGiveEveryRowItsColour) {
     // Far fewer bands than rows, or nothing was gained.
     EXPECT_LT(flatBands, 40);
     EXPECT_TRUE(SplitIntoBands(nullptr, 4, 0).empty());
+}
+
+// The game's side view: a camera at the origin looking along +z at a 100 × 200 screen, and
+// boxes placed by position and size (world units), optionally turned about the view axis.
+class HiddenRowsTest : public ::testing::Test {
+protected:
+    static constexpr glm::ivec2 kSize{100, 200};
+    const glm::mat4 viewProjection_ = glm::perspective(glm::radians(50.0f), 0.5f, 0.3f, 100.0f) *
+                                      glm::lookAt(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+
+    static glm::mat4 Box(glm::vec3 centre, glm::vec3 extent, float turnDegrees = 0) {
+        return glm::scale(glm::rotate(glm::translate(glm::mat4(1), centre), glm::radians(turnDegrees), {0, 0, 1}),
+                          extent);
+    }
+
+    // Whether the box covers the centre of pixel (x, y): the ray through it meets the box (a
+    // slab test in the box's own space, apart from the projection under test).
+    bool Covers(const glm::mat4& model, int x, int y) const {
+        const glm::vec2 ndc = (glm::vec2(x + 0.5f, y + 0.5f) / glm::vec2(kSize)) * 2.0f - 1.0f;
+        const glm::mat4 toLocal = glm::inverse(viewProjection_ * model);
+        const glm::vec4 n = toLocal * glm::vec4(ndc, -1, 1), f = toLocal * glm::vec4(ndc, 1, 1);
+        const glm::vec3 from = glm::vec3(n) / n.w, dir = glm::vec3(f) / f.w - from;
+        float enter = 0, leave = 1;
+        for (int a = 0; a < 3; ++a) {
+            if (std::abs(dir[a]) < 1e-9f) {
+                if (std::abs(from[a]) > 0.5f) return false;
+                continue;
+            }
+            float t0 = (-0.5f - from[a]) / dir[a], t1 = (0.5f - from[a]) / dir[a];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        return enter <= leave;
+    }
+};
+
+TEST_F(HiddenRowsTest, RowsAreHiddenOnlyWhereABoxCoversThemFromEdgeToEdge) {
+    struct Case {
+        const char* what;
+        std::vector<glm::mat4> boxes;
+        bool hidesSome;
+    };
+    const Case cases[] = {
+        {"wide ground in front of the camera", {Box({0, -12, 25}, {80, 10, 6})}, true},
+        {"the same ground turned a little", {Box({0, -12, 25}, {80, 10, 6}, 8)}, true},
+        {"two boxes meeting in the middle hide nothing alone", {Box({-20, -12, 25}, {40, 10, 6}),
+                                                               Box({20, -12, 25}, {40, 10, 6})}, false},
+        {"a post narrower than the screen", {Box({0, 0, 25}, {2, 30, 2})}, false},
+        {"ground reaching behind the camera", {Box({0, -12, 0}, {80, 10, 60})}, false},
+        {"ground beyond the far plane", {Box({0, -12, 110}, {400, 10, 30})}, false},
+    };
+    for (const Case& c : cases) {
+        const auto hidden = RowsHiddenByBoxes(c.boxes, viewProjection_, kSize);
+        EXPECT_EQ(!hidden.empty(), c.hidesSome) << c.what;
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            if (i > 0) {
+                EXPECT_GT(hidden[i].first, hidden[i - 1].end) << c.what << ": spans sorted and apart";
+            }
+            for (int y = hidden[i].first; y < hidden[i].end; ++y) {
+                for (int x = 0; x < kSize.x; ++x) {
+                    bool covered = false;
+                    for (const glm::mat4& box : c.boxes) covered = covered || Covers(box, x, y);
+                    ASSERT_TRUE(covered) << c.what << ": pixel " << x << ", " << y << " is shown";
+                }
+            }
+        }
+    }
+}
+
+TEST(PictureRows, BandsLoseTheHiddenRowsAndFlatPartsKeepTheirColours) {
+    const std::vector<PictureBand> bands{{0, 10, true, glm::vec4(0), glm::vec4(1)}, {10, 5, false, {}, {}},
+                                         {15, 5, true, glm::vec4(0.5f), glm::vec4(0.5f)}};
+    const auto parts = WithoutRows(bands, {{2, 4}, {8, 12}, {14, 16}, {19, 30}});
+    std::string layout;
+    for (const PictureBand& p : parts) layout += std::to_string(p.firstRow) + "+" + std::to_string(p.rows) + " ";
+    EXPECT_EQ(layout, "0+2 4+4 12+2 16+3 ");
+    // Rows 4 to 8 of the gradient from 0 to 1 over 10 rows.
+    EXPECT_FLOAT_EQ(parts[1].bottom.r, 0.4f);
+    EXPECT_FLOAT_EQ(parts[1].top.r, 0.8f);
+    EXPECT_FALSE(parts[2].flat);
+    EXPECT_EQ(WithoutRows(bands, {}).size(), bands.size());
 }
 
 }  // namespace
