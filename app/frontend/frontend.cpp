@@ -134,10 +134,8 @@ void FrontEnd::Draw(engine::World& world) {
         timer_.FirstShown(SecondsSinceProcessStart());
     }
     if (frameStart_ != 0) {
-        const double took = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-        timer_.Add(took);
-        if (took > 0.022) fprintf(stderr, "LONG frame %lld at %.2f s scale %.2f: %.1f ms\n", (long long)world.time().FrameCount(), world.time().RealTime(), world.time().TimeScale(), took * 1000);
+        timer_.Add(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                   static_cast<double>(SDL_GetPerformanceFrequency()));
     }
 }
 
