@@ -274,17 +274,28 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     glBindVertexArray(quadVao_);
     const std::vector<QuadVertex>& vertices = batch->Vertices();
     const size_t quads = batch->QuadCount();
+    // Plain quads of full alpha cover what is under them: drawn without blending, which a
+    // software renderer pays for on every pixel, they come out the same.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    const auto opaque = [&](size_t quad) {
+        const QuadVertex* v = &vertices[quad * 4];
+        return ClassOf(*v) == QuadClass::Solid && v[0].color.a >= 1 && v[1].color.a >= 1 && v[2].color.a >= 1 &&
+               v[3].color.a >= 1;
+    };
     // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
     for (size_t first = 0; first < quads;) {
         const QuadClass kind = ClassOf(vertices[first * 4]);
+        const bool cover = blending && opaque(first);
         size_t end = first + 1;
-        while (end < quads && ClassOf(vertices[end * 4]) == kind) ++end;
+        while (end < quads && ClassOf(vertices[end * 4]) == kind && (!blending || opaque(end) == cover)) ++end;
         const QuadProgram& p = quadPrograms_[static_cast<size_t>(kind)];
         glUseProgram(p.id);
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
         if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        if (cover) glDisable(GL_BLEND);
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
                                  Offset(first * 6 * sizeof(std::uint32_t)), baseVertex);
+        if (cover) glEnable(GL_BLEND);
         first = end;
     }
 }
