@@ -3,12 +3,13 @@
 #   make play     build and run the game (a window when a display is there, else a headless demo)
 #   make test     build and run every test through CTest
 #   make bench    build and run the benchmarks
+#   make bench-render  frame times of level 1 in a window at 540x960 and 1080x1920 against the floor
 #   make asan     build and test with address and undefined-behaviour sanitizers
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
 JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all deps configure play test bench asan fuzz clean
+.PHONY: all deps configure play test bench bench-render asan fuzz clean
 
 all: configure
 	cmake --build build -j $(JOBS)
@@ -30,6 +31,11 @@ test: configure
 bench: configure
 	cmake --build build -j $(JOBS) --target benchmarks
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+bench-render: configure
+	@tools/deps.sh --xvfb
+	cmake --build build -j $(JOBS) --target velkaro velkaro_render_floor
+	@tools/bench_render.sh $(ROUNDS)
 
 asan: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null

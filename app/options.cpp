@@ -143,6 +143,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--stats", o.stats,
                  "Print the frame count, the mean and 99th-percentile frame times and when the first frame was "
                  "shown (window)");
+    cli.add_flag("--pass-times", o.passTimes,
+                 "Print the mean time of each drawing pass at the end; it waits for each pass to finish, so "
+                 "frames run slower (window)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

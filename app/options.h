@@ -46,6 +46,7 @@ struct Options {
     int windowWidth = 540;             ///< window size in window coordinates
     int windowHeight = 960;
     bool stats = false;                ///< print frame-time statistics at the end
+    bool passTimes = false;            ///< time each drawing pass and print the means at the end
 };
 
 /// Upper bounds of --frames and --seconds: a run of about 115 days at 60 frames a second. Larger

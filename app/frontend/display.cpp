@@ -157,6 +157,7 @@ void Display::ToggleFullscreen() {
 }
 
 void Display::Render(engine::World& world) {
+    if (passTimes_) passTimes_->BeginFrame();
     const glm::ivec2 size = DrawableSize();
     const glm::vec2 screen(size);
     GlRenderer::Frame frame;
@@ -200,6 +201,7 @@ void Display::Render(engine::World& world) {
         }
     }
     frame.interface = &interface_;
+    if (passTimes_) passTimes_->End(RenderPass::Build);
     renderer_->Draw(frame);
 }
 
@@ -215,6 +217,12 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error) {
 
 void Display::Present() {
     SDL_GL_SwapWindow(window_);
+    if (passTimes_) passTimes_->End(RenderPass::Present);
+}
+
+void Display::TimePasses() {
+    if (!passTimes_) passTimes_ = std::make_unique<PassTimes>();
+    renderer_->SetPassTimes(passTimes_.get());
 }
 
 }  // namespace app

@@ -65,6 +65,11 @@ public:
     /// Shows the drawn frame.
     void Present();
 
+    /// From now on, times each pass of every frame (see pass_times.h); it slows the frames.
+    void TimePasses();
+    /// The pass times so far; nullptr unless TimePasses was called.
+    const PassTimes* Passes() const { return passTimes_.get(); }
+
 private:
     Display() = default;
 
@@ -81,6 +86,7 @@ private:
     QuadBatch interface_;
     std::vector<std::uint8_t> pixels_;
     bool warnedNoScreen_ = false;
+    std::unique_ptr<PassTimes> passTimes_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include <epoxy/gl.h>
@@ -17,9 +18,11 @@ namespace app {
 
 namespace {
 
-bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
+// Compiles the concatenation of `sources`.
+bool Compile(GLenum type, std::initializer_list<const char*> sources, GLuint& shader, std::string& error) {
     shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::vector<const char*> parts(sources);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,7 +35,8 @@ bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error
     return false;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+GLuint Link(std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
+            std::string& error) {
     GLuint vs = 0, fs = 0;
     if (!Compile(GL_VERTEX_SHADER, vertex, vs, error)) return 0;
     if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, error)) {
@@ -77,26 +81,48 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
-    imageProgram_ = Link(kImageVertex, kImageFragment, error);
-    if (!imageProgram_) return false;
-    imageTint_ = glGetUniformLocation(imageProgram_, "uTint");
-    imageTexture_ = glGetUniformLocation(imageProgram_, "uImage");
-    quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
-    if (!quadProgram_) return false;
-    meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-    meshToCamera_ = glGetUniformLocation(meshProgram_, "uToCamera");
-    meshHaze_ = glGetUniformLocation(meshProgram_, "uHaze");
-    meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
-    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshSkyAmbient_ = glGetUniformLocation(meshProgram_, "uSkyAmbient");
-    meshGroundAmbient_ = glGetUniformLocation(meshProgram_, "uGroundAmbient");
-    meshRimColor_ = glGetUniformLocation(meshProgram_, "uRimColor");
-    meshHazeColor_ = glGetUniformLocation(meshProgram_, "uHazeColor");
-    meshTint_ = glGetUniformLocation(meshProgram_, "uTint");
-    quadTransform_ = glGetUniformLocation(quadProgram_, "uTransform");
-    quadAtlas_ = glGetUniformLocation(quadProgram_, "uAtlas");
+    constexpr const char* kVersion = "#version 330 core\n";
+    // In MeshVariant order.
+    constexpr const char* kFlat = "#define FLAT_FACES\n";
+    constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
+    meshPrograms_[0].id =
+        Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting, kMeshHaze}, error);
+    meshPrograms_[1].id =
+        Link({kVersion, kFlat, kMeshVertex, kMeshLighting}, {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
+    meshPrograms_[2].id = Link({kVersion, kFlat, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
+                               {kVersion, kFlat, kVertexHaze, kMeshFragment}, error);
+    for (MeshProgram& p : meshPrograms_) {
+        if (!p.id) return false;
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.toCamera = glGetUniformLocation(p.id, "uToCamera");
+        p.haze = glGetUniformLocation(p.id, "uHaze");
+        p.toLight = glGetUniformLocation(p.id, "uToLight");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.skyAmbient = glGetUniformLocation(p.id, "uSkyAmbient");
+        p.groundAmbient = glGetUniformLocation(p.id, "uGroundAmbient");
+        p.rimColor = glGetUniformLocation(p.id, "uRimColor");
+        p.hazeColor = glGetUniformLocation(p.id, "uHazeColor");
+        p.tint = glGetUniformLocation(p.id, "uTint");
+    }
+    imagePrograms_[0].id = Link({kImageVertex}, {kVersion, kImageFragment}, error);
+    imagePrograms_[1].id = Link({kImageVertex}, {kVersion, "#define TINTED\n", kImageFragment}, error);
+    for (ImageProgram& p : imagePrograms_) {
+        if (!p.id) return false;
+        p.tint = glGetUniformLocation(p.id, "uTint");
+        p.image = glGetUniformLocation(p.id, "uImage");
+        p.rows = glGetUniformLocation(p.id, "uRows");
+        p.size = glGetUniformLocation(p.id, "uSize");
+    }
+    // In QuadClass order.
+    constexpr std::array<const char*, kQuadClasses> kQuadDefines{"#define SOLID\n", "#define GLYPH\n",
+                                                                 "#define SHAPES\n", ""};
+    for (size_t i = 0; i < kQuadClasses; ++i) {
+        QuadProgram& p = quadPrograms_[i];
+        p.id = Link({kQuadVertex}, {kVersion, kQuadDefines[i], kQuadFragment}, error);
+        if (!p.id) return false;
+        p.transform = glGetUniformLocation(p.id, "uTransform");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
+    }
 
     const PrimitiveMeshes meshes = BuildPrimitiveMeshes();
     meshRanges_ = meshes.ranges;
@@ -161,14 +187,14 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &backdropDepth_);
     glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
-    glDeleteProgram(imageProgram_);
+    for (const ImageProgram& p : imagePrograms_) glDeleteProgram(p.id);
     glDeleteTextures(1, &atlasTexture_);
     const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {meshVao_, quadVao_};
     glDeleteVertexArrays(2, arrays);
-    glDeleteProgram(meshProgram_);
-    glDeleteProgram(quadProgram_);
+    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+    for (const QuadProgram& p : quadPrograms_) glDeleteProgram(p.id);
 }
 
 void GlRenderer::EnsureQuadIndices(size_t quads) {
@@ -206,18 +232,7 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
     atlas.MarkUploaded();
 }
 
-void GlRenderer::Draw(const Frame& frame) {
-    glViewport(0, 0, frame.width, frame.height);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas) UploadAtlas(*frame.atlas);
-
-    // All quads of the frame go up in one buffer: background, the scene's flat things, the
-    // overlay, interface.
-    const QuadBatch* batches[] = {frame.background, frame.scene ? &frame.scene->Flat() : nullptr,
-                                  frame.overlay, frame.interface};
-    constexpr size_t kBatches = std::size(batches);
+size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, GLint* baseVertex) {
     size_t totalVertices = 0, largest = 0;
     for (const QuadBatch* b : batches) {
         if (!b) continue;
@@ -232,86 +247,197 @@ void GlRenderer::Draw(const Frame& frame) {
         quadVertexCapacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertexCapacity_), nullptr, GL_STREAM_DRAW);
     }
-    std::array<GLint, kBatches> baseVertex{};
     GLint next = 0;
-    for (size_t i = 0; i < kBatches; ++i) {
-        baseVertex[i] = next;
-        if (!batches[i] || batches[i]->Empty()) continue;
-        const auto& v = batches[i]->Vertices();
-        glBufferSubData(GL_ARRAY_BUFFER,
-                        static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
+    for (const QuadBatch* b : batches) {
+        *baseVertex++ = next;
+        if (!b || b->Empty()) continue;
+        const auto& v = b->Vertices();
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
                         static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data());
         next += static_cast<GLint>(v.size());
     }
-    const auto drawQuads = [&](size_t i, const glm::mat4& transform) {
-        if (!batches[i] || batches[i]->Empty()) return;
-        glUseProgram(quadProgram_);
-        glUniformMatrix4fv(quadTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-        glUniform1i(quadAtlas_, 0);
-        glBindVertexArray(quadVao_);
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batches[i]->QuadCount() * 6),
-                                 GL_UNSIGNED_INT, nullptr, baseVertex[i]);
+    return totalVertices;
+}
+
+QuadClass ClassOf(const QuadVertex& v) {
+    const float shape = v.params.x;
+    if (shape == static_cast<float>(Shape::Glyph)) return QuadClass::Glyph;
+    if (v.params.y >= 0) return QuadClass::Full;  // a radial fill
+    if (shape == static_cast<float>(Shape::Solid)) return QuadClass::Solid;
+    if (shape >= static_cast<float>(Shape::RoundedRect) && shape <= static_cast<float>(Shape::Shadow))
+        return QuadClass::Shapes;
+    return QuadClass::Full;
+}
+
+void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform) {
+    if (!batch || batch->Empty()) return;
+    glBindVertexArray(quadVao_);
+    const std::vector<QuadVertex>& vertices = batch->Vertices();
+    const size_t quads = batch->QuadCount();
+    // Plain quads of full alpha cover what is under them: drawn without blending, which a
+    // software renderer pays for on every pixel, they come out the same.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    const auto opaque = [&](size_t quad) {
+        const QuadVertex* v = &vertices[quad * 4];
+        return ClassOf(*v) == QuadClass::Solid && v[0].color.a >= 1 && v[1].color.a >= 1 && v[2].color.a >= 1 &&
+               v[3].color.a >= 1;
     };
+    // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
+    for (size_t first = 0; first < quads;) {
+        const QuadClass kind = ClassOf(vertices[first * 4]);
+        const bool cover = blending && opaque(first);
+        size_t end = first + 1;
+        while (end < quads && ClassOf(vertices[end * 4]) == kind && (!blending || opaque(end) == cover)) ++end;
+        const QuadProgram& p = quadPrograms_[static_cast<size_t>(kind)];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
+        if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        if (cover) glDisable(GL_BLEND);
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                                 Offset(first * 6 * sizeof(std::uint32_t)), baseVertex);
+        if (cover) glEnable(GL_BLEND);
+        first = end;
+    }
+}
+
+void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                                       const glm::mat4& pixels) {
+    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return;
+    // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
+    // when the picture is shown.
+    EnsureBackdropImage(size);
+    SceneLighting untinted = scene.Lighting();
+    untinted.tint = glm::vec3(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    GLint base = 0;
+    UploadQuads({sky}, &base);
+    DrawQuads(sky, base, pixels);
+    UploadMeshes(scene.Backdrop());
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false, true);
+    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true, true);
+    // Read back once per change, to find the rows of one colour (see picture_rows.h).
+    picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    pictureBands_ = backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    backdropKey_ = scene.BackdropKey();
+    backdropValid_ = true;
+}
+
+void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
+    boxes_.clear();
+    const MeshGroups& world = scene.World();
+    for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
+        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0);
+        for (int i = r.first; i < r.first + r.count; ++i) boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
+    }
+    shownBands_ = WithoutRows(pictureBands_, RowsHiddenByBoxes(boxes_, scene.ViewProjection(), size));
+}
+
+void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
+    skyStrips_.Clear();
+    const glm::vec4 tint4(tint, 1);
+    for (const PictureBand& band : shownBands_) {
+        if (!band.flat) continue;
+        const auto y0 = static_cast<float>(band.firstRow), y1 = static_cast<float>(band.firstRow + band.rows);
+        const glm::vec4 bottom = band.bottom * tint4, top = band.top * tint4;
+        // Alpha 1 as the picture is shown: it is the back of everything.
+        const glm::vec4 params{static_cast<float>(Shape::Solid), -1, 1, 0};
+        QuadVertex* v = skyStrips_.Append();
+        v[0] = {{0, y0, 0}, {-1, -1}, {glm::vec3(bottom), 1}, params};
+        v[1] = {{width, y0, 0}, {1, -1}, {glm::vec3(bottom), 1}, params};
+        v[2] = {{0, y1, 0}, {-1, 1}, {glm::vec3(top), 1}, params};
+        v[3] = {{width, y1, 0}, {1, 1}, {glm::vec3(top), 1}, params};
+    }
+}
+
+void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
+    const bool tinted = tint != glm::vec3(1);
+    const ImageProgram& p = imagePrograms_[tinted ? 1 : 0];
+    glUseProgram(p.id);
+    glUniform3fv(p.tint, 1, glm::value_ptr(tint));
+    glUniform2f(p.size, static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(p.image, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+    glBindVertexArray(imageVao_);
+    for (const PictureBand& band : shownBands_) {
+        if (band.flat) continue;
+        glUniform2f(p.rows, static_cast<float>(band.firstRow), static_cast<float>(band.rows));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Draw(const Frame& frame) {
+    const glm::ivec2 size(frame.width, frame.height);
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (frame.scene) UpdateBackdropPicture(*frame.scene, frame.background, size, pixels);
+    EndPass(RenderPass::Backdrop);
+
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glDepthMask(GL_TRUE);
+    // The picture of the sky covers every pixel, so the colour needs no clearing under it.
+    const bool pictureCovers = frame.scene && !pictureBands_.empty();
+    glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.atlas) UploadAtlas(*frame.atlas);
+    if (pictureCovers) {
+        ChooseShownBands(*frame.scene, size);
+        AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+    }
+    // All quads of the frame go up in one buffer: background, the scene's flat things, the
+    // overlay, interface, and the sky's flat strips.
+    const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;
+    const QuadBatch* strips = pictureCovers ? &skyStrips_ : nullptr;
+    std::array<GLint, 5> base{};
+    UploadQuads({frame.background, flat, frame.overlay, frame.interface, strips}, base.data());
+    EndPass(RenderPass::Clear);
+
     if (frame.scene) {
         const SceneBatch& scene = *frame.scene;
-        const glm::ivec2 size(frame.width, frame.height);
-        if (!backdropValid_ || backdropKey_ != scene.BackdropKey() || backdropSize_ != size) {
-            // The sky and the backdrop, drawn again only when their picture changes; the tint goes
-            // on when the picture is shown.
-            EnsureBackdropImage(size);
-            SceneLighting untinted = scene.Lighting();
-            untinted.tint = glm::vec3(1);
-            glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_BLEND);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            drawQuads(0, pixels);
-            UploadMeshes(scene.Backdrop());
-            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false);
-            DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            backdropKey_ = scene.BackdropKey();
-            backdropValid_ = true;
-        }
-        UploadMeshes(scene.World());
-        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false);
-        // The picture of the backdrop lies on the far plane and goes after the opaque meshes, so
-        // only the pixels they left empty are filled (a software renderer pays for every pixel).
+        // The picture goes first, with no depth test: the world is drawn over it. Filling every
+        // pixel so costs a software renderer less than testing depth to fill only the empty ones.
         glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(imageProgram_);
-        glUniform3fv(imageTint_, 1, glm::value_ptr(scene.Lighting().tint));
-        glUniform1i(imageTexture_, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, backdropTexture_);
-        glBindVertexArray(imageVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glActiveTexture(GL_TEXTURE0);
-        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true);
+        DrawQuads(strips, base[4], pixels);
+        DrawPictureRows(scene.Lighting().tint, size);
+        EndPass(RenderPass::Sky);
+        UploadMeshes(scene.World());
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false, false);
+        EndPass(RenderPass::Opaque);
+        DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), true, false);
+        EndPass(RenderPass::Translucent);
         glEnable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        drawQuads(1, scene.ViewProjection());
+        DrawQuads(flat, base[1], scene.ViewProjection());
+        EndPass(RenderPass::Flat);
     } else {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        drawQuads(0, pixels);
+        DrawQuads(frame.background, base[0], pixels);
+        EndPass(RenderPass::Sky);
     }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    drawQuads(2, pixels);
-    drawQuads(3, pixels);
+    DrawQuads(frame.overlay, base[2], pixels);
+    EndPass(RenderPass::Overlay);
+    DrawQuads(frame.interface, base[3], pixels);
+    EndPass(RenderPass::Interface);
     glBindVertexArray(0);
 }
 
@@ -325,6 +451,8 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glActiveTexture(GL_TEXTURE0);
     glBindRenderbuffer(GL_RENDERBUFFER, backdropDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -333,6 +461,9 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdropDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", width, height);
+        backdropComplete_ = false;
+    } else {
+        backdropComplete_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -344,19 +475,21 @@ void GlRenderer::UploadMeshes(const MeshGroups& meshes) {
 }
 
 void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light,
-                            const glm::mat4& viewProjection, bool translucent) {
+                            const glm::mat4& viewProjection, bool translucent, bool backdrop) {
     if (meshes.Instances().empty()) return;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshToCamera_, 1, glm::value_ptr(light.toCamera));
-    glUniform3fv(meshHaze_, 1, glm::value_ptr(light.haze));
-    glUniform3fv(meshToLight_, 1, glm::value_ptr(light.toLight));
-    glUniform3fv(meshLightColor_, 1, glm::value_ptr(light.color));
-    glUniform3fv(meshSkyAmbient_, 1, glm::value_ptr(light.skyAmbient));
-    glUniform3fv(meshGroundAmbient_, 1, glm::value_ptr(light.groundAmbient));
-    glUniform3fv(meshRimColor_, 1, glm::value_ptr(light.rimColor));
-    glUniform3fv(meshHazeColor_, 1, glm::value_ptr(light.hazeColor));
-    glUniform3fv(meshTint_, 1, glm::value_ptr(light.tint));
+    for (const MeshProgram& p : meshPrograms_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p.toCamera, 1, glm::value_ptr(light.toCamera));
+        glUniform3fv(p.haze, 1, glm::value_ptr(light.haze));
+        glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
+        glUniform3fv(p.skyAmbient, 1, glm::value_ptr(light.skyAmbient));
+        glUniform3fv(p.groundAmbient, 1, glm::value_ptr(light.groundAmbient));
+        glUniform3fv(p.rimColor, 1, glm::value_ptr(light.rimColor));
+        glUniform3fv(p.hazeColor, 1, glm::value_ptr(light.hazeColor));
+        glUniform3fv(p.tint, 1, glm::value_ptr(light.tint));
+    }
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
 
@@ -388,8 +521,11 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
         // The most detailed first: the largest on the screen, mostly the nearest, so the depth test
         // turns away more of what the others hide.
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
-            for (int d = kDetailLevels - 1; d >= 0; --d)
-                drawRange(k, d, meshes.Range(pass, static_cast<engine::PrimitiveMesh>(k), d));
+            const auto mesh = static_cast<engine::PrimitiveMesh>(k);
+            if (meshes.Count(pass, mesh) == 0) continue;
+            // The world's flat meshes take their haze per vertex; the backdrop's per pixel.
+            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : (backdrop ? 1 : 2)].id);
+            for (int d = kDetailLevels - 1; d >= 0; --d) drawRange(k, d, meshes.Range(pass, mesh, d));
         }
     };
     if (translucent) {

@@ -6,6 +6,7 @@
 // allocates per frame once the buffers have grown to the largest frame seen.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +15,29 @@
 
 #include "app/frontend/font.h"
 #include "app/frontend/meshes.h"
+#include "app/frontend/pass_times.h"
+#include "app/frontend/picture_rows.h"
 #include "app/frontend/scene_batch.h"
 #include "app/frontend/ui_batch.h"
 
 namespace app {
 
+/// Which variant of the quad shader draws a quad (see quad_shader.h): plain colours, glyphs,
+/// shapes, and the whole shader for icons and radial fills.
+enum class QuadClass { Solid, Glyph, Shapes, Full };
+constexpr size_t kQuadClasses = 4;
+
+/// The class of the quad whose first vertex is `v`.
+QuadClass ClassOf(const QuadVertex& v);
+
 class GlRenderer {
 public:
-    /// What one frame draws: clear, the scene's world's opaque meshes, background (pixels,
-    /// opaque: the sky) with the scene's backdrop over it (both from a picture redrawn when the
-    /// scene's backdrop key changes) where those meshes leave the screen empty, the world's
-    /// translucent meshes and flat things, overlay (pixels, over the world), interface (pixels,
-    /// on top of everything). Without a scene the background is drawn first, as it is.
+    /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
+    /// it, both from a picture redrawn when the scene's backdrop key changes (flat rows as
+    /// strips of their colour, the rest copied; see picture_rows.h); the scene's world's opaque
+    /// meshes over it, then its translucent meshes and flat things; overlay (pixels, over the
+    /// world); interface (pixels, on top of everything). Without a scene: clear, then the
+    /// background as it is.
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -46,6 +58,10 @@ public:
     /// Draws `frame` into the back buffer.
     void Draw(const Frame& frame);
 
+    /// Times each pass of every frame drawn from now on into `times` (nullptr: stop timing),
+    /// whose frames the caller begins; `times` must outlive the renderer or the next call.
+    void SetPassTimes(PassTimes* times) { passTimes_ = times; }
+
     /// Reads the back buffer as RGB rows, top row first (`width` × `height` × 3 bytes).
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgb);
 
@@ -55,19 +71,50 @@ private:
     void UploadAtlas(GlyphAtlas& atlas);
     /// Fills the instance buffer from `meshes`.
     void UploadMeshes(const MeshGroups& meshes);
-    /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones.
+    /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
+    /// the `backdrop`'s flat meshes keep their haze per pixel (see mesh_shader.h).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
-                    bool translucent);
+                    bool translucent, bool backdrop);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
     void EnsureBackdropImage(glm::ivec2 size);
+    /// Redraws the picture of `sky` (pixels) and the scene's backdrop when the backdrop key or
+    /// the size changed, and splits it into bands of rows.
+    void UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                               const glm::mat4& pixels);
+    /// The picture's bands but for the rows the world's opaque boxes hide on a screen of `size`
+    /// pixels, into shownBands_.
+    void ChooseShownBands(const SceneBatch& scene, glm::ivec2 size);
+    /// Fills skyStrips_ with the shown flat bands, `width` pixels wide, times `tint`.
+    void AppendSkyStrips(glm::vec3 tint, float width);
+    /// Draws the other shown bands, times `tint`, onto a screen of `size` pixels.
+    void DrawPictureRows(glm::vec3 tint, glm::ivec2 size);
+    /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
+    /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
+    size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
+    /// Draws an uploaded batch (nothing when null or empty) with the quad shader's variants, a
+    /// draw call per run of quads of one class.
+    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
+    /// Ends `pass` for the pass times, when they are being taken.
+    void EndPass(RenderPass pass) {
+        if (passTimes_) passTimes_->End(pass);
+    }
 
-    unsigned meshProgram_ = 0, quadProgram_ = 0;
-    int meshViewProjection_ = -1, meshToCamera_ = -1, meshHaze_ = -1, meshToLight_ = -1, meshLightColor_ = -1;
-    int meshSkyAmbient_ = -1, meshGroundAmbient_ = -1, meshRimColor_ = -1, meshHazeColor_ = -1;
-    int meshTint_ = -1;
-    int quadTransform_ = -1, quadAtlas_ = -1;
+    // The mesh shader lit per pixel (round meshes), per vertex with haze per pixel (the
+    // backdrop's flat meshes), and lit and hazed per vertex (the world's flat ones); see
+    // mesh_shader.h.
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProjection = -1, toCamera = -1, haze = -1, toLight = -1, lightColor = -1;
+        int skyAmbient = -1, groundAmbient = -1, rimColor = -1, hazeColor = -1, tint = -1;
+    };
+    std::array<MeshProgram, 3> meshPrograms_{};
+    struct QuadProgram {
+        unsigned id = 0;
+        int transform = -1, atlas = -1;
+    };
+    std::array<QuadProgram, kQuadClasses> quadPrograms_{};  // by QuadClass
 
     unsigned meshVao_ = 0, meshVertices_ = 0, meshIndices_ = 0, instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
@@ -85,8 +132,21 @@ private:
     glm::ivec2 backdropSize_{0};
     std::uint64_t backdropKey_ = 0;
     bool backdropValid_ = false;
-    unsigned imageProgram_ = 0, imageVao_ = 0;
-    int imageTint_ = -1, imageTexture_ = -1;
+    bool backdropComplete_ = false;  // its framebuffer can be drawn into
+    std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom
+    std::vector<PictureBand> pictureBands_;
+    std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides
+    std::vector<glm::mat4> boxes_;         // the world's opaque cubes this frame
+    QuadBatch skyStrips_;
+    // Shows the picture's bands: plain, and tinted.
+    struct ImageProgram {
+        unsigned id = 0;
+        int tint = -1, image = -1, rows = -1, size = -1;
+    };
+    std::array<ImageProgram, 2> imagePrograms_{};
+    unsigned imageVao_ = 0;
+
+    PassTimes* passTimes_ = nullptr;
 };
 
 }  // namespace app

@@ -27,7 +27,17 @@ void main() {
 // having code of its own: what costs is the sum of all the code, not the shape drawn. Shapes are
 // signed distances in the quad's local coordinates (negative inside); fwidth turns them into a
 // one-pixel soft edge at any size.
-constexpr const char* kQuadFragment = R"(#version 330 core
+//
+// That sum is paid for every quad drawn with it, so the renderer draws runs of quads that need
+// less with variants of the shader, chosen by the #define after the #version line (see
+// QuadClass in gl_renderer.h): SOLID (plain colours: the sky's strips, the vignette, panels
+// without corners), GLYPH (text) and SHAPES (rounded rects, circles, soft dots, shadows, none
+// of them cut by a radial fill); no define is the whole shader, for icons and radial fills.
+// Each variant gives its quads the same colours as the whole shader. SOLID keeps pixels of alpha
+// 0, which the whole shader throws away: blending leaves what is under them as it was, and the
+// quads drawn without blending (the sky's) are opaque. A discard would cost it the fast path a
+// software renderer has for plain colours.
+constexpr const char* kQuadFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vParams;
@@ -44,6 +54,24 @@ float RoundBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
+#if defined(SOLID)
+    fragColor = vColor;
+#elif defined(GLYPH)
+    float texel = texture(uAtlas, vLocal).r;
+    float a = vColor.a * clamp((texel - vParams.y) / max(fwidth(texel), 1e-4) + 0.5, 0.0, 1.0);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+#elif defined(SHAPES)
+    float shape = vParams.x;
+    vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
+    float soft = shape == 4.0 ? 0.325 : (shape == 5.0 ? vParams.w : 0.0);
+    float radius = shape == 3.0 ? 1.0 : (shape == 4.0 ? 0.675 : vParams.w);
+    float d = RoundBox(vLocal * halfSize, halfSize - soft, radius);
+    float edge = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+    float a = vColor.a * (soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : edge);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+#else
     float shape = vParams.x;
     vec2 p = vLocal;
     if (vParams.y >= 0.0 && shape != 1.0) {
@@ -87,6 +115,7 @@ void main() {
     float a = vColor.a * alpha;
     if (a <= 0.0) discard;
     fragColor = vec4(c, a);
+#endif
 }
 )";
 

@@ -30,6 +30,7 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
         std::fprintf(stderr, "velkaro: %s\n", error.c_str());
         return 2;
     }
+    if (options.passTimes) frontEnd.display().TimePasses();
     frontEnd.SetPauseHandler([&game] { game.TogglePause(); });
     for (const Options::Screenshot& shot : options.screenshots)
         frontEnd.SaveScreenshot(shot.path, shot.atSeconds);
@@ -46,6 +47,7 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
                          frontEnd.PendingScreenshots());
     }
     if (options.stats) std::printf("%s\n", frontEnd.Stats().Line().c_str());
+    if (const PassTimes* passes = frontEnd.display().Passes()) std::printf("%s\n", passes->Line().c_str());
     const bool screenshotsFailed = frontEnd.FailedScreenshots() > 0 || frontEnd.PendingScreenshots() > 0;
     if (options.demo) {
         std::printf("%s\n", DemoSummary(world).c_str());

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include "app/frontend/ads_overlay.h"
 #include "app/frontend/frontend.h"
@@ -53,7 +54,8 @@ protected:
 
     // Draws one frame and reads back its screenshot.
     Image Shoot() {
-        const std::string path = ::testing::TempDir() + "velkaro_render_" +
+        // The process id keeps apart the pictures of other checkouts running this test at once.
+        const std::string path = ::testing::TempDir() + "velkaro_render_" + std::to_string(::getpid()) + "_" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                                  std::to_string(shots_++) + ".png";
         frontEnd_->SaveScreenshot(path);

@@ -17,6 +17,8 @@
 
 #include <stb_image.h>
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 struct Picture {
@@ -58,11 +60,9 @@ std::string ReadText(const std::string& path) {
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    // One folder per process: runs of this test from other checkouts may share the temp folder.
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("velkaro_window_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this process's own: other checkouts may run this test at the same time.
+    const test_support::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.Path();
     const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
     constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
@@ -139,9 +139,8 @@ std::vector<float> FinishOf(const std::string& levelFile) {
 // first exchange's swipe window the red arrow is up.
 TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_duel_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test_support::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.Path();
     const std::string running = (dir / "running.png").string(), duel = (dir / "duel.png").string();
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
     // Level 9 as the game leaves it after winning level 8: the player on the ground just before

@@ -1,0 +1,149 @@
+#include "app/frontend/picture_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// Whether the colours of the rows from `first` to `last` (both included) lie on the line
+// through the first and last, to within kFlatTolerance.
+bool OnOneLine(const std::vector<glm::vec4>& colors, size_t first, size_t last) {
+    const float span = static_cast<float>(last - first);
+    for (size_t r = first + 1; r < last; ++r) {
+        const glm::vec4 line = glm::mix(colors[first], colors[last], static_cast<float>(r - first) / span);
+        const glm::vec4 off = glm::abs(line - colors[r]);
+        if (glm::max(glm::max(off.x, off.y), glm::max(off.z, off.w)) > kFlatTolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int height) {
+    std::vector<PictureBand> bands;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const auto rows = static_cast<size_t>(height);
+    std::vector<bool> flat(rows);
+    std::vector<glm::vec4> colors(rows);  // levels 0..255 of the flat rows
+    for (size_t y = 0; y < rows; ++y) {
+        const std::uint8_t* row = rgba + y * rowBytes;
+        bool same = true;
+        for (size_t x = 4; x < rowBytes && same; x += 4) same = std::memcmp(row, row + x, 4) == 0;
+        flat[y] = same;
+        colors[y] = glm::vec4(row[0], row[1], row[2], row[3]);
+    }
+    for (size_t y = 0; y < rows;) {
+        size_t last = y;
+        if (!flat[y]) {
+            while (last + 1 < rows && !flat[last + 1]) ++last;
+            bands.push_back({static_cast<int>(y), static_cast<int>(last - y + 1), false, {}, {}});
+        } else {
+            // The longest run of flat rows from y whose colours lie on one line.
+            while (last + 1 < rows && flat[last + 1] && OnOneLine(colors, y, last + 1)) ++last;
+            // The line goes through the centres of the first and last rows; the band's edges
+            // are half a row beyond them.
+            const glm::vec4 perRow =
+                last > y ? (colors[last] - colors[y]) / static_cast<float>(last - y) : glm::vec4(0);
+            bands.push_back({static_cast<int>(y), static_cast<int>(last - y + 1), true,
+                             (colors[y] - 0.5f * perRow) / 255.0f, (colors[last] + 0.5f * perRow) / 255.0f});
+        }
+        y = last + 1;
+    }
+    return bands;
+}
+
+std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection,
+                                       glm::ivec2 size) {
+    const auto width = static_cast<float>(size.x);
+    std::vector<RowSpan> hidden;
+    for (const glm::mat4& model : models) {
+        const glm::mat4 toClip = viewProjection * model;
+        std::array<glm::vec2, 8> corners{};
+        bool inside = true;
+        for (int i = 0; i < 8 && inside; ++i) {
+            const glm::vec4 c = toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
+            // In front of the camera and short of the far plane, or it is clipped.
+            inside = c.w > 1e-4f && c.z > -c.w && c.z < c.w;
+            corners[static_cast<size_t>(i)] = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size);
+        }
+        if (!inside) continue;
+        // The outline on the screen is the convex hull of the corners, which holds every segment
+        // between two of them and has its edges among them: at a height, the segments crossing
+        // it reach from one side of the hull to the other.
+        const auto spans = [&](float y) {
+            float left = 1e30f, right = -1e30f;
+            for (size_t a = 0; a < 8; ++a) {
+                for (size_t b = a + 1; b < 8; ++b) {
+                    const glm::vec2 p = corners[a], q = corners[b];
+                    if ((p.y - y) * (q.y - y) > 0 || p.y == q.y) continue;
+                    const float x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            return left <= -1 && right >= width + 1;
+        };
+        float low = 1e30f, high = -1e30f;
+        for (const glm::vec2& c : corners) {
+            low = std::min(low, c.y);
+            high = std::max(high, c.y);
+        }
+        const int first = std::max(0, static_cast<int>(std::ceil(low)) + 1);
+        const int last = std::min(size.y, static_cast<int>(std::floor(high)) - 1);
+        // A row is hidden when the outline spans both its edges: being convex, it then holds the
+        // whole strip between them.
+        for (int y = first; y < last; ++y) {
+            if (!spans(static_cast<float>(y)) || !spans(static_cast<float>(y + 1))) continue;
+            if (!hidden.empty() && hidden.back().end == y) {
+                hidden.back().end = y + 1;
+            } else {
+                hidden.push_back({y, y + 1});
+            }
+        }
+    }
+    // Merge what several boxes hide.
+    std::sort(hidden.begin(), hidden.end(), [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+    std::vector<RowSpan> merged;
+    for (const RowSpan& s : hidden) {
+        if (!merged.empty() && s.first <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, s.end);
+        } else {
+            merged.push_back(s);
+        }
+    }
+    return merged;
+}
+
+std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands, const std::vector<RowSpan>& hidden) {
+    std::vector<PictureBand> out;
+    size_t h = 0;
+    for (const PictureBand& band : bands) {
+        const int end = band.firstRow + band.rows;
+        int from = band.firstRow;
+        while (from < end) {
+            while (h < hidden.size() && hidden[h].end <= from) ++h;
+            // The part from `from` up to the next hidden row, or the band's end.
+            const int to = h < hidden.size() ? std::min(end, std::max(from, hidden[h].first)) : end;
+            if (to > from) {
+                PictureBand part = band;
+                part.firstRow = from;
+                part.rows = to - from;
+                const auto at = [&](int row) {
+                    return glm::mix(band.bottom, band.top,
+                                    static_cast<float>(row - band.firstRow) / static_cast<float>(band.rows));
+                };
+                part.bottom = at(from);
+                part.top = at(to);
+                out.push_back(part);
+            }
+            from = h < hidden.size() ? std::max(to, std::min(end, hidden[h].end)) : end;
+        }
+    }
+    return out;
+}
+
+}  // namespace app
