@@ -3,7 +3,7 @@
 // counts, a restart brings the duel back to its start, and the last hit lets the player run on
 // to a win worth 100 coins.
 
-#include "tests/game/duels/duel_fixture.h"
+#include "tests/bosses/duel_fixture.h"
 
 #include "bosses/boss_slider.h"
 #include "bosses/fighting_trigger.h"

@@ -273,7 +273,7 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
     for (int level = 0; level < kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         if (level % 10 == 9) {
-            // A duel asks for swipes, not strokes: the autoplay bot plays those (tests/bot).
+            // A duel asks for swipes, not strokes: the autoplay bot plays those (e2e/autoplay_test).
             if (level + 1 < kLevelCount) StartAt(level + 1);
             continue;
         }

@@ -1,7 +1,7 @@
 // Enemies: aiming and throwing, selection, the player's attack through the real contact, the cut
 // for each attack type, the kill count, the knock-out by a cube and the reset.
 
-#include "tests/game/foes/foes_fixture.h"
+#include "tests/gameplay/foes_fixture.h"
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gameplay/level_generator.h"
-#include "tests/game/flow/flow_test_support.h"
+#include "tests/gameplay/flow_test_support.h"
 
 namespace Game::test {
 namespace {

@@ -1,7 +1,7 @@
 // The angry-ninja duel (level 19) and the winter-boss duel (level 29) played through the
 // pointer: their battle stages, the thrown sai and shuriken, the strikes, and the restart.
 
-#include "tests/game/duels/duel_fixture.h"
+#include "tests/bosses/duel_fixture.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,7 +1,7 @@
 // Bullets: the homing flight, the kill on arrival while CanBeKilled is set, and vanishing once
 // it is cleared.
 
-#include "tests/game/foes/foes_fixture.h"
+#include "tests/gameplay/foes_fixture.h"
 
 #include "gameplay/bullet.h"
 

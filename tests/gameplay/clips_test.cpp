@@ -16,7 +16,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "gameplay/game_time.h"
-#include "tests/game/foes/foes_fixture.h"
+#include "tests/gameplay/foes_fixture.h"
 
 namespace Game::test {
 namespace {

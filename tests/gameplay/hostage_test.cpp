@@ -1,6 +1,6 @@
 // Hostages (tied, freed, cut down, reset) and ropes (gone when the player runs into them).
 
-#include "tests/game/foes/foes_fixture.h"
+#include "tests/gameplay/foes_fixture.h"
 
 #include "engine/render/particles.h"
 #include "engine/render/renderers.h"

@@ -7,7 +7,7 @@
 
 #include "bosses/boss_slider.h"
 #include "engine/ui/rect.h"
-#include "tests/game/flow/flow_test_support.h"
+#include "tests/gameplay/flow_test_support.h"
 
 namespace Game::test {
 namespace {

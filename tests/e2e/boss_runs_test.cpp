@@ -2,7 +2,7 @@
 // reading the arrows off the screen, and a player who taps to start and draws nothing loses to
 // the boss within a minute.
 
-#include "tests/game/duels/duel_fixture.h"
+#include "tests/bosses/duel_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/time_manager.h"
 #include "engine/ui/rect.h"
-#include "tests/game/flow/flow_test_support.h"
+#include "tests/gameplay/flow_test_support.h"
 
 namespace Game::test {
 namespace {
