@@ -216,8 +216,4 @@ private:
     engine::Ref<AdvertisementManager> _advertisementManager;
 };
 
-/// Registers GameController, LevelData, LevelGenerator, UIManager and Boss_Slider under their
-/// own names. Safe to call more than once.
-void RegisterFlowComponents();
-
 }  // namespace Game

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bosses/boss_components.h"
 #include "bosses/boss_slider.h"
 #include "core/audio_controller.h"
 #include "core/core_components.h"
@@ -28,6 +29,7 @@
 #include "engine/screen/screen.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/gameplay_components.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/swipe_line.h"
 #include "services/advertisement_manager.h"
@@ -39,6 +41,7 @@
 #include "tests/services/services_test_support.h"
 #include "ui/audio_manager.h"
 #include "ui/safe_area_helper.h"
+#include "ui/ui_components.h"
 #include "ui/ui_manager.h"
 
 namespace Game::test {
@@ -53,9 +56,9 @@ inline void RegisterFlowSceneTypes() {
     AppCore::RegisterPrefsPoolsAudioComponents();
     RegisterServicesComponents();
     RegisterPlayerComponents();
-    RegisterAudioManagerComponents();
     RegisterFlowComponents();
-    engine::RegisterComponent<SafeAreaHelper>("SafeAreaHelper");
+    RegisterInterfaceComponents();
+    RegisterBossComponents();
 }
 
 /// The level flow on a headless world. Build() makes the scene; the first Step starts it (the

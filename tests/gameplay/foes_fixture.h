@@ -25,6 +25,7 @@
 #include "engine/sdk/sdk_module.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/gameplay_components.h"
 #include "gameplay/player_controller.h"
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"

@@ -31,6 +31,7 @@
 #include "engine/sdk/sdk_module.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/gameplay_components.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"

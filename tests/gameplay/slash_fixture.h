@@ -28,6 +28,7 @@
 #include "gameplay/bullet.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/gameplay_components.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"

@@ -18,6 +18,7 @@
 #include "tests/support/frames.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/audio_manager.h"
+#include "ui/ui_components.h"
 #include "util/random.h"
 
 namespace Game::test {
