@@ -10,6 +10,7 @@
 #include "app/save_notice.h"
 #include "app/store_trace.h"
 
+#include "bosses/boss_components.h"
 #include "core/core_components.h"
 #include "core/stored_values.h"
 #include "core/time_manager.h"
@@ -25,9 +26,10 @@
 #include "engine/screen/screen.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/ui/ui_system.h"
-#include "gameplay/game_components.h"
+#include "gameplay/gameplay_components.h"
 #include "services/service_settings.h"
 #include "services/services_components.h"
+#include "ui/ui_components.h"
 #include "util/random.h"
 
 namespace app {
@@ -55,7 +57,9 @@ void RegisterAllComponents() {
     engine::RegisterAudioComponents();
     AppCore::RegisterCoreComponents();
     Game::RegisterServicesComponents();
-    Game::RegisterGameComponents();
+    Game::RegisterGameplayComponents();
+    Game::RegisterBossComponents();
+    Game::RegisterInterfaceComponents();
 }
 
 GameApp::GameApp(const Options& options) : options_(options) {

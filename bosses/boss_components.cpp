@@ -1,6 +1,7 @@
 #include "bosses/boss_components.h"
 
 #include "bosses/angry_ninja.h"
+#include "bosses/boss_slider.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
@@ -34,6 +35,7 @@ std::vector<engine::Object*> DuelArrows(engine::World& world) {
 }
 
 void RegisterBossComponents() {
+    engine::RegisterComponent<Boss_Slider>("Boss_Slider");
     engine::RegisterComponent<FightingTrigger>("FightingTrigger");
     engine::RegisterComponent<Sensei>("Sensei");
     engine::RegisterComponent<FightingTriggerAngryNinja>("FightingTriggerAngryNinja");

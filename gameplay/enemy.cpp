@@ -217,11 +217,4 @@ void Enemy::ResetEnemy() {
     }
 }
 
-void RegisterFoesComponents() {
-    engine::RegisterComponent<Enemy>("Enemy");
-    engine::RegisterComponent<Bullet>("Bullet");
-    engine::RegisterComponent<Hostage>("Hostage");
-    engine::RegisterComponent<Rope>("Rope");
-}
-
 }  // namespace Game

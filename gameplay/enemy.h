@@ -147,7 +147,4 @@ private:
     std::vector<glm::quat> _piecesRot;
 };
 
-/// Registers Enemy, Bullet, Hostage and Rope under their own names. Safe to call more than once.
-void RegisterFoesComponents();
-
 }  // namespace Game

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "bosses/boss_slider.h"
 #include "core/pool.h"
 #include "core/stored_values.h"
 #include "engine/animation/animator.h"
@@ -643,20 +642,6 @@ void GameController::SetPlayerKinematic(bool kinematic) {
 void GameController::TriggerPlayerAnimation(std::string_view trigger) {
     engine::Animator* animator = _playerController ? _playerController->PlayerAnimator() : nullptr;
     if (animator) animator->SetTrigger(trigger);
-}
-
-// --- registration ---------------------------------------------------------------------------
-
-void RegisterFlowComponents() {
-    // The level flow's template carries the store's cards and the dojo.
-    RegisterStoreComponents();
-    engine::RegisterComponent<GameController>("GameController");
-    engine::RegisterComponent<LevelData>("LevelData");
-    engine::RegisterComponent<LevelGenerator>("LevelGenerator");
-    engine::RegisterComponent<UIManager>("UIManager");
-    engine::RegisterComponent<Boss_Slider>("Boss_Slider");
-    engine::RegisterComponent<ScreenFlash>("ScreenFlash");
-    engine::RegisterComponent<LoseReason>("LoseReason");
 }
 
 }  // namespace Game

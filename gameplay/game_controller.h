@@ -221,9 +221,4 @@ private:
     engine::Ref<AdvertisementManager> _advertisementManager;
 };
 
-/// Registers GameController, LevelData, LevelGenerator, UIManager, Boss_Slider, ScreenFlash,
-/// LoseReason and the store and rooms components (RegisterStoreComponents) under their own
-/// names. Safe to call more than once.
-void RegisterFlowComponents();
-
 }  // namespace Game

@@ -420,14 +420,4 @@ void PlayerController::SetInteger(const char* parameter, int value) {
     if (_playerAnimator) _playerAnimator->SetInteger(parameter, value);
 }
 
-void RegisterPlayerComponents() {
-    // The player's template carries its skin and sword components.
-    RegisterStoreComponents();
-    engine::RegisterComponent<PlayerController>("PlayerController");
-    engine::RegisterComponent<::CheckPoint>("CheckPoint");
-    engine::RegisterComponent<CameraController>("CameraController");
-    engine::RegisterComponent<SwordsTrail>("SwordsTrail");
-    engine::RegisterComponent<JointFollower>("JointFollower");
-}
-
 }  // namespace Game

@@ -172,8 +172,4 @@ private:
     engine::Tween modelTurn_;
 };
 
-/// Registers PlayerController, CheckPoint, CameraController, SwordsTrail and JointFollower under
-/// their own names. Safe to call more than once.
-void RegisterPlayerComponents();
-
 }  // namespace Game

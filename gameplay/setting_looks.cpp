@@ -34,8 +34,4 @@ void SettingLooks::Show(int setting) {
     }
 }
 
-void RegisterSettingLooksComponents() {
-    engine::RegisterComponent<SettingLooks>("SettingLooks");
-}
-
 }  // namespace Game

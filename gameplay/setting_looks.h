@@ -43,7 +43,4 @@ private:
     engine::Ref<GameController> _game;
 };
 
-/// Registers SettingLooks under its own name.
-void RegisterSettingLooksComponents();
-
 }  // namespace Game

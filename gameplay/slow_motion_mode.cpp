@@ -280,11 +280,4 @@ void SlowMotionMode::OnGameRestartedHandler() {
     DestroyKeptLines(_tempLine);
 }
 
-void RegisterSlashComponents() {
-    engine::RegisterComponent<SlowMotionMode>("SlowMotionMode");
-    engine::RegisterComponent<Tutorial>("Tutorial");
-    engine::RegisterComponent<SwipeLine>("SwipeLine");
-    engine::RegisterComponent<PointersController>("PointersController");
-}
-
 }  // namespace Game

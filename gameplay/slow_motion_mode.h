@@ -127,8 +127,4 @@ private:
     engine::Ref<PlayerController> _playerController;
 };
 
-/// Registers SlowMotionMode, Tutorial, SwipeLine and PointersController under their own names.
-/// Safe to call more than once.
-void RegisterSlashComponents();
-
 }  // namespace Game

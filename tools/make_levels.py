@@ -14,7 +14,7 @@ the attack types and the jump attack brought in one at a time and then mixed, ho
 in line with their group (a careless straight stroke crosses them and must go round), crates in
 the play plane that stop a stroke's ray cast, and an easy level after each boss.
 
-Layout rules the game relies on (tools/check_levels and tests/game/levels check them):
+Layout rules the game relies on (tools/check_levels and tests/tools/level_check_test.cpp check them):
   * ground boxes are tagged "Ground"; every trigger that is not a target sits on layer 2, so a
     line drawn across a group reaches its enemies;
   * a group's enemies stand 3.5 to 10.5 units after its zone, on the screen when the player enters

@@ -144,9 +144,4 @@ void AudioManager::SetGameMusic(::GameMusic music) {
         controller->PlayOrUnPauseMusic(*theme, 0);
 }
 
-void RegisterAudioManagerComponents() {
-    engine::RegisterAudioComponents();
-    engine::RegisterComponent<AudioManager>("AudioManager");
-}
-
 }  // namespace Game

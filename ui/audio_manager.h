@@ -123,7 +123,4 @@ private:
     ::GameMusic _gameMusic = ::GameMusic::Other;
 };
 
-/// Registers AudioManager (and the engine's audio types, so its clip fields load from WAV files).
-void RegisterAudioManagerComponents();
-
 }  // namespace Game

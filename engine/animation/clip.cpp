@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/animation/json_read.h"
+#include "engine/animation/internal/json_read.h"
 #include "engine/object/transform.h"
 
 namespace engine {

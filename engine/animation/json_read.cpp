@@ -1,4 +1,4 @@
-#include "engine/animation/json_read.h"
+#include "engine/animation/internal/json_read.h"
 
 #include <cmath>
 

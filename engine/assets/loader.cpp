@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/assets/instantiate.h"
-#include "engine/assets/internal.h"
+#include "engine/assets/internal/asset_files.h"
 #include "engine/log/log.h"
 
 namespace engine {

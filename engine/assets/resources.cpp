@@ -7,7 +7,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/assets/internal.h"
+#include "engine/assets/internal/asset_files.h"
 #include "engine/io/outside_file.h"
 #include "engine/io/outside_json.h"
 #include "engine/log/log.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/assets/internal.h"
+#include "engine/assets/internal/asset_files.h"
 #include "engine/assets/resources.h"
 #include "engine/log/log.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/object/object.h"
 #include "engine/object/world.h"
+#include "engine/physics/internal/physics_world.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace engine {
 

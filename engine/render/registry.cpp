@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/render/codec_util.h"
+#include "engine/render/internal/codec_util.h"
 
 namespace engine {
 namespace {

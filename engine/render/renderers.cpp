@@ -2,7 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/object.h"
-#include "engine/render/codec_util.h"
+#include "engine/render/internal/codec_util.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/path.h"
+#include "engine/tween/internal/path.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/log/log.h"
+#include "engine/tween/internal/tween_core.h"
 #include "engine/tween/tween.h"
-#include "engine/tween/tween_core.h"
 
 #include <algorithm>
 #include <cmath>

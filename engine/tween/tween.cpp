@@ -1,8 +1,8 @@
 #include "engine/tween/tween.h"
 
 #include "engine/log/log.h"
-#include "engine/tween/path.h"
-#include "engine/tween/tween_core.h"
+#include "engine/tween/internal/path.h"
+#include "engine/tween/internal/tween_core.h"
 
 #include <glm/ext/quaternion_exponential.hpp>
 

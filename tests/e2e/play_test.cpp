@@ -5,7 +5,7 @@
 // happened through the trace, the game's objects and the stored preferences.
 //
 // Under CTest each test runs in its own process: the start-up runs once per process (see
-// tests/startup/startup_test.cpp), so run the binary with --gtest_filter for one test by hand.
+// tests/e2e/startup/startup_test.cpp), so run the binary with --gtest_filter for one test by hand.
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/tween/path.h"
+#include "engine/tween/internal/path.h"
 #include "engine/tween/tween.h"
 #include "tween_fixture.h"
 
