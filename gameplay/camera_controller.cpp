@@ -1,5 +1,6 @@
 #include "gameplay/camera_controller.h"
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "gameplay/game_controller.h"

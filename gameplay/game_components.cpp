@@ -1,5 +1,6 @@
 #include "gameplay/game_components.h"
 
+#include "engine/assets/fields.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"

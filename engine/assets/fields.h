@@ -43,6 +43,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/ref.h"
@@ -73,7 +74,7 @@ public:
 };
 
 /// How one field type converts. Specialise for new types.
-template <typename T, typename Enable = void>
+template <typename T, typename Enable>
 struct FieldCodec;
 
 template <typename T>
