@@ -8,6 +8,7 @@
 #include "bosses/boss_slider.h"
 #include "core/pool.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
