@@ -226,7 +226,8 @@ void RegisterErasedLoader(const std::type_index& type, std::string extension, Er
     State().loaders[type] = {std::move(extension), std::move(loader)};
 }
 
-void RegisterErasedJsonLoader(const std::type_index& type, std::string extension, ErasedJsonAssetLoader loader) {
+void RegisterErasedJsonLoader(const std::type_index& type, std::string extension,
+                              ErasedJsonAssetLoader loader) {
     RegisterErasedLoader(type, std::move(extension),
                          [loader = std::move(loader)](const std::string& path, const std::string& bytes,
                                                       std::string& error) -> std::shared_ptr<const void> {
@@ -236,7 +237,9 @@ void RegisterErasedJsonLoader(const std::type_index& type, std::string extension
                          });
 }
 
-Json WriteAssetPath(const std::string& path) { return path.empty() ? Json() : Json(path); }
+Json WriteAssetPath(const std::string& path) {
+    return path.empty() ? Json() : Json(path);
+}
 
 bool ReadErasedAsset(const Json& j, const std::type_index& type, std::string& canonicalPath,
                      std::shared_ptr<const void>& asset, std::string& error) {

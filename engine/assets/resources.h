@@ -91,7 +91,8 @@ bool ParseJson(const std::string& text, Json& out, std::string& error);
 using ErasedJsonAssetLoader =
     std::function<std::shared_ptr<const void>(const std::string& path, const Json& json, std::string& error)>;
 /// As RegisterErasedLoader for JSON files: the bytes are parsed before the loader sees them.
-void RegisterErasedJsonLoader(const std::type_index& type, std::string extension, ErasedJsonAssetLoader loader);
+void RegisterErasedJsonLoader(const std::type_index& type, std::string extension,
+                              ErasedJsonAssetLoader loader);
 /// The JSON form of an asset field: its resource path, or null for no asset.
 Json WriteAssetPath(const std::string& path);
 /// Reads an asset field of `type`: null or "" give no asset (`asset` empty), a resource path
@@ -183,7 +184,8 @@ struct FieldCodec<AssetRef<T>> {
         std::string canonical;
         std::shared_ptr<const void> asset;
         if (!detail::ReadErasedAsset(j, std::type_index(typeid(T)), canonical, asset, error)) return false;
-        a = asset ? AssetRef<T>(std::move(canonical), std::static_pointer_cast<const T>(asset)) : AssetRef<T>();
+        a = asset ? AssetRef<T>(std::move(canonical), std::static_pointer_cast<const T>(asset))
+                  : AssetRef<T>();
         return true;
     }
 };
