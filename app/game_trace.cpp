@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_module.h"

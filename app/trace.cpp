@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 
 Trace::Trace(const std::filesystem::path& path) {

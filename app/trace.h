@@ -3,7 +3,7 @@
 // run. Every line carries "t" (seconds of the world's real clock since start), "frame" and
 // "kind". Writers elsewhere hand over the object without those three fields.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdio>
 #include <filesystem>

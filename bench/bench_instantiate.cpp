@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/loader.h"
 #include "engine/assets/resources.h"

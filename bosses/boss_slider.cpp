@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/ui/ui_tweens.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/tween/tween.h"

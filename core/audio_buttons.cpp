@@ -1,6 +1,7 @@
 #include "core/audio_buttons.h"
 
 #include "core/audio_controller.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 
 namespace AppCore {

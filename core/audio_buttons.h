@@ -7,7 +7,7 @@
 
 #include "core/button_click_listener.h"
 #include "core/i_audio_controller.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 
 namespace AppCore {
 

@@ -21,7 +21,7 @@
 
 #include "core/i_audio_controller.h"
 #include "core/i_scene_manager.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/object.h"
+#include "engine/ui/elements.h"
 
 namespace AppCore {
 

@@ -9,7 +9,10 @@
 
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
-#include "engine/ui/elements.h"
+
+namespace engine {
+class UIButton;
+}  // namespace engine
 
 namespace AppCore {
 

@@ -8,7 +8,7 @@
 // newest one).
 
 #include "core/i_data_manager.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 
 namespace AppCore {

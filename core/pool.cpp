@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/i_pool.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/event/event.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/i_pool.h"
 #include "core/pool.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/single_instance.h"
 #include "engine/object/world.h"

@@ -5,7 +5,7 @@
 
 #include "core/button_click_listener.h"
 #include "core/i_scene_manager.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/routine/routine.h"
 

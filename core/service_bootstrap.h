@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/i_scene_manager.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/routine/routine.h"

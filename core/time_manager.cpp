@@ -1,5 +1,6 @@
 #include "core/time_manager.h"
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/single_instance.h"
 #include "engine/object/world.h"

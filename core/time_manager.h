@@ -8,7 +8,7 @@
 
 #include "core/button_click_listener.h"
 #include "core/i_time_manager.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 
 namespace AppCore {

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/physics/collider.h"

@@ -1,5 +1,6 @@
 #include "gameplay/check_point.h"
 
+#include "engine/assets/fields.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"

@@ -2,6 +2,7 @@
 
 #include "core/pool.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"

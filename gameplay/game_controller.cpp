@@ -9,6 +9,7 @@
 #include "core/pool.h"
 #include "core/stored_values.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"

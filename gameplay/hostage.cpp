@@ -1,6 +1,7 @@
 #include "gameplay/hostage.h"
 
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/render/particles.h"
 #include "ui/audio_manager.h"

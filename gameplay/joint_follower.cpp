@@ -1,6 +1,7 @@
 #include "gameplay/joint_follower.h"
 
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/object/object.h"
 #include "engine/object/transform.h"
 

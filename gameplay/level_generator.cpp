@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/log/log.h"
 

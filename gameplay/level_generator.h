@@ -4,7 +4,7 @@
 // The level flow instantiates whole level templates (GameController::_levelList) and does not
 // use these; they serve for levels assembled from parts.
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"

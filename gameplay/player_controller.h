@@ -36,7 +36,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/clip.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/resources.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"

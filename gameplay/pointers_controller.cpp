@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/assets/fields.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 

@@ -1,5 +1,6 @@
 #include "gameplay/rope.h"
 
+#include "engine/assets/fields.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"

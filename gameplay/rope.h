@@ -6,7 +6,7 @@
 // haptic impact. RopeSelected, for scene set-ups that want it, marks the rope, tints it green
 // and makes `_destroyEnemy` a selected enemy that the player does not attack.
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/slow_motion_mode.h"
 
 #include "core/input_controller.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"

@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 
 #include "core/mouse_data.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/physics/collider.h"

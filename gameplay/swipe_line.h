@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/mouse_data.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/render/renderers.h"

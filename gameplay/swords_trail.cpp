@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/prefs/prefs_module.h"

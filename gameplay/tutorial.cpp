@@ -1,5 +1,6 @@
 #include "gameplay/tutorial.h"
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"

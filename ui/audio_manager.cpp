@@ -1,6 +1,7 @@
 #include "ui/audio_manager.h"
 
 #include "core/audio_controller.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/ref.h"
 #include "util/random.h"

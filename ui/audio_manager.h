@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "core/i_audio_controller.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object/component.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"

@@ -4,6 +4,7 @@
 
 #include "bosses/boss_slider.h"
 #include "core/audio_controller.h"
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"

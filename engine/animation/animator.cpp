@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
 namespace {

@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "engine/animation/controller.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/resources.h"
 #include "engine/event/event.h"
 #include "engine/object/world.h"

@@ -1,5 +1,6 @@
 #include "engine/assets/action.h"
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 
@@ -59,13 +60,13 @@ bool Invoke(const ActionCall& call) {
         return false;
     }
     target->world().Guard(&target->object(), "action '" + call.method + "'",
-                          [&] { action->invoke(*target, call.argument); });
+                          [&] { action->invoke(*target, call.argument ? *call.argument : Json()); });
     return true;
 }
 
 Json FieldCodec<ActionCall>::Write(const ActionCall& call, WriteContext& ctx) {
     Json j = {{"target", ctx.WriteComponent(call.target.Get())}, {"method", call.method}};
-    if (!call.argument.is_null()) j["arg"] = call.argument;
+    if (call.argument && !call.argument->is_null()) j["arg"] = *call.argument;
     return j;
 }
 
@@ -87,7 +88,7 @@ bool FieldCodec<ActionCall>::Read(ActionCall& call, const Json& j, ReadContext& 
     }
     ActionCall out;
     out.method = method->get<std::string>();
-    if (auto arg = j.find("arg"); arg != j.end()) out.argument = *arg;
+    if (auto arg = j.find("arg"); arg != j.end()) out.argument = std::make_shared<const Json>(*arg);
     if (auto target = j.find("target"); target != j.end()) {
         std::string err;
         bool ok = true;
@@ -117,7 +118,7 @@ bool FieldCodec<ActionCall>::Read(ActionCall& call, const Json& j, ReadContext& 
                           : std::string("an unregistered component type"));
             return false;
         }
-        if (!ArgumentFits(action->arg, out.argument)) {
+        if (!ArgumentFits(action->arg, out.argument ? *out.argument : Json())) {
             error = "action \"" + out.method + "\" takes " + ArgumentName(action->arg);
             return false;
         }

@@ -9,16 +9,21 @@
 // null is allowed (the call then does nothing); a method the target's type does not have, or
 // an argument of the wrong kind, is a load error.
 
+#include <memory>
 #include <string>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
 
 namespace engine {
 
 struct ActionCall {
     Ref<Component> target;
     std::string method;
-    Json argument;  ///< null for actions without an argument
+    /// Held by pointer so this header compiles without the JSON library; empty for actions
+    /// without an argument.
+    std::shared_ptr<const Json> argument;
 };
 
 /// Runs the call inside World::Guard: an exception is logged with the target object's name and

@@ -46,6 +46,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/ref.h"
@@ -76,7 +77,7 @@ public:
 };
 
 /// How one field type converts. Specialise for new types.
-template <typename T, typename Enable = void>
+template <typename T, typename Enable>
 struct FieldCodec;
 
 template <typename T>

@@ -46,7 +46,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/world.h"
 
 namespace engine {

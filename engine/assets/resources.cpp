@@ -249,6 +249,33 @@ void RegisterErasedLoader(const std::type_index& type, std::string extension, Er
     State().loaders[type] = {std::move(extension), std::move(loader)};
 }
 
+void RegisterErasedJsonLoader(const std::type_index& type, std::string extension,
+                              ErasedJsonAssetLoader loader) {
+    RegisterErasedLoader(type, std::move(extension),
+                         [loader = std::move(loader)](const std::string& path, const std::string& bytes,
+                                                      std::string& error) -> std::shared_ptr<const void> {
+                             Json json;
+                             if (!ParseJson(bytes, json, error)) return nullptr;
+                             return loader(path, json, error);
+                         });
+}
+
+Json WriteAssetPath(const std::string& path) {
+    return path.empty() ? Json() : Json(path);
+}
+
+bool ReadErasedAsset(const Json& j, const std::type_index& type, std::string& canonicalPath,
+                     std::shared_ptr<const void>& asset, std::string& error) {
+    asset = nullptr;
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return true;
+    if (!j.is_string()) {
+        error = "expected a resource path (string)";
+        return false;
+    }
+    asset = LoadErasedAsset(type, j.get_ref<const std::string&>(), canonicalPath, error);
+    return asset != nullptr;
+}
+
 std::shared_ptr<const void> LoadErasedAsset(const std::type_index& type, const std::string& path,
                                             std::string& canonicalPath, std::string& error) {
     ResourceState& state = State();

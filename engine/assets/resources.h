@@ -33,7 +33,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/world.h"
 
 namespace engine {
@@ -88,6 +88,17 @@ std::shared_ptr<const void> LoadErasedAsset(const std::type_index& type, const s
 void AddErasedAsset(const std::type_index& type, const std::string& path, std::shared_ptr<const void> asset);
 /// Parses JSON text; false with a message naming the line and column otherwise.
 bool ParseJson(const std::string& text, Json& out, std::string& error);
+using ErasedJsonAssetLoader =
+    std::function<std::shared_ptr<const void>(const std::string& path, const Json& json, std::string& error)>;
+/// As RegisterErasedLoader for JSON files: the bytes are parsed before the loader sees them.
+void RegisterErasedJsonLoader(const std::type_index& type, std::string extension,
+                              ErasedJsonAssetLoader loader);
+/// The JSON form of an asset field: its resource path, or null for no asset.
+Json WriteAssetPath(const std::string& path);
+/// Reads an asset field of `type`: null or "" give no asset (`asset` empty), a resource path
+/// loads it. False with `error` set when the value is not a path or the load fails.
+bool ReadErasedAsset(const Json& j, const std::type_index& type, std::string& canonicalPath,
+                     std::shared_ptr<const void>& asset, std::string& error);
 }  // namespace detail
 
 class Resources {
@@ -139,13 +150,10 @@ template <typename T>
 void RegisterJsonAssetLoader(
     std::string extension,
     std::function<std::shared_ptr<T>(const std::string& path, const Json& json, std::string& error)> loader) {
-    detail::RegisterErasedLoader(
+    detail::RegisterErasedJsonLoader(
         std::type_index(typeid(T)), std::move(extension),
-        [loader = std::move(loader)](const std::string& path, const std::string& bytes,
-                                     std::string& error) -> std::shared_ptr<const void> {
-            Json json;
-            if (!detail::ParseJson(bytes, json, error)) return nullptr;
-            return loader(path, json, error);
+        [loader = std::move(loader)](const std::string& path, const Json& json, std::string& error) {
+            return std::shared_ptr<const void>(loader(path, json, error));
         });
 }
 
@@ -170,23 +178,14 @@ AssetRef<T> Resources::AddAsset(const std::string& path, std::shared_ptr<const T
 
 template <typename T>
 struct FieldCodec<AssetRef<T>> {
-    static Json Write(const AssetRef<T>& a, WriteContext&) {
-        return a.Path().empty() ? Json() : Json(a.Path());
-    }
+    // The return type is deduced, so this header compiles without the JSON library.
+    static auto Write(const AssetRef<T>& a, WriteContext&) { return detail::WriteAssetPath(a.Path()); }
     static bool Read(AssetRef<T>& a, const Json& j, ReadContext&, std::string& error) {
-        if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
-            a = AssetRef<T>();
-            return true;
-        }
-        if (!j.is_string()) {
-            error = "expected a resource path (string)";
-            return false;
-        }
         std::string canonical;
-        auto asset = detail::LoadErasedAsset(std::type_index(typeid(T)), j.get_ref<const std::string&>(),
-                                             canonical, error);
-        if (!asset) return false;
-        a = AssetRef<T>(std::move(canonical), std::static_pointer_cast<const T>(asset));
+        std::shared_ptr<const void> asset;
+        if (!detail::ReadErasedAsset(j, std::type_index(typeid(T)), canonical, asset, error)) return false;
+        a = asset ? AssetRef<T>(std::move(canonical), std::static_pointer_cast<const T>(asset))
+                  : AssetRef<T>();
         return true;
     }
 };

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/clip.h"
 #include "engine/object/component.h"

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
 #include "engine/physics/internal/physics_world.h"

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/render/registry.h"

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/assets/fields.h"
 #include "engine/object/world.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/render/render_component.h"
 
 namespace engine {

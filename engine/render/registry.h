@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/object/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"

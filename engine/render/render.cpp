@@ -1,5 +1,7 @@
 #include "engine/render/render.h"
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
 void RegisterRenderComponents() {

@@ -1,5 +1,7 @@
 #include "engine/ui/elements.h"
 
+#include "engine/assets/fields.h"
+
 namespace engine {
 
 void UIText::Describe(FieldTable<UIText>& t) {

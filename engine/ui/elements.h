@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/action.h"
-#include "engine/assets/fields.h"
+#include "engine/assets/fields_fwd.h"
 #include "engine/event/event.h"
 #include "engine/object/world.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/fields.h"
 #include "engine/log/log.h"
 
 namespace engine {

@@ -20,6 +20,7 @@
 #include "core/prefs_pools_audio_components.h"
 #include "core/time_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/input/input.h"

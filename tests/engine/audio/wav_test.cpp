@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/loader.h"
 #include "engine/log/log.h"
 #include "tests/engine/audio/audio_fixture.h"

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/loader.h"
 #include "tests/engine/physics/physics_fixture.h"
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/loader.h"
 #include "render_fixture.h"

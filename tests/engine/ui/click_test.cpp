@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/assets/loader.h"
 #include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -193,7 +194,7 @@ TEST(UiClickTest, ThrowingClickHandlersAreLoggedAndTheFrameGoesOn) {
     UIButton& button = w.MakeButton("Bomb", w.MakeCanvas(), {0, 0});
     auto& counter = w.world.CreateObject("Target").AddComponent<Counter>();
     button.AddAction({&counter, "Explode", nullptr});
-    button.AddAction({&counter, "Add", 3});
+    button.AddAction({&counter, "Add", std::make_shared<const engine::Json>(3)});
     button.OnClick.SubscribeKey(&counter, [] { throw std::runtime_error("handler failed"); });
 
     struct Updater : engine::Component {
