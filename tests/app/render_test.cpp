@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include "app/frontend/ads_overlay.h"
+#include "tests/support/scratch_dir.h"
 #include "app/frontend/frontend.h"
 #include "app/frontend/scene_batch.h"
 #include "engine/input/input.h"
@@ -53,9 +54,7 @@ protected:
 
     // Draws one frame and reads back its screenshot.
     Image Shoot() {
-        const std::string path = ::testing::TempDir() + "velkaro_render_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(shots_++) + ".png";
+        const std::string path = (scratch_.Path() / ("shot_" + std::to_string(shots_++) + ".png")).string();
         frontEnd_->SaveScreenshot(path);
         world_.Step(1.0f / 60);
         EXPECT_EQ(frontEnd_->PendingScreenshots(), 0u);
@@ -87,6 +86,8 @@ protected:
     engine::UiSystem* ui_ = nullptr;
     engine::RenderRegistry* registry_ = nullptr;
     FrontEnd* frontEnd_ = nullptr;
+    /// The screenshots of this test, apart from any other run's.
+    const test_support::ScratchDir scratch_;
     int shots_ = 0;
 };
 

@@ -14,6 +14,8 @@
 
 #include <stb_image.h>
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 struct Picture {
@@ -45,9 +47,9 @@ double Variance(const Picture& p) {
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "velkaro_window_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: two checkouts testing at once must not share the pictures.
+    const test_support::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.Path();
     const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
     constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
