@@ -11,6 +11,7 @@
 #include "engine/sdk/sdk_module.h"
 #include "gameplay/bullet.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/rope.h"
@@ -222,6 +223,7 @@ void RegisterFoesComponents() {
     engine::RegisterComponent<Bullet>("Bullet");
     engine::RegisterComponent<Hostage>("Hostage");
     engine::RegisterComponent<Rope>("Rope");
+    engine::RegisterComponent<HangingCrate>("HangingCrate");
 }
 
 }  // namespace Game

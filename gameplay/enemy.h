@@ -147,7 +147,7 @@ private:
     std::vector<glm::quat> _piecesRot;
 };
 
-/// Registers Enemy, Bullet, Hostage and Rope under their own names. Safe to call more than once.
+/// Registers Enemy, Bullet, Hostage, Rope and HangingCrate under their own names. Safe to call more than once.
 void RegisterFoesComponents();
 
 }  // namespace Game
