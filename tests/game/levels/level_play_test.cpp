@@ -218,7 +218,8 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    /// Starts the application and runs it until the game scene has built its first level.
+    /// Starts the application and runs it until the game scene has built its first level
+    /// (called through ASSERT_NO_FATAL_FAILURE: the test cannot go on without it).
     void Open() {
         std::string error;
         ASSERT_TRUE(game_->Start(error)) << error;
@@ -267,7 +268,7 @@ protected:
 };
 
 TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     StrokeBot bot(*game_);
     int money = 0;
     int knockedOut = 0;
@@ -275,7 +276,9 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
         SCOPED_TRACE("level " + std::to_string(level));
         if (level % 10 == 9) {
             // A duel asks for swipes, not strokes: the autoplay bot plays those (tests/bot).
-            if (level + 1 < kLevelCount) StartAt(level + 1);
+            if (level + 1 < kLevelCount) {
+                ASSERT_NO_FATAL_FAILURE(StartAt(level + 1));
+            }
             continue;
         }
         const std::vector<Game::SlowMotionMode*> zones = game_->world().FindComponents<Game::SlowMotionMode>();
@@ -296,11 +299,11 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
 }
 
 TEST_F(LevelPlayTest, AStrokeThroughAHostageLosesTheLevelAndARestartWinsIt) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     // A level of each setting.
     for (int level : {4, 14, 24}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        StartAt(level);
+        ASSERT_NO_FATAL_FAILURE(StartAt(level));
         std::vector<const Game::SlowMotionMode*> guarded;
         for (auto* zone : game_->world().FindComponents<Game::SlowMotionMode>()) {
             if (zone->_hostage) guarded.push_back(zone);
