@@ -7,7 +7,9 @@
 
 namespace Game {
 
-void HangingCrate::Describe(engine::FieldTable<HangingCrate>& t) { t.Field("_rope", &HangingCrate::_rope); }
+void HangingCrate::Describe(engine::FieldTable<HangingCrate>& t) {
+    t.Field("_rope", &HangingCrate::_rope);
+}
 
 void HangingCrate::Start() {
     _body = object().GetComponent<engine::Rigidbody>();
@@ -15,7 +17,8 @@ void HangingCrate::Start() {
         engine::LogError("HangingCrate \"{}\": the crate has no Rigidbody; it cannot drop", ObjectName());
         return;
     }
-    if (!_rope) engine::LogError("HangingCrate \"{}\": no rope is set; the crate hangs for good", ObjectName());
+    if (!_rope)
+        engine::LogError("HangingCrate \"{}\": no rope is set; the crate hangs for good", ObjectName());
     _body->SetKinematic(true);
 }
 
@@ -27,7 +30,8 @@ void HangingCrate::FixedUpdate() {
 }
 
 void HangingCrate::OnCollisionEnter(const engine::Collision& collision) {
-    if (!_dropped || _landed || !_body || !collision.object || !collision.object->CompareTag("Ground")) return;
+    if (!_dropped || _landed || !_body || !collision.object || !collision.object->CompareTag("Ground"))
+        return;
     _landed = true;
     _body->SetVelocity(glm::vec3(0));
     _body->SetKinematic(true);

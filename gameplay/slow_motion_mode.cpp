@@ -57,9 +57,9 @@ void SlowMotionMode::ForEachStandingEnemy(Fn fn) {
 }
 
 int SlowMotionMode::StandingEnemyCount() const {
-    return static_cast<int>(std::count_if(_enemiesList.begin(), _enemiesList.end(), [](const engine::Ref<Enemy>& e) {
-        return e && e->object().ActiveInHierarchy();
-    }));
+    return static_cast<int>(
+        std::count_if(_enemiesList.begin(), _enemiesList.end(),
+                      [](const engine::Ref<Enemy>& e) { return e && e->object().ActiveInHierarchy(); }));
 }
 
 bool SlowMotionMode::EveryStandingEnemySelected() const {

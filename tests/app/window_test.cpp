@@ -54,9 +54,12 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
     constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
     // The dummy sound driver lets the audio device open without sound hardware.
-    // The saved progress goes to the test's folder, not the user's.
+    // The saved progress goes to the test's folder, not the user's, and so does the display's
+    // authority file: with one given, xvfb-run makes no temporary folder of its own, whose
+    // removal at the end was seen to fail now and then, failing the run.
     const std::string command =
-        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
+        "' -s '" VELKARO_XVFB_SCREEN "' '" +
         std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() +
         "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
         " --screenshot '" + slow + "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";

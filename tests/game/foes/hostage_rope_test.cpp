@@ -125,7 +125,8 @@ TEST_F(FoesTest, RunningThroughARopeDropsItsCrateOntoTheEnemyBelow) {
     EXPECT_TRUE(enemy.object().ActiveSelf());
 
     MovePlayer({-3, 0.5f, 0});
-    ASSERT_TRUE(StepUntil([&] { return !enemy.object().ActiveSelf(); }, 60)) << "the crate falls into the enemy";
+    ASSERT_TRUE(StepUntil([&] { return !enemy.object().ActiveSelf(); }, 60))
+        << "the crate falls into the enemy";
     EXPECT_FALSE(rope.ActiveSelf());
     EXPECT_TRUE(hanging.Dropped());
     EXPECT_FALSE(enemy._cutAfterComboAttack->ActiveSelf());

@@ -281,12 +281,14 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
             }
             continue;
         }
-        const std::vector<Game::SlowMotionMode*> zones = game_->world().FindComponents<Game::SlowMotionMode>();
+        const auto zones = game_->world().FindComponents<Game::SlowMotionMode>();
         ASSERT_EQ(Play(bot), Outcome::Won)
             << "the player ended at x = " << Controller().Player()->transform().Position().x;
         int cut = 0;
         for (const Game::SlowMotionMode* zone : zones) {
-            for (const auto& enemy : zone->_enemiesList) (enemy->object().ActiveSelf() ? cut : knockedOut) += 1;
+            for (const auto& enemy : zone->_enemiesList) {
+                ++(enemy->object().ActiveSelf() ? cut : knockedOut);
+            }
         }
         EXPECT_EQ(Controller().EnemyCountOnLevel(), cut) << "every enemy a crate left standing is cut";
         money += cut * 10;
