@@ -22,6 +22,11 @@ engine::Ref<LoadingCanvas>& LoadingCanvasInstance() {
     return instance;
 }
 
+// The record of a world whose services were started: the first Initializer to wake adds it,
+// so a start-up scene loaded again never starts the services twice. It lives and dies with its
+// world, so the next world made in the same process (a second application, a test) starts clean.
+struct ServicesStartedRecord : engine::Module {};
+
 template <typename Service>
 void CreateService(engine::World& world, const char* name) {
     world.CreateObject(name).AddComponent<Service>();
@@ -68,11 +73,11 @@ void Initializer::Describe(engine::FieldTable<Initializer>& t) {
 }
 
 bool Initializer::InitializedAlreadyCheck() {
-    if (_wasInitializerUsed) {
+    if (world().GetModule<ServicesStartedRecord>()) {
         world().Destroy(object());
         return true;
     }
-    _wasInitializerUsed = true;
+    world().AddModule<ServicesStartedRecord>();
     return false;
 }
 

@@ -64,8 +64,8 @@ public:
 
     static void Describe(engine::FieldTable<Initializer>& t);
 
-    /// If an Initializer already ran in this process, destroys this one's scene object and
-    /// returns true; otherwise marks the process as initialised and returns false.
+    /// If an Initializer already ran in this world, destroys this one's scene object and
+    /// returns true; otherwise marks the world as initialised and returns false.
     bool InitializedAlreadyCheck();
     /// Sets the target frame rate to 60 and starts loading the services.
     void InitApp();
@@ -80,9 +80,6 @@ public:
 private:
     engine::Routine LoadServicesRoutine();
 
-    /// Set by the first Initializer; stays set for the life of the process, so a start-up
-    /// scene loaded again never starts the services twice.
-    static inline bool _wasInitializerUsed = false;
     std::vector<std::unique_ptr<ILoadableService>> _loadableInitServices;
 };
 

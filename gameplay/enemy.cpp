@@ -12,6 +12,7 @@
 #include "engine/sdk/sdk_module.h"
 #include "gameplay/bullet.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/rope.h"

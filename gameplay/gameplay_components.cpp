@@ -6,6 +6,7 @@
 #include "gameplay/check_point.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
 #include "gameplay/joint_follower.h"
 #include "gameplay/level_generator.h"
@@ -57,6 +58,7 @@ void RegisterFoesComponents() {
     engine::RegisterComponent<Bullet>("Bullet");
     engine::RegisterComponent<Hostage>("Hostage");
     engine::RegisterComponent<Rope>("Rope");
+    engine::RegisterComponent<HangingCrate>("HangingCrate");
 }
 
 }  // namespace Game

@@ -20,7 +20,8 @@ void RegisterPlayerComponents();
 /// Safe to call more than once.
 void RegisterSlashComponents();
 
-/// Registers Enemy, Bullet, Hostage and Rope under their own names. Safe to call more than once.
+/// Registers Enemy, Bullet, Hostage, Rope and HangingCrate under their own names. Safe to call
+/// more than once.
 void RegisterFoesComponents();
 
 }  // namespace Game

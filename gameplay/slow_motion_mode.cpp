@@ -47,6 +47,25 @@ void SlowMotionMode::ForEachEnemy(Fn fn) {
     }
 }
 
+template <typename Fn>
+void SlowMotionMode::ForEachStandingEnemy(Fn fn) {
+    ForEachEnemy([&](Enemy& enemy) {
+        if (enemy.object().ActiveInHierarchy()) fn(enemy);
+    });
+}
+
+int SlowMotionMode::StandingEnemyCount() const {
+    return static_cast<int>(
+        std::count_if(_enemiesList.begin(), _enemiesList.end(),
+                      [](const engine::Ref<Enemy>& e) { return e && e->object().ActiveInHierarchy(); }));
+}
+
+bool SlowMotionMode::EveryStandingEnemySelected() const {
+    return std::none_of(_enemiesList.begin(), _enemiesList.end(), [](const engine::Ref<Enemy>& e) {
+        return e && e->object().ActiveInHierarchy() && !e->IsSelected();
+    });
+}
+
 void SlowMotionMode::Awake() {
     _boxCollider = object().GetComponent<engine::BoxCollider>();
     if (!_boxCollider)
@@ -99,13 +118,15 @@ void SlowMotionMode::OnDestroy() {
 
 void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player")) return;
+    // A group whose every enemy a crate knocked out has nobody left to cut: no slow motion.
+    if (!_enemiesList.empty() && StandingEnemyCount() == 0) return;
     SetSlowMotion(true);
     ShowMarks(true);
-    ForEachEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
+    ForEachStandingEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
     if (GameController* game = GameController::Instance()) game->SetCanBeKilled(true);
     _playerController = other.object().GetComponentInParent<PlayerController>();
     if (_tutor) return;
-    ForEachEnemy([](Enemy& enemy) { enemy.EnemyTracking(); });
+    ForEachStandingEnemy([](Enemy& enemy) { enemy.EnemyTracking(); });
     world()
         .tweens()
         .DelayedCall(
@@ -144,7 +165,7 @@ void SlowMotionMode::SetSlowMotion(bool slow) {
 }
 
 void SlowMotionMode::EnemyAttacking() {
-    ForEachEnemy([](Enemy& enemy) { enemy.OpenFire(); });
+    ForEachStandingEnemy([](Enemy& enemy) { enemy.OpenFire(); });
     _lastWorldPoint.reset();
 }
 
@@ -210,7 +231,7 @@ void SlowMotionMode::SelectEnemy(Enemy& enemy) {
     SelectionMark::Of(enemy.object()).Show(SelectionMark::State::Selected);
     ++_enemiescounter;
     engine::sdk::PlayHaptic(engine::World::Current(), engine::sdk::HapticImpact::Light);
-    if (_enemiescounter >= static_cast<int>(_enemiesList.size()) && _slowMotionModeOn) {
+    if (EveryStandingEnemySelected() && _slowMotionModeOn) {
         if (GameController* game = GameController::Instance()) game->SetCanBeKilled(false);
         StartRoutine(StartAttack());
     }
@@ -232,7 +253,7 @@ engine::Routine SlowMotionMode::StartAttack() {
     ForEachEnemy([](Enemy& enemy) { enemy.StopSelectionParticle(); });
     ShowMarks(false);
     if (_playerController) {
-        _playerController->PathAttack(_wayPoint, static_cast<int>(_enemiesList.size()), _needToJumpFromTop,
+        _playerController->PathAttack(_wayPoint, StandingEnemyCount(), _needToJumpFromTop,
                                       _whichEnemyNeedToJump);
     } else {
         engine::LogError("SlowMotionMode on \"{}\": no player entered the zone; there is no dash",

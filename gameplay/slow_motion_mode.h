@@ -60,8 +60,8 @@ public:
     /// _slowMoTimeScale. Off: in a tutorial group the time scale goes back to 1 (elsewhere the
     /// dash or the end of the run restores it).
     void SetSlowMotion(bool slow);
-    /// Selects one enemy; the group's last one (while slow) clears CanBeKilled and launches the
-    /// dash (StartAttack).
+    /// Selects one enemy; once every enemy still standing is selected (while slow), clears
+    /// CanBeKilled and launches the dash (StartAttack).
     void SelectEnemy(Enemy& enemy);
     /// Waits 0.3 s of real time, restores normal time, spends the zone, frees the hostage and
     /// sends the player along the path (the hostage path when the hostage was selected).
@@ -73,6 +73,9 @@ public:
     bool SlowMotionModeOn() const { return _slowMotionModeOn; }
     /// Enemies selected in this attempt.
     int EnemiesCounter() const { return _enemiescounter; }
+    /// Enemies of the group still standing: those a crate knocked out (their objects inactive)
+    /// are left out of the aim, the throw, the selection and the dash.
+    int StandingEnemyCount() const;
     /// The dash path of the last launch (world positions, the player's position first).
     const std::vector<glm::vec3>& WayPoint() const { return _wayPoint; }
     /// Copies of the lines released since the last restart.
@@ -113,6 +116,9 @@ private:
     void CollectWayPoints(std::vector<engine::Ref<engine::Object>>& path);
     template <typename Fn>
     void ForEachEnemy(Fn fn);
+    template <typename Fn>
+    void ForEachStandingEnemy(Fn fn);
+    bool EveryStandingEnemySelected() const;
 
     engine::Ref<engine::BoxCollider> _boxCollider;
     engine::Ref<engine::LineRenderer> _swipeLineRenderer;

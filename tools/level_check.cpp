@@ -24,7 +24,9 @@
 #include "engine/physics/physics.h"
 #include "gameplay/check_point.h"
 #include "gameplay/enemy.h"
+#include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
+#include "gameplay/rope.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "services/services_components.h"
@@ -49,6 +51,8 @@ constexpr size_t kLevelsPerSetting = 10;
 constexpr size_t kFirstHostageInLineLevel = 4;
 /// Where the skip advert puts the player, from the finish marker's origin.
 constexpr glm::vec2 kSkipLanding{1.0f, -1.5f};
+/// How far along x a hanging crate's centre may be from an enemy's feet to hang over it.
+constexpr float kOverEnemy = 0.6f;
 
 bool Within(const engine::Object* object, const engine::Object& root) {
     for (const engine::Object* o = object; o; o = o->Parent()) {
@@ -148,6 +152,7 @@ public:
         CheckMembership();
         CheckTriggerLayers();
         CheckCheckPoints();
+        CheckHangingCrates();
         if (needsHostageInLine) CheckHostageInLine();
         CheckDuels(root_, [this](const engine::Object* object, std::string message) {
             Report(object, std::move(message));
@@ -334,6 +339,38 @@ private:
                    fmt::format("a trigger on layer {}: lines drawn across enemies stop at it (put it on the "
                                "ignore-ray-cast layer {})",
                                o.Layer(), engine::kIgnoreRaycastLayer));
+        }
+    }
+
+    // A hanging crate drops when the player runs through its rope. It needs a rope, and one over
+    // an enemy must drop before the player reaches that enemy's zone: a crate knocking out the
+    // last enemy not yet selected during the slow motion would leave the group unfinishable.
+    void CheckHangingCrates() {
+        for (const Game::HangingCrate* crate : AllIn<Game::HangingCrate>(root_)) {
+            const engine::Object& o = crate->object();
+            if (!crate->_rope || !crate->_rope->GetComponent<Game::Rope>()) {
+                Report(&o, crate->_rope
+                               ? fmt::format("the crate's rope \"{}\" has no Rope: the player cannot "
+                                             "take it away, so the crate never drops",
+                                             PathOf(*crate->_rope, root_))
+                               : std::string("the hanging crate has no rope (_rope): it never drops"));
+                continue;
+            }
+            const float crateX = o.transform().Position().x;
+            const float ropeX = crate->_rope->transform().Position().x;
+            for (const Game::SlowMotionMode* zone : AllIn<Game::SlowMotionMode>(root_)) {
+                const float zoneX = zone->object().transform().Position().x;
+                const bool over =
+                    std::any_of(zone->_enemiesList.begin(), zone->_enemiesList.end(), [&](const auto& e) {
+                        return e && std::abs(e->object().transform().Position().x - crateX) < kOverEnemy;
+                    });
+                if (over && ropeX >= zoneX) {
+                    Report(&o, fmt::format("the crate's rope at x = {:.2f} is not before the zone \"{}\" at "
+                                           "x = {:.2f} that guards the enemy under it: the crate would drop "
+                                           "during the slow motion",
+                                           ropeX, PathOf(zone->object(), root_), zoneX));
+                }
+            }
         }
     }
 

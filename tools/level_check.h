@@ -12,6 +12,8 @@
 //     the next group's line and complete that group too early; a stray hostage is never reset);
 //   - no list of references holds an empty entry, and no reference leads out of the level;
 //   - every checkpoint's restart point stands on ground;
+//   - every hanging crate has a rope to drop it, and one over an enemy has its rope before the
+//     zone guarding that enemy (it is down before the slow motion begins);
 //   - every trigger that is not a target (zones, markers, props) is on the ignore-ray-cast
 //     layer, so lines drawn across a group reach its enemies;
 //   - the levels continue one another: a level's ground lies under the point its player starts

@@ -23,6 +23,9 @@ Layout rules the game relies on (tools/check_levels and tests/tools/level_check_
     after the zone (a player running on in slow motion reaches her only after several seconds);
     the dash swings in front of her (z = -1.3) and her second path runs into her;
   * a crate stands on the ground between two enemies, and the dash leaps over it;
+  * a crate may hang over an enemy from a rope the player runs through before the zone: the
+    crate drops and knocks that enemy out (no cut, no kill, no coins) before the slow motion
+    begins, so the group is finished without it, and the dash leaps over the fallen crate;
   * the path lists hold a placeholder (the player), a point for each enemy, hostage and crate
     (and the jump's point before its enemy) and one after;
   * the finish marker's origin is 1.5 above the ground: the skip advert puts the player at the
@@ -47,6 +50,9 @@ LAST_SLOT = 10.5          # the farthest a group reaches, after its zone (still 
 CLEAR_SLOT = 5.5          # hostages and crates stand at least this far after the zone
 HOSTAGE_SWING = -1.3      # z of the dash where it passes in front of a hostage
 CRATE_SIZE = 1.1
+ROPE_LEAD = 6.0           # a dropping crate's rope hangs this far before its zone
+CRATE_HANG = 2.1          # a hanging crate's bottom above the ground (just over an enemy's head)
+GANTRY_TOP = 4.0          # the bottom of the beam a dropping crate's rope runs along
 FINISH_LIFT = 1.5         # the finish marker's origin above the ground
 
 # Attack types: 0 ComboAttackFirst, 1 ComboAttackSecond, 2 ComboAttackThird, 3 AttackFromTop,
@@ -341,8 +347,13 @@ class Level:
                              "position": vec(self.x + 1, self.y, 0)})
         self.flat(4)
 
-    def rope_at(self, x, y):
-        self.objects.append({"id": self.next_id("rope"), "template": "Prefabs/Rope", "position": vec(x, y, 0)})
+    def rope_at(self, x, y, children=None):
+        """A rope on the ground at (x, y); returns its id."""
+        rope = {"id": self.next_id("rope"), "template": "Prefabs/Rope", "position": vec(x, y, 0)}
+        if children:
+            rope["children"] = children
+        self.objects.append(rope)
+        return rope["id"]
 
     def branch_rope(self):
         """A rope hanging from a tree's branch over the running line."""
@@ -417,14 +428,21 @@ class Level:
     def group(self, slots, jump=None, tutorial=None, rise=0.0):
         """An enemy group: the zone at the current point and after it, on ground rising by `rise`
         over the group's length, its slots from left to right. `slots` is a list: an attack type
-        (an enemy), "H" (the hostage, in line with the enemies), "C" (a crate) or "R" (a rope the
-        dash cuts through). `jump` is the cut (counted from 0) the jump attack comes before. A
+        (an enemy), "H" (the hostage, in line with the enemies), "C" (a crate), "R" (a rope the
+        dash cuts through) or ("D", attack type) (an enemy under a crate that a rope before the
+        zone drops on it; at most one a group). `jump` is the cut (counted from 0) the jump
+        attack comes before. A
         tutorial group is either "single" (one enemy, its lesson laid out here) or "template"
         (the two enemies where the tutorial zone template shows them)."""
         gid = self.next_id("group")
+        kinds = ["E" if isinstance(s, int) else "D" if isinstance(s, tuple) else s for s in slots]
+        types = [s if isinstance(s, int) else s[1] for s in slots if isinstance(s, (int, tuple))]
+        if "D" in kinds:
+            # The cut the jump comes before would shift with the enemy knocked out.
+            assert kinds.count("D") == 1 and jump is None and not rise and tutorial is None, \
+                f"level {self.index}: a dropping crate stands alone in a plain group on the flat"
+            self.flat(ROPE_LEAD + 1)   # the rope hangs over flat ground
         x0, y0 = self.x, self.y
-        kinds = ["E" if isinstance(s, int) else s for s in slots]
-        types = [s for s in slots if isinstance(s, int)]
         if tutorial == "template":
             xs = [x0 + 7, x0 + 10]     # where the tutorial template's highlights and arrows are
         elif len(slots) == 1:
@@ -439,9 +457,11 @@ class Level:
                 elif kinds[i - 1] == "R":
                     xs.append(xs[-1] + 0.8)
                 else:
-                    xs.append(xs[-1] + (1.6 if "H" in kinds[i - 1:i + 1] or "C" in kinds[i - 1:i + 1] else 1.2))
-            # Hostages and crates keep clear of the player running on in slow motion.
-            lag = max([CLEAR_SLOT - (x - x0) for x, k in zip(xs, kinds) if k in "HC"] + [0])
+                    wide = any(k in "HCD" for k in kinds[i - 1:i + 1])
+                    xs.append(xs[-1] + (1.6 if wide else 1.2))
+            # Hostages and crates (a dropped one too) keep clear of the player running on in
+            # slow motion.
+            lag = max([CLEAR_SLOT - (x - x0) for x, k in zip(xs, kinds) if k in "HCD"] + [0])
             xs = [x + lag for x in xs]
         assert kinds[0] == "E" and kinds[-1] == "E", f"level {self.index}: a group begins and ends with enemies"
         assert xs[-1] <= x0 + LAST_SLOT + 1e-6, f"level {self.index}: group {slots} reaches past the screen"
@@ -461,7 +481,7 @@ class Level:
         cut = 0
         for i, (x, kind) in enumerate(zip(xs, kinds)):
             g = ground_at(x)
-            if kind == "E":
+            if kind in "ED":
                 eid = f"{gid}Enemy{cut}"
                 enemies.append({"id": eid, "template": "Prefabs/Enemy", "name": f"Enemy{cut}",
                                 "position": vec(x, g, 0),
@@ -469,8 +489,15 @@ class Level:
                 if jump == cut:
                     # The jump attack comes down on the enemy from above.
                     path.append((f"PathJump{cut}", rel(x - 1.2, ground_at(x - 1.2) + 2.2)))
-                path.append((f"PathEnemy{cut}", rel(x, g)))
-                hostage_path.append((f"HostagePathEnemy{cut}", rel(x, g)))
+                if kind == "D":
+                    # The enemy is gone by the dash; it leaps over the crate lying there instead.
+                    over = rel(x, g + CRATE_SIZE + 1.2)
+                    path.append((f"PathOverCrate{i}", over))
+                    hostage_path.append((f"HostagePathOverCrate{i}", over))
+                    members.append(self.dropping_crate(x, g, x0, y0))
+                else:
+                    path.append((f"PathEnemy{cut}", rel(x, g)))
+                    hostage_path.append((f"HostagePathEnemy{cut}", rel(x, g)))
                 cut += 1
             elif kind == "H":
                 hostage = (x, g)
@@ -536,6 +563,35 @@ class Level:
                  "components": [{"type": "MeshRenderer", "mesh": 0, "color": DARK_WOOD}]},
                 {"name": "BandBottom", "position": [0, -0.35, 0], "scale": [1.02, 0.1, 1.02],
                  "components": [{"type": "MeshRenderer", "mesh": 0, "color": DARK_WOOD}]}]}
+
+    def dropping_crate(self, x, g, x0, y0):
+        """A crate hanging over the enemy at (x, g), on a rope that runs along a beam and hangs
+        down to the running line ROPE_LEAD before the zone at (x0, y0). Running through the rope
+        takes it away (the cords along the beam are the rope's own children), and the crate
+        drops onto the enemy."""
+        xr, span = x0 - ROPE_LEAD, x - (x0 - ROPE_LEAD)
+        top = GANTRY_TOP - 0.05     # the cord runs just under the beam
+        crate_top = g - y0 + CRATE_HANG + CRATE_SIZE
+        rope_id = self.rope_at(xr, y0, children=[
+            mesh("CordUp", (0, (2.8 + top) / 2, 0), (0.05, (top - 2.8) / 2, 0.05), 3, ROPE),
+            mesh("CordAlong", (span / 2, top, 0), (0.05, span / 2, 0.05), 3, ROPE, rotation=(0, 0, 90)),
+            mesh("CordDown", (span, (crate_top + top) / 2, 0), (0.05, (top - crate_top) / 2, 0.05), 3, ROPE)])
+        beam_length = span + 1.6
+        self.props.append({"name": f"CrateGantry{self.next_id('crateGantry')}", "layer": 2,
+                           "position": vec(xr - 0.5, y0, 0), "children": [
+                               mesh("PostNear", (0, (GANTRY_TOP + 0.3) / 2, 0.6), (0.25, GANTRY_TOP + 0.3, 0.25), 0,
+                                    DARK_WOOD),
+                               mesh("PostFar", (beam_length, (GANTRY_TOP + 0.3) / 2, 0.6),
+                                    (0.25, GANTRY_TOP + 0.3, 0.25), 0, DARK_WOOD),
+                               mesh("Beam", (beam_length / 2, GANTRY_TOP + 0.15, 0.3), (beam_length + 0.3, 0.3, 0.9),
+                                    0, WOOD)]})
+        crate = self.crate(x, g)
+        crate["position"] = vec(x, g + CRATE_HANG + CRATE_SIZE / 2, 0)
+        # Held (kinematic) until the rope goes; it falls flat, in the play plane.
+        crate["components"] = [
+            {"type": "Rigidbody", "isKinematic": True, "mass": 20, "constraints": 60},
+            {"type": "HangingCrate", "_rope": {"ref": rope_id}}] + crate["components"]
+        return crate
 
     def hostage_post(self, x, g):
         """The post she is tied to, behind her; looks only."""
@@ -682,7 +738,7 @@ def level5(l):
     l.group([1, "H", 2, 5], rise=1)
     l.drop(3)
     l.flat(4)
-    l.group([4, 0, 2, 1])
+    l.group([4, ("D", 0), 2, 1])
     l.finish()
 
 
@@ -762,7 +818,7 @@ def level11(l):
 
 def level12(l):
     l.flat(5)
-    l.group([4, 4, 4])
+    l.group([4, ("D", 4), 4])
     l.slope(12, 3)
     l.group([5, "H", 6, "C", 0])
     l.checkpoint()

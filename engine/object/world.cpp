@@ -26,6 +26,9 @@ World::~World() {
     for (const auto& o : objects_) {
         if (!o->destroyed_ && !o->parent_) DestroyTreeNow(*o);
     }
+    // Unowned routines (asset loads) are still waiting; their frames go while the objects
+    // they may point at are still in memory.
+    routines_.StopAll();
     tweens_.KillAll();
     modules_.clear();
     if (gCurrent == this) gCurrent = previousCurrent_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -92,8 +93,22 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(&time) {}
 
-RoutineScheduler::~RoutineScheduler() {
-    for (auto& r : routines_) r->status = RoutineStatus::Stopped;
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+void RoutineScheduler::StopAll() {
+    // A suspended frame holds its own state through the promise, and a waiting parent and its
+    // child hold each other: each link is cut here, or the frames of routines still waiting
+    // (an unowned asset load, say) would never be freed. The list is taken first: a frame's
+    // locals may reach the scheduler as they go.
+    const std::vector<std::shared_ptr<RoutineState>> all = std::exchange(routines_, {});
+    for (const auto& r : all) {
+        r->status = RoutineStatus::Stopped;
+        r->wait = WaitKind::None;
+        r->condition = nullptr;
+        r->awaited.reset();
+        r->parent.reset();
+        if (std::coroutine_handle<> frame = std::exchange(r->coroutine, nullptr)) frame.destroy();
+    }
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner owner) {

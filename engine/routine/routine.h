@@ -124,6 +124,9 @@ public:
     void Stop(const RoutineHandle& handle);
     /// Ends every routine of an owner (a component being disabled or destroyed).
     void StopOwnedBy(const void* ownerKey);
+    /// Ends every routine, owned or not, and frees its frame without resuming any routine
+    /// waiting for another (the world's teardown; the destructor does it too).
+    void StopAll();
 
     /// The resume pass: every routine whose wait (other than EndOfFrame) is over.
     void Resume();

@@ -1,5 +1,5 @@
 // Whole headless runs of the game played by the autoplay bot, through the same GameApp the
-// executable runs. The application starts once per process: CTest runs each test on its own.
+// executable runs.
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,8 @@
 // and, when careful, over its hostage too. The levels are laid out for exactly that: every
 // level must fall to the careful stroke at the first attempt. A careless stroke, straight
 // through a group's hostage, must lose the level (her path reaches her), and a restart from
-// the checkpoint must then win it.
-//
-// The application starts once per process, so each test needs a process of its own: CTest runs
-// every test separately (run the binary with --gtest_filter for one test by hand).
+// the checkpoint must then win it. Where a crate dropped by a rope has knocked an enemy out,
+// the group falls without it, and no kill (nor coins) is counted for it.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +58,9 @@ constexpr float kHostageHeight = 1.3f;
 std::vector<glm::vec3> EnemyBodies(const Game::SlowMotionMode& zone) {
     std::vector<glm::vec3> bodies;
     for (const auto& enemy : zone._enemiesList) {
-        if (enemy) bodies.push_back(enemy->object().transform().Position() + glm::vec3(0, kMidBody, 0));
+        // An enemy knocked out by a crate is gone: the stroke leaves it out.
+        if (enemy && enemy->object().ActiveSelf())
+            bodies.push_back(enemy->object().transform().Position() + glm::vec3(0, kMidBody, 0));
     }
     std::sort(bodies.begin(), bodies.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
     return bodies;
@@ -218,7 +218,8 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    /// Starts the application and runs it until the game scene has built its first level.
+    /// Starts the application and runs it until the game scene has built its first level
+    /// (called through ASSERT_NO_FATAL_FAILURE: the test cannot go on without it).
     void Open() {
         std::string error;
         ASSERT_TRUE(game_->Start(error)) << error;
@@ -267,37 +268,44 @@ protected:
 };
 
 TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     StrokeBot bot(*game_);
     int money = 0;
+    int knockedOut = 0;
     for (int level = 0; level < kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         if (level % 10 == 9) {
             // A duel asks for swipes, not strokes: the autoplay bot plays those (e2e/autoplay_test).
-            if (level + 1 < kLevelCount) StartAt(level + 1);
+            if (level + 1 < kLevelCount) {
+                ASSERT_NO_FATAL_FAILURE(StartAt(level + 1));
+            }
             continue;
         }
-        int enemies = 0;
-        for (auto* zone : game_->world().FindComponents<Game::SlowMotionMode>()) {
-            enemies += static_cast<int>(zone->_enemiesList.size());
-        }
+        const auto zones = game_->world().FindComponents<Game::SlowMotionMode>();
         ASSERT_EQ(Play(bot), Outcome::Won)
             << "the player ended at x = " << Controller().Player()->transform().Position().x;
-        EXPECT_EQ(Controller().EnemyCountOnLevel(), enemies) << "every enemy is cut";
-        money += enemies * 10;
+        int cut = 0;
+        for (const Game::SlowMotionMode* zone : zones) {
+            for (const auto& enemy : zone->_enemiesList) {
+                ++(enemy->object().ActiveSelf() ? cut : knockedOut);
+            }
+        }
+        EXPECT_EQ(Controller().EnemyCountOnLevel(), cut) << "every enemy a crate left standing is cut";
+        money += cut * 10;
         EXPECT_EQ(Controller().Money(), money);
         Settle();
         Controller().NextLevel();
     }
     EXPECT_EQ(Store().GetInt("levelIndex"), kLevelCount - 1) << "the winter boss follows the winter's last level";
+    EXPECT_GT(knockedOut, 0) << "somewhere a rope drops a crate on an enemy";
 }
 
 TEST_F(LevelPlayTest, AStrokeThroughAHostageLosesTheLevelAndARestartWinsIt) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     // A level of each setting.
     for (int level : {4, 14, 24}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        StartAt(level);
+        ASSERT_NO_FATAL_FAILURE(StartAt(level));
         std::vector<const Game::SlowMotionMode*> guarded;
         for (auto* zone : game_->world().FindComponents<Game::SlowMotionMode>()) {
             if (zone->_hostage) guarded.push_back(zone);

@@ -3,9 +3,6 @@
 // player does, through engine::Input: clicks at the centres of named interface elements, and
 // strokes across the screen positions of bodies seen through the main camera. They check what
 // happened through the trace, the game's objects and the stored preferences.
-//
-// Under CTest each test runs in its own process: the start-up runs once per process (see
-// tests/e2e/startup/startup_test.cpp), so run the binary with --gtest_filter for one test by hand.
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/particles.h"
 #include "engine/render/renderers.h"
+#include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
 #include "gameplay/rope.h"
 
@@ -100,6 +101,45 @@ TEST_F(FoesTest, RopeVanishesWhenOnlyThePlayerRunsIntoIt) {
     Step(2);
     EXPECT_FALSE(rope.ActiveSelf());
     EXPECT_EQ(Haptics(), std::vector<std::string>{"Medium"});
+}
+
+// A crate hung from a rope over an enemy: running through the rope drops it, and the enemy it
+// falls into is knocked out without a cut or a kill. A restart stands the enemy up inside the
+// crate lying there, which knocks it out again.
+TEST_F(FoesTest, RunningThroughARopeDropsItsCrateOntoTheEnemyBelow) {
+    engine::Object& rope = Spawn("Prefabs/Rope", {-3, 0, 0});
+    Enemy& enemy = SpawnEnemy();
+    engine::Object& ground = world.CreateObject("Ground");
+    ground.SetTag("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({20, 1, 6});
+    engine::Object& crate = world.CreateObject("Cube");
+    crate.SetTag("Cube");
+    crate.transform().SetPosition({0, 2.7f, 0});
+    crate.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    crate.AddComponent<engine::BoxCollider>();
+    HangingCrate& hanging = crate.AddComponent<HangingCrate>();
+    hanging._rope = &rope;
+    Step(60);
+    EXPECT_FALSE(hanging.Dropped());
+    EXPECT_FLOAT_EQ(crate.transform().Position().y, 2.7f) << "held while the rope is there";
+    EXPECT_TRUE(enemy.object().ActiveSelf());
+
+    MovePlayer({-3, 0.5f, 0});
+    ASSERT_TRUE(StepUntil([&] { return !enemy.object().ActiveSelf(); }, 60))
+        << "the crate falls into the enemy";
+    EXPECT_FALSE(rope.ActiveSelf());
+    EXPECT_TRUE(hanging.Dropped());
+    EXPECT_FALSE(enemy._cutAfterComboAttack->ActiveSelf());
+    EXPECT_EQ(game->EnemyCountOnLevel(), 0);
+    ASSERT_TRUE(StepUntil([&] { return hanging.Landed(); }, 60));
+    EXPECT_NEAR(crate.transform().Position().y, 0.5f, 0.05f) << "the crate rests on the ground";
+    EXPECT_TRUE(crate.GetComponent<engine::Rigidbody>()->IsKinematic()) << "held where it lies";
+
+    enemy.ResetEnemy();
+    EXPECT_TRUE(enemy.object().ActiveSelf());
+    Step(2);
+    EXPECT_FALSE(enemy.object().ActiveSelf());
 }
 
 TEST_F(FoesTest, RopeSelectedSparesItsEnemyFromThePlayer) {

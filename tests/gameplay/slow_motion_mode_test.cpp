@@ -101,6 +101,38 @@ TEST_F(SlowMotionTest, ALineAcrossTheGroupLaunchesTheDashAfterThreeTenthsOfAReal
     EXPECT_TRUE(zone->WayPoint().empty());
 }
 
+// Enemies a crate knocked out (their objects inactive) before the player came: with nobody left
+// standing the zone does not slow time at all; otherwise the group aims and throws without them
+// and launches once those still standing are selected.
+TEST_F(SlowMotionTest, EnemiesKnockedOutBeforeTheZoneAreLeftOutOfTheThrowAndTheSelection) {
+    first->object().SetActive(false);
+    second->object().SetActive(false);
+    EnterZone(-5);
+    EXPECT_FALSE(zone->SlowMotionModeOn());
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_FALSE(game->CanBeKilled());
+    EnterZone(-20);
+
+    second->object().SetActive(true);
+    EnterZone(-5);
+    ASSERT_TRUE(zone->SlowMotionModeOn());
+    EXPECT_EQ(zone->StandingEnemyCount(), 1);
+    RealSeconds(0.55f);
+    EXPECT_EQ(bullets->ActiveItems().size(), 1u) << "only the enemy standing throws";
+
+    Drag({{1.5f, 1, 0}, {4.5f, 0.8f, 0}});
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_FALSE(game->CanBeKilled()) << "the group is complete without the knocked-out enemy";
+    Release();
+    RealSeconds(0.35f);
+    EXPECT_FALSE(zone->SlowMotionModeOn());
+    EXPECT_FALSE(ZoneArmed()) << "the dash has begun";
+
+    game->OnGameRestart.Raise();
+    world.Step(kFrame);
+    EXPECT_TRUE(first->object().ActiveSelf()) << "a restart stands the enemy up again";
+}
+
 TEST_F(SlowMotionTest, ALineAcrossTheHostageSendsTheDashAlongTheHostagePath) {
     Hostage& hostage = MakeHostage({1.5f, 1, 0});
     zone->_hostage = &hostage;

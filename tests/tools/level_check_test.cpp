@@ -124,6 +124,15 @@ TEST_F(LevelCheckTest, TheFixtureIsSound) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
+/// A crate hung at x = `x` above the ground, dropped by the rope `rope` (a reference, or null).
+json HangingCrate(float x, json rope) {
+    return {{"name", "Crate"}, {"tag", "Cube"}, {"position", {x, 2.6, 0}},
+            {"components",
+             {{{"type", "Rigidbody"}, {"isKinematic", true}},
+              {{"type", "HangingCrate"}, {"_rope", std::move(rope)}},
+              {{"type", "BoxCollider"}}}}};
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(json&)> fault;  ///< made in the second level
@@ -187,6 +196,15 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
              Child(l, "Prefabs/CheckPoint")["position"] = {3, 2, 0};
          },
          "CheckPoint", "the restart point at (3.00, 2.05) does not stand on ground"},
+        {"a hanging crate without a rope",
+         [](json& l) { l["children"].push_back(HangingCrate(9, nullptr)); }, "Crate",
+         "the hanging crate has no rope"},
+        {"a crate dropped by a rope after the zone of the enemy under it",
+         [](json& l) {
+             l["children"].push_back({{"id", "rope"}, {"template", "Prefabs/Rope"}, {"position", {7, 0, 0}}});
+             l["children"].push_back(HangingCrate(9, {{"ref", "rope"}}));
+         },
+         "Crate", "the crate's rope at x = 7.00 is not before the zone \"Fixture/Zone\""},
         {"a zone on a layer that ray casts see", [](json& l) { Child(l, "Zone")["layer"] = 0; }, "Zone",
          "a trigger on layer 0"},
         {"ground that does not continue from the previous finish",

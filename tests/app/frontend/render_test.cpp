@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 #include <stb_image.h>
-#include <unistd.h>
 
 #include "app/frontend/ads_overlay.h"
 #include "app/frontend/frontend.h"
@@ -20,6 +19,7 @@
 #include "engine/screen/screen.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app {
 namespace {
@@ -54,10 +54,7 @@ protected:
 
     // Draws one frame and reads back its screenshot.
     Image Shoot() {
-        // The process id keeps apart the pictures of other checkouts running this test at once.
-        const std::string path = ::testing::TempDir() + "velkaro_render_" + std::to_string(::getpid()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(shots_++) + ".png";
+        const std::string path = (scratch_.Path() / ("shot_" + std::to_string(shots_++) + ".png")).string();
         frontEnd_->SaveScreenshot(path);
         world_.Step(1.0f / 60);
         EXPECT_EQ(frontEnd_->PendingScreenshots(), 0u);
@@ -89,6 +86,8 @@ protected:
     engine::UiSystem* ui_ = nullptr;
     engine::RenderRegistry* registry_ = nullptr;
     FrontEnd* frontEnd_ = nullptr;
+    /// The screenshots of this test, apart from any other run's.
+    const test_support::ScratchDir scratch_;
     int shots_ = 0;
 };
 

@@ -67,9 +67,12 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
     constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
     // The dummy sound driver lets the audio device open without sound hardware.
-    // The saved progress goes to the test's folder, not the user's.
+    // The saved progress goes to the test's folder, not the user's, and so does the display's
+    // authority file: with one given, xvfb-run makes no temporary folder of its own, whose
+    // removal at the end was seen to fail now and then, failing the run.
     const std::string command =
-        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
+        "' -s '" VELKARO_XVFB_SCREEN "' '" +
         std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() +
         "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
         " --screenshot '" + slow + "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";
@@ -155,7 +158,8 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     // pictures at several moments around it, one of which must show the arrow.
     constexpr double kRunningAt = 1.0;
     const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2};
-    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '" VELKARO_XVFB_SCREEN "' '" +
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
+        "' -s '" VELKARO_XVFB_SCREEN "' '" +
                           std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 7 --data-dir '" +
                           (dir / "data").string() + "' --trace '" + trace + "' --screenshot '" + running +
                           "' --at " + std::to_string(kRunningAt);

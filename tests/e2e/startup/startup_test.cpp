@@ -1,6 +1,4 @@
 // Start-up of the whole application, headless, through the same GameApp the executable runs.
-// The start-up runs once per process, so each test needs a process of its own: CTest runs
-// every test separately (run the binary with --gtest_filter for one test by hand).
 
 #include <gtest/gtest.h>
 
@@ -69,6 +67,24 @@ TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
     for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
     game.Finish();
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    engine::SetLogToStderr(true);
+}
+
+// Nothing of a finished application may hold back the next one made in the same process.
+TEST(Startup, ASecondApplicationAfterTheFirstInOneProcessLoadsTheGameSceneToo) {
+    engine::SetLogToStderr(false);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("application " + std::to_string(run + 1));
+        LogLines log;
+        const test_support::ScratchDir scratch;
+        app::GameApp game(Headless(scratch.Path()));
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        ASSERT_GT(FramesUntilGameScene(game, 120), 0) << "the start-up stays in " << game.world().ActiveSceneName();
+        for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
+        game.Finish();
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
     engine::SetLogToStderr(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/assets/loader.h"
 #include "engine/log/log.h"
 #include "tests/engine/audio/audio_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace audio_test {
 namespace {
@@ -19,15 +20,9 @@ using ::testing::FloatEq;
 using ::testing::HasSubstr;
 using ::testing::Pointwise;
 
-/// A folder of its own under the test temp folder, removed afterwards.
+/// A folder of the running test's own (see ScratchDir), so parallel runs do not share files.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& name)
-        : path_(fs::path(::testing::TempDir()) / ("velkaro_audio_" + name)) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
     std::string Write(const std::string& relative, const std::string& bytes) const {
         const fs::path file = path_ / relative;
         fs::create_directories(file.parent_path());
@@ -37,7 +32,8 @@ public:
     std::string Path() const { return path_.string(); }
 
 private:
-    fs::path path_;
+    test_support::ScratchDir scratch_;
+    const fs::path& path_ = scratch_.Path();
 };
 
 struct GoodWav {
@@ -145,7 +141,7 @@ TEST(WavDecode, RejectsMalformedOrUnsupportedFiles) {
 }
 
 TEST(WavLoad, ReadsAFileAndNamesTheClipAfterIt) {
-    TempFolder folder("load");
+    TempFolder folder;
     const std::string path =
         folder.Write("Hit.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 1000, 16)) + Chunk("data", Pcm16({16384}))));
     std::string error;
@@ -156,7 +152,7 @@ TEST(WavLoad, ReadsAFileAndNamesTheClipAfterIt) {
 }
 
 TEST(WavLoad, ErrorsNameTheFile) {
-    TempFolder folder("errors");
+    TempFolder folder;
     const std::string broken = folder.Write("Broken.wav", "RIFF....junk");
     const std::string missing = folder.Path() + "/Missing.wav";
     std::vector<std::string> logged;
@@ -174,7 +170,7 @@ TEST(WavLoad, ErrorsNameTheFile) {
 
 // The source's set-up fields and the WAV loader, through a template entry naming a clip file.
 TEST(AudioAssets, BuildsASourceFromAssetJson) {
-    TempFolder folder("assets");
+    TempFolder folder;
     folder.Write("Sounds/Beep.wav",
                  Riff(Chunk("fmt ", FmtBody(1, 1, 1000, 16)) + Chunk("data", Pcm16({1, 2, 3, 4}))));
     const std::string oldRoot = engine::Resources::Root();

@@ -141,6 +141,37 @@ TEST(Routines, DeactivatingOrDestroyingTheObjectEndsItsRoutines) {
     EXPECT_EQ(f.world.routines().RunningCount(), 0u);
 }
 
+/// Counts its own destruction, as a local of a routine's frame.
+struct FrameLocal {
+    int& destroyed;
+    ~FrameLocal() { ++destroyed; }
+};
+
+engine::Routine HoldsALocalForever(int& destroyed) {
+    const FrameLocal local{destroyed};
+    for (;;) co_await engine::NextFrame{};
+}
+
+engine::Routine AwaitsAChildHoldingALocal(int& destroyed) {
+    const FrameLocal local{destroyed};
+    co_await HoldsALocalForever(destroyed);
+}
+
+// A routine that nobody owns (as an asset load is) or whose owner outlives the world still
+// waits when its world goes: its frame, and a parent's waiting on it, must be freed then.
+TEST(Routines, TheWorldsEndFreesTheFramesOfRoutinesStillWaiting) {
+    int destroyed = 0;
+    {
+        engine::World world;
+        world.routines().Start(HoldsALocalForever(destroyed), engine::RoutineOwner{nullptr, {}, "unowned"});
+        world.routines().Start(AwaitsAChildHoldingALocal(destroyed), engine::RoutineOwner{nullptr, {}, "parent"});
+        world.Step(kFrame);
+        EXPECT_EQ(world.routines().RunningCount(), 3u);
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 3);
+}
+
 engine::Routine StopsItself(Host& host, std::vector<std::string>& log) {
     log.push_back("before");
     co_await engine::NextFrame{};
