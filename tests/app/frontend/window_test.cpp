@@ -46,6 +46,15 @@ double Variance(const Picture& p) {
     return squares / n - (sum / n) * (sum / n);
 }
 
+// The pictures are taken at real seconds of a window running at its own pace; a sanitizer build
+// draws several times slower, so the moments they catch are not the ones the game reaches.
+#ifdef VELKARO_SANITIZED
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+constexpr const char* kSanitizedWhy = "the window's timed pictures need a build at full speed";
+
 std::string ReadText(const std::string& path) {
     std::string text;
     if (std::FILE* f = std::fopen(path.c_str(), "r")) {
@@ -60,6 +69,7 @@ std::string ReadText(const std::string& path) {
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (kSanitizedBuild) GTEST_SKIP() << kSanitizedWhy;
     // A folder of this process's own: other checkouts may run this test at the same time.
     const test_support::ScratchDir scratch;
     const std::filesystem::path& dir = scratch.Path();
@@ -142,6 +152,7 @@ std::vector<float> FinishOf(const std::string& levelFile) {
 // first exchange's swipe window the red arrow is up.
 TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (kSanitizedBuild) GTEST_SKIP() << kSanitizedWhy;
     const test_support::ScratchDir scratch;
     const std::filesystem::path& dir = scratch.Path();
     const std::string running = (dir / "running.png").string(), duel = (dir / "duel.png").string();
