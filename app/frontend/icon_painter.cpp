@@ -532,6 +532,19 @@ void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out) {
     paint.Write(out);
 }
 
+std::optional<Icon> IconNamed(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "Coin",        "LevelDone", "LevelCurrent", "LevelLocked", "Skull",   "BossSensei", "BossNinja",
+        "BossSamurai", "Sun",       "Moon",         "Snowflake",   "Enemy",   "Gear",       "Music",
+        "MusicOff",    "Sound",     "SoundOff",     "Swords",      "Dojo",    "Play",       "Pause",
+        "Arrow",       "Finger",    "FaceWorried",  "FaceHappy",   "FaceDead"};
+    static_assert(std::size(kNames) == static_cast<size_t>(Icon::Count));
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        if (kNames[i] == name) return static_cast<Icon>(i);
+    }
+    return std::nullopt;
+}
+
 void BakeIcons(GlyphAtlas& atlas) {
     static_assert(static_cast<int>(Icon::Count) <= GlyphAtlas::kIconCount);
     std::vector<std::uint8_t> cell;

@@ -8,6 +8,8 @@
 // size.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/frontend/ui_batch.h"
@@ -16,34 +18,35 @@ namespace app {
 
 class GlyphAtlas;
 
-/// The pictures of the atlas's icon cells, by cell number.
+/// The pictures of the atlas's icon cells, by cell number; the sprite-look table names them as
+/// written here.
 enum class Icon : int {
-    Coin,
-    LevelDone,
-    LevelCurrent,
-    LevelLocked,
-    Skull,
-    BossSensei,
-    BossNinja,
-    BossSamurai,
-    Sun,
-    Moon,
-    Snowflake,
-    Enemy,
-    Gear,
-    Music,
-    MusicOff,
-    Sound,
-    SoundOff,
-    Swords,
-    Dojo,
-    Play,
-    Pause,
-    Arrow,
-    Finger,
-    FaceWorried,
-    FaceHappy,
-    FaceDead,
+    Coin,          ///< gold disc with a rim, a square mark and a glint
+    LevelDone,     ///< disc with a tick
+    LevelCurrent,  ///< ring around a light centre
+    LevelLocked,   ///< disc with a small lock
+    Skull,         ///< skull
+    BossSensei,    ///< old master with a long beard
+    BossNinja,     ///< hooded ninja with angry brows and a scar
+    BossSamurai,   ///< helmeted samurai with a crest
+    Sun,           ///< sun with eight rays
+    Moon,          ///< crescent moon with two stars
+    Snowflake,     ///< snowflake
+    Enemy,         ///< hooded ninja head with a headband's tails
+    Gear,          ///< gear
+    Music,         ///< beamed notes
+    MusicOff,      ///< beamed notes struck through
+    Sound,         ///< loudspeaker with two waves
+    SoundOff,      ///< loudspeaker struck through
+    Swords,        ///< two crossed swords
+    Dojo,          ///< pagoda roof over a doorway
+    Play,          ///< play triangle
+    Pause,         ///< two bars
+    Arrow,         ///< arrow pointing up
+    Finger,        ///< pointing hand
+    FaceWorried,   ///< face with raised inner brows and a small frown
+    FaceHappy,     ///< smiling face
+    FaceDead,      ///< face with crossed-out eyes and a flat mouth
     Count
 };
 
@@ -55,6 +58,9 @@ constexpr Shape IconShape(Icon icon) {
 /// keep within 95% of the half side, so at the atlas's cell size the outermost two texels stay
 /// clear and a cell never bleeds into its neighbours.
 void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out);
+
+/// The icon whose enumerator is `name` ("Coin", "BossSensei"); nullopt for any other name.
+std::optional<Icon> IconNamed(std::string_view name);
 
 /// Draws every Icon into its cell of `atlas`.
 void BakeIcons(GlyphAtlas& atlas);

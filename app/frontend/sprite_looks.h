@@ -1,59 +1,38 @@
 #pragma once
 // How the front end draws a named sprite: a shape or an icon, a style and a colour.
 //
-// Sprite names and their looks (LookForSprite; any case; the first row whose words all appear
-// in the name wins; "colour" replaces the image's colour, its alpha kept, in the interface and
-// the world alike):
+// The looks are a table in the asset folder, Data/SpriteLooks.json, so new store and boss art
+// is a row in that file:
 //
-//   words              look
-//   storecard raised   card (Style::Panel), colour gold: the raised store card
-//   storebuy coins     raised button, colour green: a coin purchase
-//   storebuy idle      raised button, colour slate: the buy button of a card not raised
-//   storebuy advert    raised button, colour violet: an advert offer
-//   dojo clicker       raised button, colour orange: a dojo clicker
-//   emoji dead         face with crossed-out eyes and a flat mouth
-//   emoji happy        smiling face
-//   emoji              worried face (raised inner brows, small frown)
-//   coin               gold disc with a rim, a square mark and a glint
-//   level completed    disc with a tick, colour green
-//   level current      ring around a light centre, colour gold
-//   level locked       disc with a small lock, colour grey
-//   skull, boss mark   skull
-//   boss sensei        old master with a long beard, colour skin
-//   boss angry         hooded ninja with angry brows, colour dark grey
-//   boss samurai       helmeted samurai with a crest, colour red
-//   enemy day          ninja head, colour red (also "enemy" alone)
-//   enemy night        ninja head, colour purple
-//   enemy winter       ninja head, colour ice blue
-//   day, sun           sun with eight rays
-//   night, moon        crescent moon with two stars
-//   winter, snow       snowflake
-//   gear               gear
-//   music off          beamed notes struck through, colour grey
-//   music              beamed notes
-//   sound off          loudspeaker struck through, colour grey
-//   sound              loudspeaker with two waves
-//   swords             two crossed swords
-//   dojo               pagoda roof over a doorway
-//   play               play triangle
-//   pause              two bars
-//   soon               gold pill with "SOON"
-//   ad badge           gold pill with "AD"
-//   duel arrow red     arrow pointing up, colour red (a duel's asked direction; the sprite's
-//                      own rotation turns it)
-//   duel arrow green   the same, colour green (answered right)
-//   arrow              arrow pointing up ("right", "down", "left": turned that way)
-//   finger, hand, pointer, tap   pointing hand
-//   circle, dot, ball, ring      plain circle
-//   button, btn        raised rounded button (Style::Button)
-//   panel, frame, card, box      card with a soft shadow (Style::Panel)
-//   bar, rounded       rounded bar
-//   anything else      plain rectangle of the colour (also "")
+//   {"looks": [
+//     {"words": "boss sensei", "icon": "BossSensei", "color": [0.96, 0.78, 0.6]},
+//     {"words": "arrow right", "icon": "Arrow", "turns": 1},
+//     {"words": "soon", "shape": "rounded", "color": [1.0, 0.82, 0.2], "label": "SOON"},
+//     {"words": "button", "shape": "rounded", "style": "button"}, ...]}
+//
+// A sprite takes the look of the first row whose words (lower case, separated by spaces) all
+// appear in its name, in any case; a name no row matches, and "", is a plain rectangle of the
+// image's colour. A row's keys:
+//   words   required, what the name must contain
+//   icon    an Icon by its name in icon_painter.h ("Coin", "BossSamurai", ...), or
+//   shape   "solid" (the default), "rounded" or "circle"
+//   style   "flat" (the default), "button" (Style::Button) or "panel" (Style::Panel)
+//   color   [r, g, b] in 0..1: replaces the image's colour, its alpha kept, in the interface and
+//           the world alike
+//   turns   quarter turns clockwise from pointing up (arrows)
+//   label   bold text drawn over the shape
+// A row that cannot be read (an unknown key, icon or style, a colour out of range, no words) is
+// reported and keeps its place with the plain look, so a broken row never hands its sprites to
+// a looser row further down.
 
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/frontend/icon_painter.h"
 #include "app/frontend/ui_batch.h"
@@ -80,11 +59,41 @@ struct SpriteLook {
     /// Replaces the image's colour (its alpha stays).
     std::optional<glm::vec3> color;
     /// Bold text drawn over the shape in its dark tone.
-    std::string_view label;
+    std::string label;
     friend bool operator==(const SpriteLook&, const SpriteLook&) = default;
 };
 
-/// The look of a sprite by words in its name (the table above).
+/// The rows of a sprite-look table (format above), in order.
+class SpriteLookTable {
+public:
+    /// Reads the rows of `document`. Each problem is appended to `errors` as one line naming
+    /// the row ("row 3 (\"boss sensei\"): unknown icon \"Sensei\""); a bad row keeps the plain
+    /// look, and a document without a "looks" array gives an empty table.
+    static SpriteLookTable FromJson(const nlohmann::json& document, std::vector<std::string>& errors);
+
+    /// Reads the table file `file` through the outside-data reader, logging every problem as an
+    /// error; a missing or unreadable file gives an empty table, so every sprite is plain.
+    static SpriteLookTable Load(const std::filesystem::path& file);
+
+    /// The look of the first row whose words all appear in `name` (any case); the plain look
+    /// when none does.
+    SpriteLook Find(std::string_view name) const;
+
+    size_t RowCount() const { return rows_.size(); }
+
+private:
+    struct Row {
+        std::string words;
+        SpriteLook look;
+    };
+    std::vector<Row> rows_;
+};
+
+/// The table of the asset folder (Data/SpriteLooks.json under engine::Resources::Root()), read
+/// on first use and kept for the run.
+const SpriteLookTable& SpriteLooks();
+
+/// The look of a sprite from SpriteLooks().
 SpriteLook LookForSprite(std::string_view name);
 
 }  // namespace app

@@ -9,8 +9,9 @@
 //
 // The fragment shader picks the shape from the vertex: a plain colour, a glyph of the font
 // atlas, a shape drawn from its local coordinates (−1..1 across the quad: rounded rect, circle,
-// soft dot, soft shadow), or an icon, a picture in the atlas's icon grid (see GlyphAtlas and icon_painter.h). Named
-// sprites are drawn that way (sprite_looks.h): the game's assets carry no image files.
+// soft dot, soft shadow), or an icon, a picture in the atlas's icon grid (see GlyphAtlas and
+// icon_painter.h). Named sprites are drawn that way (sprite_looks.h): the game's assets carry
+// no image files.
 
 #include <array>
 #include <cstdint>
