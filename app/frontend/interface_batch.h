@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/frontend/font.h"
-#include "app/frontend/ui_batch.h"
+#include "app/frontend/sprite_looks.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {

@@ -19,7 +19,7 @@
 
 #include "app/frontend/figure.h"
 #include "app/frontend/meshes.h"
-#include "app/frontend/ui_batch.h"
+#include "app/frontend/sprite_looks.h"
 #include "engine/render/registry.h"
 
 namespace app {

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/frontend/icon_painter.h"
+
 namespace app {
 
 namespace {

@@ -14,7 +14,7 @@
 #include "app/frontend/font.h"
 #include "app/frontend/frame_stats.h"
 #include "app/frontend/meshes.h"
-#include "app/frontend/ui_batch.h"
+#include "app/frontend/sprite_looks.h"
 
 namespace app {
 namespace {

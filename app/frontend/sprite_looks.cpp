@@ -1,0 +1,165 @@
+#include "app/frontend/sprite_looks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "engine/io/outside_file.h"
+#include "engine/io/outside_json.h"
+#include "engine/log/log.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The table is a few kilobytes; anything near this is not a look table.
+constexpr std::size_t kMaxTableBytes = 1u << 20;
+
+bool HasAllWords(const std::string& name, std::string_view words) {
+    while (!words.empty()) {
+        const size_t space = words.find(' ');
+        if (name.find(words.substr(0, space)) == std::string::npos) return false;
+        if (space == std::string_view::npos) break;
+        words.remove_prefix(space + 1);
+    }
+    return true;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// Reads one row's look; on the first problem returns its description and leaves `look` partly
+// filled (the caller drops it).
+std::string ReadLook(const Json& row, SpriteLook& look) {
+    for (const auto& [key, value] : row.items()) {
+        if (key == "words") continue;
+        if (key == "icon") {
+            const std::optional<Icon> icon =
+                value.is_string() ? IconNamed(value.get<std::string>()) : std::nullopt;
+            if (!icon) return fmt::format("unknown icon {}", value.dump());
+            look.shape = IconShape(*icon);
+        } else if (key == "shape") {
+            if (row.contains("icon")) return "both \"icon\" and \"shape\"";
+            const std::string shape = value.is_string() ? value.get<std::string>() : "";
+            if (shape == "solid")
+                look.shape = Shape::Solid;
+            else if (shape == "rounded")
+                look.shape = Shape::RoundedRect;
+            else if (shape == "circle")
+                look.shape = Shape::Circle;
+            else
+                return fmt::format("unknown shape {}", value.dump());
+        } else if (key == "style") {
+            const std::string style = value.is_string() ? value.get<std::string>() : "";
+            if (style == "flat")
+                look.style = Style::Flat;
+            else if (style == "button")
+                look.style = Style::Button;
+            else if (style == "panel")
+                look.style = Style::Panel;
+            else
+                return fmt::format("unknown style {}", value.dump());
+        } else if (key == "color") {
+            const bool rgb = value.is_array() && value.size() == 3 &&
+                             std::all_of(value.begin(), value.end(), [](const Json& c) {
+                                 return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
+                             });
+            if (!rgb) return fmt::format("color {} is not [r, g, b] in 0..1", value.dump());
+            look.color = glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+        } else if (key == "turns") {
+            if (!value.is_number_integer())
+                return fmt::format("turns {} is not a whole number", value.dump());
+            look.quarterTurns = static_cast<int>(value.get<long long>() % 4);
+        } else if (key == "label") {
+            if (!value.is_string()) return fmt::format("label {} is not text", value.dump());
+            look.label = value.get<std::string>();
+        } else {
+            return fmt::format("unknown key \"{}\"", key);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+SpriteLookTable SpriteLookTable::FromJson(const Json& document, std::vector<std::string>& errors) {
+    SpriteLookTable table;
+    const auto looks = document.is_object() ? document.find("looks") : document.end();
+    if (looks == document.end() || !looks->is_array()) {
+        errors.push_back("no \"looks\" array");
+        return table;
+    }
+    int number = 0;
+    for (const Json& row : *looks) {
+        ++number;
+        const Json* words = row.is_object() && row.contains("words") ? &row.at("words") : nullptr;
+        std::string text = words && words->is_string() ? words->get<std::string>() : "";
+        std::string problem;
+        if (!row.is_object())
+            problem = "not an object";
+        else if (text.find_first_not_of(' ') == std::string::npos)
+            problem = "no \"words\"";
+        else if (Lower(text) != text)
+            problem = "words must be lower case";
+        // Without readable words the row claims no sprite.
+        if (!problem.empty()) text.clear();
+        SpriteLook look;
+        if (problem.empty()) problem = ReadLook(row, look);
+        if (!problem.empty()) {
+            errors.push_back(
+                fmt::format("row {} ({}): {}; drawn plain", number, words ? words->dump() : "?", problem));
+            look = {};
+        }
+        table.rows_.push_back({text, std::move(look)});
+    }
+    return table;
+}
+
+SpriteLookTable SpriteLookTable::Load(const std::filesystem::path& file) {
+    const engine::OutsideFile read = engine::ReadOutsideFile(file, kMaxTableBytes);
+    if (!read.Ok()) {
+        engine::LogError("sprite looks: {}; every sprite is drawn plain", read.error);
+        return {};
+    }
+    const engine::OutsideJson parsed =
+        engine::ParseOutsideJson(read.bytes, {.maxDepth = 8, .maxBytes = kMaxTableBytes});
+    if (!parsed.value) {
+        engine::LogError("sprite looks: {}: {}; every sprite is drawn plain", file.string(), parsed.error);
+        return {};
+    }
+    std::vector<std::string> errors;
+    SpriteLookTable table = FromJson(*parsed.value, errors);
+    for (const std::string& error : errors) engine::LogError("sprite looks: {}: {}", file.string(), error);
+    return table;
+}
+
+SpriteLook SpriteLookTable::Find(std::string_view name) const {
+    const std::string lower = Lower(name);
+    if (lower.empty()) return {};
+    for (const Row& row : rows_) {
+        if (!row.words.empty() && HasAllWords(lower, row.words)) return row.look;
+    }
+    return {};
+}
+
+const SpriteLookTable& SpriteLooks() {
+    static const SpriteLookTable table =
+        SpriteLookTable::Load(engine::Resources::FileOf("Data/SpriteLooks", "json"));
+    return table;
+}
+
+SpriteLook LookForSprite(std::string_view name) {
+    return SpriteLooks().Find(name);
+}
+
+}  // namespace app
