@@ -24,7 +24,8 @@ class AudioRecorder {
 public:
     /// Creates `path` and attaches to `audio`; null with `error` set when the file cannot be
     /// written.
-    static std::unique_ptr<AudioRecorder> Open(engine::Audio& audio, const std::string& path, std::string& error);
+    static std::unique_ptr<AudioRecorder> Open(engine::Audio& audio, const std::string& path,
+                                               std::string& error);
     /// Finishes the file if Finish has not, and detaches from the mixer.
     ~AudioRecorder();
     AudioRecorder(const AudioRecorder&) = delete;

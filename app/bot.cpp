@@ -195,7 +195,9 @@ Bot::Bot(engine::World& world, const GameTrace& watch, int levels, bool shop)
       levels_(levels),
       input_(world.GetModule<engine::Input>()),
       ui_(world.GetModule<engine::UiSystem>()) {
-    if (shop) shopper_ = std::make_unique<BotShopper>([this](engine::UIButton* button) { return ClickButton(button); });
+    if (shop)
+        shopper_ =
+            std::make_unique<BotShopper>([this](engine::UIButton* button) { return ClickButton(button); });
     if (!input_ || !ui_)
         engine::LogError("autoplay: the world has no pointer input or no interface; the bot stays idle");
 }
@@ -283,7 +285,8 @@ bool Bot::PlayDuel(engine::World& world) {
     const float half = kDuelSwipeUnits * PixelsPerUnitAt(at) / 2;
     const glm::vec2 centre(a);
     const glm::vec2 direction = glm::normalize(along);
-    stroke_ = StrokeSteps({centre - direction * half, centre + direction * half}, kStepUnits * PixelsPerUnitAt(at));
+    stroke_ =
+        StrokeSteps({centre - direction * half, centre + direction * half}, kStepUnits * PixelsPerUnitAt(at));
     strokeStep_ = 0;
     arrowAnswered_ = true;
     return true;
@@ -335,7 +338,8 @@ void Bot::PlayZone(Game::SlowMotionMode& zone, engine::World& world) {
     // The crates ("Cube") standing among the group's members.
     if (const engine::Object* group = zone.object().Parent()) {
         for (const engine::Object* member : group->Children()) {
-            if (member->CompareTag("Cube")) avoid(*member, member->GetComponent<engine::Collider>(), kCrateClearUnits);
+            if (member->CompareTag("Cube"))
+                avoid(*member, member->GetComponent<engine::Collider>(), kCrateClearUnits);
         }
     }
     if (const Game::GameController* controller = Game::GameController::Instance()) {

@@ -21,8 +21,8 @@
 //     window, where nobody else closes it) the close button of a desktop advert.
 // It stops once the game has been won `levels` times.
 
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>

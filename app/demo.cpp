@@ -105,9 +105,9 @@ void BuildDemo(engine::World& world) {
 std::string DemoSummary(engine::World& world) {
     int flips = 0;
     for (auto* s : world.FindComponents<Spinner>()) flips += s->Flips();
-    return fmt::format("demo: {} frames, {:.2f} s of game time, {} objects, {} direction flips, {} tween steps",
-                       world.time().FrameCount(), world.time().ScaledTime(), world.Objects().size(), flips,
-                       gUpdates);
+    return fmt::format(
+        "demo: {} frames, {:.2f} s of game time, {} objects, {} direction flips, {} tween steps",
+        world.time().FrameCount(), world.time().ScaledTime(), world.Objects().size(), flips, gUpdates);
 }
 
 }  // namespace app

@@ -40,9 +40,12 @@ constexpr float kSaveNoticeSeconds = 8;
 
 engine::sdk::AdsMode ToAdsMode(AdsOption ads) {
     switch (ads) {
-        case AdsOption::Ready: return engine::sdk::AdsMode::Ready;
-        case AdsOption::Unavailable: return engine::sdk::AdsMode::Unavailable;
-        case AdsOption::Skip: return engine::sdk::AdsMode::Skip;
+        case AdsOption::Ready:
+            return engine::sdk::AdsMode::Ready;
+        case AdsOption::Unavailable:
+            return engine::sdk::AdsMode::Unavailable;
+        case AdsOption::Skip:
+            return engine::sdk::AdsMode::Skip;
     }
     return engine::sdk::AdsMode::Ready;
 }
@@ -124,7 +127,8 @@ bool GameApp::Start(std::string& error) {
     // Last among the modules, so they see each frame after everything else has run.
     watch_ = &world_.AddModule<GameTrace>(trace_.get());
     // A bot's run tells what happened level by level as it goes.
-    if (options_.autoplay) watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    if (options_.autoplay)
+        watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     world_.AddModule<StoreTrace>(trace_.get());
     if (options_.autoplay) bot_ = &world_.AddModule<Bot>(world_, *watch_, *options_.autoplay, options_.shop);
     return world_.LoadScene("InitScene", &error);
@@ -174,7 +178,8 @@ std::string GameApp::Finish() {
     const int levelsWon = watch_ ? watch_->LevelsWon() : 0;
     const int deaths = watch_ ? watch_->Deaths() : 0;
     if (bot_) {
-        summary += fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
+        summary +=
+            fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
     }
     if (saveFailed_) summary += fmt::format(", progress NOT saved ({})", prefs.LastError());
     if (trace_) {
@@ -192,7 +197,9 @@ std::string GameApp::Finish() {
     return summary;
 }
 
-bool GameApp::Done() const { return bot_ && bot_->Done(); }
+bool GameApp::Done() const {
+    return bot_ && bot_->Done();
+}
 
 int GameApp::ExitCode() const {
     if (saveFailed_) return kExitNotSaved;

@@ -82,7 +82,8 @@ GameTrace::GameTrace(Trace* trace) : trace_(trace) {
 GameTrace::~GameTrace() {
     Game::DuelExchanges().UnsubscribeKey(this);
     Game::BossDeaths().UnsubscribeKey(this);
-    if (Game::GameController* controller = controller_.Get()) controller->OnGameStateChanged.UnsubscribeKey(this);
+    if (Game::GameController* controller = controller_.Get())
+        controller->OnGameStateChanged.UnsubscribeKey(this);
 }
 
 void GameTrace::AfterUpdate(engine::World& world) {
@@ -138,7 +139,8 @@ void GameTrace::Narrate(engine::World& world, bool won) {
     const double now = world.time().RealTime();
     if (won) {
         narrator_(fmt::format("level {}: won at {:.1f} s, {} enemies cut, money {}", levelNumber_, now,
-                              controller_->EnemyCountOnLevel(), engine::PrefsModule::Store().GetInt("money")));
+                              controller_->EnemyCountOnLevel(),
+                              engine::PrefsModule::Store().GetInt("money")));
     } else {
         narrator_(fmt::format("level {}: lost at {:.1f} s, back to the checkpoint", levelNumber_, now));
     }

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
             options.autoplay = kDemoLevels;
             options.seconds = app::kAutoplaySafetySeconds;
         }
-        engine::LogInfo("{}: running headless{}", error, instructed ? "" : ", the bot plays the next two levels");
+        engine::LogInfo("{}: running headless{}", error,
+                        instructed ? "" : ", the bot plays the next two levels");
     }
     return RunHeadless(options);
 }

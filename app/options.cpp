@@ -13,7 +13,8 @@ namespace {
 
 // A size option must read WxH.
 std::string CheckSize(const std::string& s) {
-    return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string() : "expected WxH, e.g. 720x1280";
+    return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string()
+                                                                 : "expected WxH, e.g. 720x1280";
 }
 
 // Splits a checked "WxH".
@@ -94,11 +95,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", o.seed, "Seed of the random generators (default 1)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress and the analytics outboxes");
-    auto* offlineOpt =
-        cli.add_flag("--offline", o.offline, "Run as if there were no network: the reachability probe fails at once");
+    auto* offlineOpt = cli.add_flag("--offline", o.offline,
+                                    "Run as if there were no network: the reachability probe fails at once");
     cli.add_option("--probe-url", o.probeUrl,
                    "Web page the reachability probe fetches (http:// or https://), e.g. a local server")
-        ->check([](const std::string& url) { return IsHttpAddress(url) ? std::string() : "expected an http(s) address"; })
+        ->check([](const std::string& url) {
+            return IsHttpAddress(url) ? std::string() : "expected an http(s) address";
+        })
         ->excludes(offlineOpt);
     cli.add_option("--remote-config", o.remoteConfig,
                    "Remote settings: a JSON file (or http address) mapping each key to its value");
@@ -112,9 +115,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                    "Write what the run sounds like (the mix the audio device would play, with the sound and "
                    "music switches applied) to a WAV file, 48 kHz stereo; the run is headless");
     std::string screen;
-    cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")->check(CheckSize);
+    cli.add_option("--screen", screen, "Headless screen size in pixels, WxH (default 720x1280)")
+        ->check(CheckSize);
     std::string window;
-    cli.add_option("--window", window, "Window size, WxH (default 540x960, a portrait phone)")->check(CheckSize);
+    cli.add_option("--window", window, "Window size, WxH (default 540x960, a portrait phone)")
+        ->check(CheckSize);
     std::vector<float> safeArea;
     cli.add_option("--safe-area", safeArea,
                    "Pixels the safe area leaves out at the bottom and the top, as a phone's home bar and "
@@ -124,12 +129,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         ->check(CLI::Range(0.0f, 10000.0f));
     cli.add_flag("--demo", o.demo, "Run the engine demo scene in place of the game");
     int autoplay = 1;
-    auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
-                                       "Let the bot play through the pointer until it has won N levels (default "
-                                       "1); the run fails if it has not within --seconds (default 30 minutes)")
-                            ->expected(0, 1)
-                            ->default_str("1")
-                            ->check(CLI::Range(1, 1000000));
+    auto* autoplayOpt =
+        cli.add_option("--autoplay", autoplay,
+                       "Let the bot play through the pointer until it has won N levels (default "
+                       "1); the run fails if it has not within --seconds (default 30 minutes)")
+            ->expected(0, 1)
+            ->default_str("1")
+            ->check(CLI::Range(1, 1000000));
     cli.add_flag("--shop", o.shop,
                  "With --autoplay: after each win the bot buys the cheapest store item it can afford");
     std::vector<std::string> shots;
@@ -140,9 +146,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--at", shotTimes, "Seconds since the start (real time) of the matching --screenshot")
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--stats", o.stats,
-                 "Print the frame count, the mean and 99th-percentile frame times and when the first frame was "
-                 "shown (window)");
+    cli.add_flag(
+        "--stats", o.stats,
+        "Print the frame count, the mean and 99th-percentile frame times and when the first frame was "
+        "shown (window)");
     cli.add_flag("--pass-times", o.passTimes,
                  "Print the mean time of each drawing pass at the end; it waits for each pass to finish, so "
                  "frames run slower (window)");
@@ -183,7 +190,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         o.autoplay = autoplay;
         if (!o.frames && !o.seconds) o.seconds = kAutoplaySafetySeconds;
     }
-    o.ads = ads == "skip" ? AdsOption::Skip : ads == "unavailable" ? AdsOption::Unavailable : AdsOption::Ready;
+    o.ads = ads == "skip"          ? AdsOption::Skip
+            : ads == "unavailable" ? AdsOption::Unavailable
+                                   : AdsOption::Ready;
     if (!screen.empty()) ReadSize(screen, o.screenWidth, o.screenHeight);
     if (!window.empty()) ReadSize(window, o.windowWidth, o.windowHeight);
     if (safeArea.size() == 2) {
@@ -191,7 +200,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         o.safeAreaTop = safeArea[1];
     }
     // A remote configuration that is a file must be readable; an address is fetched later.
-    if (!o.remoteConfig.empty() && o.remoteConfig.rfind("http://", 0) != 0 && o.remoteConfig.rfind("https://", 0) != 0) {
+    if (!o.remoteConfig.empty() && o.remoteConfig.rfind("http://", 0) != 0 &&
+        o.remoteConfig.rfind("https://", 0) != 0) {
         if (std::string err = CheckReadableFile(o.remoteConfig); !err.empty()) {
             parsed.exitCode = 2;
             parsed.message = "velkaro: --remote-config: " + err;

@@ -16,21 +16,21 @@ struct Options {
     std::optional<double> seconds;     ///< stop after this much real (simulated) time
     double frameSeconds = 1.0 / 60.0;  ///< fixed frame time of headless runs
     unsigned seed = 1;
-    std::string dataDir;               ///< preference store and outboxes; empty: the user's data folder
-    bool offline = false;              ///< the internet is unreachable and the probe fails at once
-    std::string probeUrl;              ///< http(s) page the reachability probe fetches; empty: the built-in one
-    std::string remoteConfig;          ///< remote configuration: a JSON file or an http(s) address
+    std::string dataDir;       ///< preference store and outboxes; empty: the user's data folder
+    bool offline = false;      ///< the internet is unreachable and the probe fails at once
+    std::string probeUrl;      ///< http(s) page the reachability probe fetches; empty: the built-in one
+    std::string remoteConfig;  ///< remote configuration: a JSON file or an http(s) address
     AdsOption ads = AdsOption::Ready;
-    std::string inputScript;           ///< JSON-lines pointer script
-    std::string tracePath;             ///< JSON-lines trace of the run
-    std::string audioOut;              ///< WAV file of the run's sound (headless runs only)
-    int screenWidth = 720;             ///< headless screen, pixels
+    std::string inputScript;  ///< JSON-lines pointer script
+    std::string tracePath;    ///< JSON-lines trace of the run
+    std::string audioOut;     ///< WAV file of the run's sound (headless runs only)
+    int screenWidth = 720;    ///< headless screen, pixels
     int screenHeight = 1280;
     /// Pixels the safe area leaves out at the bottom and the top of the screen (a phone's home
     /// bar and notch), headless and in the window.
     float safeAreaBottom = 0;
     float safeAreaTop = 0;
-    bool demo = false;                 ///< run the engine demo scene in place of the game
+    bool demo = false;  ///< run the engine demo scene in place of the game
     /// Levels the autoplay bot is to win; the run ends once it has (--autoplay). Without
     /// --frames or --seconds such a run is cut off after kAutoplaySafetySeconds.
     std::optional<int> autoplay;
@@ -40,13 +40,13 @@ struct Options {
     // Windowed runs only.
     struct Screenshot {
         std::string path;
-        double atSeconds = 0;          ///< real seconds since the start
+        double atSeconds = 0;  ///< real seconds since the start
     };
     std::vector<Screenshot> screenshots;  ///< PNGs of the window to write
-    int windowWidth = 540;             ///< window size in window coordinates
+    int windowWidth = 540;                ///< window size in window coordinates
     int windowHeight = 960;
-    bool stats = false;                ///< print frame-time statistics at the end
-    bool passTimes = false;            ///< time each drawing pass and print the means at the end
+    bool stats = false;      ///< print frame-time statistics at the end
+    bool passTimes = false;  ///< time each drawing pass and print the means at the end
 };
 
 /// Upper bounds of --frames and --seconds: a run of about 115 days at 60 frames a second. Larger

@@ -18,9 +18,8 @@ void StoreTrace::AfterUpdate(engine::World&) {
     Game::Store* store = Game::Store::Instance();
     if (store && store_.Get() != store) {
         store_ = store;
-        store->OnStoreAction.SubscribeKey(this, [this](std::string_view action, ShopPage page, int card, int price) {
-            OnStore(action, page, card, price);
-        });
+        store->OnStoreAction.SubscribeKey(this, [this](std::string_view action, ShopPage page, int card,
+                                                       int price) { OnStore(action, page, card, price); });
     }
     Game::GameController* controller = Game::GameController::Instance();
     Game::RoomsManager* rooms = controller ? controller->RoomsManager() : nullptr;

@@ -30,8 +30,9 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) world.CreateObject("Waiter").AddComponent<Waiter>();
     world.Step(1.0f / 60);
     for (auto _ : state) world.Step(1.0f / 60);
-    state.counters["frame_budget_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_budget_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

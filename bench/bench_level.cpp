@@ -114,8 +114,14 @@ void BM_DuelFrames(benchmark::State& state, int level) {
     TimeLevelFrames(state, level);
 }
 BENCHMARK_CAPTURE(BM_DuelFrames, sensei, 9)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_DuelFrames, angry_ninja, 19)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_DuelFrames, winter_boss, 29)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_DuelFrames, angry_ninja, 19)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_DuelFrames, winter_boss, 29)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 constexpr int kBuildRounds = 5;
 

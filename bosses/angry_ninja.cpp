@@ -29,12 +29,12 @@ constexpr float kBladeDeathDelay = 0.5f;
 
 /// Local Euler angles of the flying blade, by direction (in the enumeration's order) and hand.
 constexpr glm::vec3 kRightBlade[] = {
-    {-18.938f, 123.35f, 65.69f},   {19.564f, -55.447f, 299.593f}, {0, -64.374f, -24.767f},
-    {-6.22f, -73.801f, -23.754f},  {-8.749f, -67.225f, -18.767f}, {11.277f, 110.773f, 19.521f},
-    {24.34f, 62.947f, 5.99f},      {63.639f, 104.029f, -4.819f},  {0, 0, 90}};
+    {-18.938f, 123.35f, 65.69f},  {19.564f, -55.447f, 299.593f}, {0, -64.374f, -24.767f},
+    {-6.22f, -73.801f, -23.754f}, {-8.749f, -67.225f, -18.767f}, {11.277f, 110.773f, 19.521f},
+    {24.34f, 62.947f, 5.99f},     {63.639f, 104.029f, -4.819f},  {0, 0, 90}};
 constexpr glm::vec3 kLeftBlade[] = {
-    {-1.616f, -20.177f, 130.063f}, {0.003f, -24.699f, 124.831f}, {-2.095f, 0.409f, -4.086f},
-    {-1.981f, 1.526f, -6.267f},    {-24.49f, 26.49f, 19.095f},   {-26.056f, 20.672f, 18.217f},
+    {-1.616f, -20.177f, 130.063f}, {0.003f, -24.699f, 124.831f},    {-2.095f, 0.409f, -4.086f},
+    {-1.981f, 1.526f, -6.267f},    {-24.49f, 26.49f, 19.095f},      {-26.056f, 20.672f, 18.217f},
     {-16.526f, -88.271f, 35.603f}, {-152.344f, -97.493f, 212.606f}, {0, 0, 90}};
 
 engine::Object* BladeOf(engine::Object& sai) {
@@ -43,7 +43,7 @@ engine::Object* BladeOf(engine::Object& sai) {
 
 HeldSaiPose PoseOf(engine::Object& sai) {
     HeldSaiPose pose{sai.transform().LocalPosition(), sai.transform().LocalRotation(), glm::vec3(0),
-                  glm::quat(1, 0, 0, 0)};
+                     glm::quat(1, 0, 0, 0)};
     if (engine::Object* blade = BladeOf(sai)) {
         pose.bladePosition = blade->transform().LocalPosition();
         pose.bladeRotation = blade->transform().LocalRotation();
@@ -123,7 +123,8 @@ void AngryNinja::Start() {
     if (_saiRight) _heldRight = PoseOf(*_saiRight);
     if (_saiLeft) _heldLeft = PoseOf(*_saiLeft);
     if (_allPoses.size() != 4)
-        engine::LogError("AngryNinja on \"{}\": _allPoses needs 4 points, it has {}", ObjectName(), _allPoses.size());
+        engine::LogError("AngryNinja on \"{}\": _allPoses needs 4 points, it has {}", ObjectName(),
+                         _allPoses.size());
 }
 
 void AngryNinja::OnDestroy() {
@@ -160,7 +161,8 @@ void AngryNinja::ThrowSai(int stage) {
     if (_angryNinjaAnimator) _angryNinjaAnimator->ResetTrigger("Idle");
     const bool right = stage == 0;
     if (_angryNinjaAnimator) _angryNinjaAnimator->SetBool("IsRight", right);
-    StartRoutine(MoveSai(right ? _saiRight : _saiLeft, _playerDir, right ? _parentForSaiRight : _parentForSaiLeft, right));
+    StartRoutine(MoveSai(right ? _saiRight : _saiLeft, _playerDir,
+                         right ? _parentForSaiRight : _parentForSaiLeft, right));
     if (_blood) _blood->SetActive(false);
     Trigger("Attack");
     PlayEnemySound(EnemyAudioSource::Attack, _audioSource.Get());
@@ -236,8 +238,9 @@ engine::Routine AngryNinja::Jump(engine::Ref<engine::Object> _nextPos, int stage
         engine::LogInfo("Wrong");
     }
     Trigger("Jump");
-    const bool withinPair = (IsPose(_currentPos, 0) && IsPose(_nextPos, 1)) || (IsPose(_currentPos, 1) && IsPose(_nextPos, 0)) ||
-                            (IsPose(_currentPos, 2) && IsPose(_nextPos, 3)) || (IsPose(_currentPos, 3) && IsPose(_nextPos, 2));
+    const bool withinPair =
+        (IsPose(_currentPos, 0) && IsPose(_nextPos, 1)) || (IsPose(_currentPos, 1) && IsPose(_nextPos, 0)) ||
+        (IsPose(_currentPos, 2) && IsPose(_nextPos, 3)) || (IsPose(_currentPos, 3) && IsPose(_nextPos, 2));
     _needToChangeDir = !withinPair;
     _move.Kill();
     _move = engine::TweenMove(world().tweens(), transform(), _nextPos->transform().Position(), kJumpSeconds)

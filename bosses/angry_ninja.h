@@ -70,8 +70,8 @@ public:
     void ThrowSai(int stage);
     /// The flight of one sai: 0.4 s after the throw it leaves the hand, pushed toward the
     /// player; 1.9 s later it is taken back, hidden, into `parentForSai`.
-    engine::Routine MoveSai(engine::Ref<engine::Object> _sai, Direction _dir, engine::Ref<engine::Object> parentForSai,
-                            bool isRightArm);
+    engine::Routine MoveSai(engine::Ref<engine::Object> _sai, Direction _dir,
+                            engine::Ref<engine::Object> parentForSai, bool isRightArm);
     /// The close strike: lands 1 s after it starts and kills unless `_canHit` was cleared.
     engine::Routine HitPlayer();
     /// Jumps to `_nextPos` 0.4 s after the answer, in 1 s of scaled time.

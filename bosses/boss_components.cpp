@@ -2,12 +2,12 @@
 
 #include "bosses/angry_ninja.h"
 #include "bosses/boss_slider.h"
+#include "bosses/duel_support.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
-#include "bosses/winter_boss.h"
 #include "bosses/sensei.h"
-#include "bosses/duel_support.h"
+#include "bosses/winter_boss.h"
 #include "engine/assets/fields.h"
 #include "engine/object/world.h"
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
@@ -16,7 +17,6 @@
 #include "gameplay/swipe_line.h"
 #include "gameplay/swipe_stroke.h"
 #include "gameplay/swords_trail.h"
-#include "engine/animation/animator.h"
 #include "ui/ui_manager.h"
 #include "util/random.h"
 
@@ -184,7 +184,8 @@ void ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight)
 }
 
 int PickChoice(const std::vector<int>& qualifying, int count, const std::string& owner) {
-    if (!qualifying.empty()) return qualifying[Extensions::DefaultRandom().Index(static_cast<int>(qualifying.size()))];
+    if (!qualifying.empty())
+        return qualifying[Extensions::DefaultRandom().Index(static_cast<int>(qualifying.size()))];
     engine::LogError("{}: no destination suits this stage of the duel; one is taken at random", owner);
     return count > 0 ? Extensions::DefaultRandom().Index(count) : 0;
 }
@@ -221,7 +222,8 @@ void PlayPlayerSound(MainCharacterAudioSource sound) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayMainCharacterAudioSource(sound);
     } else {
-        engine::LogWarning("there is no AudioManager; player sound {} is not played", static_cast<int>(sound));
+        engine::LogWarning("there is no AudioManager; player sound {} is not played",
+                           static_cast<int>(sound));
     }
 }
 

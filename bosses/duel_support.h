@@ -130,7 +130,7 @@ void LoseRun();
 
 /// One exchange of a duel, as it was decided.
 struct DuelExchange {
-    std::string boss;                ///< "Sensei", "AngryNinja" or "WinterBoss"
+    std::string boss;  ///< "Sensei", "AngryNinja" or "WinterBoss"
     Direction asked = Direction::Other;
     std::optional<Direction> drawn;  ///< empty when the window closed without a release
     int health = 0;                  ///< the boss's health when the exchange was decided

@@ -64,9 +64,10 @@ void FighringTriggerWinterBoss::Start() {
     }
     if (_nextPointsForMainCharacter.empty() || _arrows.size() != _nextPointsForMainCharacter.size() ||
         _directions.size() != _nextPointsForMainCharacter.size() || _middlePoses.size() != 2) {
-        engine::LogError("FighringTriggerWinterBoss on \"{}\": needs as many arrows and directions as way points, "
-                         "and 2 middle points",
-                         ObjectName());
+        engine::LogError(
+            "FighringTriggerWinterBoss on \"{}\": needs as many arrows and directions as way points, "
+            "and 2 middle points",
+            ObjectName());
     }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &FighringTriggerWinterBoss::OnMouseTouchedHander);
@@ -125,11 +126,12 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
     }
 
     std::vector<int> qualifying;
-    const int count = static_cast<int>(
-        std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
+    const int count =
+        static_cast<int>(std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
         const bool middle = IsMiddle(_nextPointsForMainCharacter[r]);
-        if (_battleStage == kStrikeStage || (_battleStage == kMiddleStage ? middle : !middle)) qualifying.push_back(r);
+        if (_battleStage == kStrikeStage || (_battleStage == kMiddleStage ? middle : !middle))
+            qualifying.push_back(r);
     }
     if (_battleStage == kStrikeStage) _needToChangeDir = false;
     _random = PickChoice(qualifying, count, "FighringTriggerWinterBoss on \"" + ObjectName() + "\"");
@@ -166,8 +168,9 @@ void FighringTriggerWinterBoss::Salto() {
     PlayerTrigger(player, "Salto");
     if (player && _random < static_cast<int>(_nextPointsForMainCharacter.size()) &&
         _nextPointsForMainCharacter[_random]) {
-        _salto = engine::TweenMove(world().tweens(), player->transform(),
-                                   _nextPointsForMainCharacter[_random]->transform().Position(), kSaltoSeconds);
+        _salto =
+            engine::TweenMove(world().tweens(), player->transform(),
+                              _nextPointsForMainCharacter[_random]->transform().Position(), kSaltoSeconds);
     }
     _battleStage = (_battleStage + 1) % kStages;
 }
@@ -244,7 +247,10 @@ void FighringTriggerWinterBoss::OnMouseReleasedHander(AppCore::MouseData) {
                 _hideArrow = world()
                                  .tweens()
                                  .DelayedCall(
-                                     kArrowHideSeconds, [arrow, red] { if (arrow) SetArrow(arrow, false, red); },
+                                     kArrowHideSeconds,
+                                     [arrow, red] {
+                                         if (arrow) SetArrow(arrow, false, red);
+                                     },
                                      engine::TweenClock::Real)
                                  .SetLifeWatch(Watch());
             }

@@ -57,9 +57,10 @@ void FightingTrigger::Start() {
     }
     if (_nextWayPoint.size() != 2 || _arrows.size() != 2 || _directions.size() != 2 ||
         _wayPointsForSensei.empty() || _wayPointsForSensei.size() > 2) {
-        engine::LogError("FightingTrigger on \"{}\": needs 2 way points, arrows and directions and 1 or 2 "
-                         "Sensei points",
-                         ObjectName());
+        engine::LogError(
+            "FightingTrigger on \"{}\": needs 2 way points, arrows and directions and 1 or 2 "
+            "Sensei points",
+            ObjectName());
     }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &FightingTrigger::OnMouseTouchedHander);

@@ -27,7 +27,8 @@ constexpr int kStages = 3;
 constexpr int kStrikeStage = 2;
 
 void NinjaTrigger(AngryNinja* ninja, const char* name) {
-    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetTrigger(name);
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr)
+        animator->SetTrigger(name);
 }
 
 }  // namespace
@@ -66,8 +67,9 @@ void FightingTriggerAngryNinja::Start() {
     }
     if (_nextWayPoint.size() != 3 || _nextPointsForAngryNinja.size() != 3 || _arrows.size() != 3 ||
         _directions.size() != 3) {
-        engine::LogError("FightingTriggerAngryNinja on \"{}\": needs 3 way points, ninja points, arrows and directions",
-                         ObjectName());
+        engine::LogError(
+            "FightingTriggerAngryNinja on \"{}\": needs 3 way points, ninja points, arrows and directions",
+            ObjectName());
     }
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &FightingTriggerAngryNinja::OnMouseTouchedHander);
@@ -129,8 +131,8 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
     if (_needToChangeDir) TurnPlayer(player);
 
     std::vector<int> qualifying;
-    const int count = static_cast<int>(std::min({_nextWayPoint.size(), _nextPointsForAngryNinja.size(),
-                                                 _directions.size(), _arrows.size()}));
+    const int count = static_cast<int>(std::min(
+        {_nextWayPoint.size(), _nextPointsForAngryNinja.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
         const bool current = _nextPointsForAngryNinja[r].Get() == _currentAngryNinjaPos.Get();
         if (_battleStage == 0 ? !current : _battleStage == 1 ? current : true) qualifying.push_back(r);
@@ -167,8 +169,8 @@ void FightingTriggerAngryNinja::Salto() {
     PlayerTrails(player, true);
     PlayerTrigger(player, "Salto");
     if (player && _random < static_cast<int>(_nextWayPoint.size()) && _nextWayPoint[_random]) {
-        _salto = engine::TweenMove(world().tweens(), player->transform(), _nextWayPoint[_random]->transform().Position(),
-                                   kSaltoSeconds);
+        _salto = engine::TweenMove(world().tweens(), player->transform(),
+                                   _nextWayPoint[_random]->transform().Position(), kSaltoSeconds);
     }
     _currentAngryNinjaPos = _triggerPosForAngryNinja;
     if (_battleStage == 0 && _angryNinja)
@@ -180,7 +182,8 @@ engine::Routine FightingTriggerAngryNinja::HitBoss() {
     AngryNinja* ninja = _angryNinja.Get();
     co_await engine::WaitSeconds{0.6f};
     NinjaTrigger(ninja, "Hited");
-    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetInteger("Hited_Type", 0);
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr)
+        animator->SetInteger("Hited_Type", 0);
     PlayPlayerSound(MainCharacterAudioSource::SingleAttack);
     co_await engine::WaitSeconds{0.25f};
     if (ninja) {
@@ -188,7 +191,8 @@ engine::Routine FightingTriggerAngryNinja::HitBoss() {
         ninja->Blood();
     }
     co_await engine::WaitSeconds{0.25f};
-    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr) animator->SetBool("IsRight", true);
+    if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr)
+        animator->SetBool("IsRight", true);
     NinjaTrigger(ninja, "Idle");
     PlayerController* player = _playerController.Get();
     TurnPlayer(player);
@@ -267,7 +271,10 @@ void FightingTriggerAngryNinja::OnMouseReleasedHander(AppCore::MouseData) {
                 _hideArrow = world()
                                  .tweens()
                                  .DelayedCall(
-                                     kArrowHideSeconds, [arrow, red] { if (arrow) SetArrow(arrow, false, red); },
+                                     kArrowHideSeconds,
+                                     [arrow, red] {
+                                         if (arrow) SetArrow(arrow, false, red);
+                                     },
                                      engine::TweenClock::Real)
                                  .SetLifeWatch(Watch());
             }

@@ -1,5 +1,6 @@
 #include "bosses/sensei.h"
 
+#include "bosses/fighting_trigger.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
@@ -10,7 +11,6 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/game_time.h"
 #include "gameplay/player_controller.h"
-#include "bosses/fighting_trigger.h"
 
 namespace Game {
 
@@ -108,7 +108,8 @@ void Sensei::Fight(const glm::vec3& _wayPoint) {
 void Sensei::PointReached() {
     if (_senseiModel) _senseiModel->transform().SetLocalPosition(_modelPos);
     if (IsPoint(_currentPoint, 2) || IsPoint(_currentPoint, 3)) _isRightDirection = !_isRightDirection;
-    if ((IsPoint(_pastPoint, 2) && IsPoint(_currentPoint, 0)) || (IsPoint(_pastPoint, 3) && IsPoint(_currentPoint, 1)))
+    if ((IsPoint(_pastPoint, 2) && IsPoint(_currentPoint, 0)) ||
+        (IsPoint(_pastPoint, 3) && IsPoint(_currentPoint, 1)))
         _isRightDirection = !_isRightDirection;
     if (_canHit) {
         SetGameTimescale(1);

@@ -82,8 +82,8 @@ engine::Routine WinterBoss::MoveSuriken() {
     PlayEnemySound(EnemyAudioSource::Attack, _audioSource.Get());
     _canHit = true;
     if (!_shurikenPrefab || !_shurinSpawnPoint) co_return;
-    engine::Object* shuriken =
-        engine::Instantiate(*_shurikenPrefab, _shurinSpawnPoint->transform().Position(), glm::quat(1, 0, 0, 0));
+    engine::Object* shuriken = engine::Instantiate(
+        *_shurikenPrefab, _shurinSpawnPoint->transform().Position(), glm::quat(1, 0, 0, 0));
     if (!shuriken) co_return;
     // The template waits inactive in the level; each copy flies.
     shuriken->SetActive(true);

@@ -62,11 +62,15 @@ engine::Routine CoreServices::LoadRoutine() {
     }
 }
 
-bool CoreServices::IsLoaded() const { return SceneManager::Instance() != nullptr && _loadingCanvas; }
+bool CoreServices::IsLoaded() const {
+    return SceneManager::Instance() != nullptr && _loadingCanvas;
+}
 
 // --- Initializer ------------------------------------------------------------------------------
 
-Initializer::Initializer() { _loadableInitServices.push_back(std::make_unique<CoreServices>()); }
+Initializer::Initializer() {
+    _loadableInitServices.push_back(std::make_unique<CoreServices>());
+}
 
 void Initializer::Describe(engine::FieldTable<Initializer>& t) {
     t.Field("_myRemoteSettings", &Initializer::_myRemoteSettings);
@@ -112,7 +116,9 @@ void Initializer::OnAllServicesLoaded() {
 
 // --- LoadingCanvas ----------------------------------------------------------------------------
 
-ILoadingCanvas* LoadingCanvas::Instance() { return LoadingCanvasInstance().Get(); }
+ILoadingCanvas* LoadingCanvas::Instance() {
+    return LoadingCanvasInstance().Get();
+}
 
 void LoadingCanvas::Awake() {
     if (!engine::ClaimSingleInstance(LoadingCanvasInstance(), *this, engine::CopyRemoval::EndOfFrame)) {
@@ -120,7 +126,8 @@ void LoadingCanvas::Awake() {
     }
     if (ISceneManager* scenes = SceneManager::Instance()) {
         scenes->OnSceneLoadStartedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadStartedHandler);
-        scenes->OnSceneLoadPercentChangedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadPercentChangedHandler);
+        scenes->OnSceneLoadPercentChangedEvent().Subscribe(this,
+                                                           &LoadingCanvas::OnSceneLoadPercentChangedHandler);
         scenes->OnSceneLoadEndedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadEndedHandler);
         subscribed_ = true;
     }
@@ -134,7 +141,8 @@ void LoadingCanvas::OnDestroy() {
     ISceneManager* scenes = SceneManager::Instance();
     if (!subscribed_ || !scenes) return;
     scenes->OnSceneLoadStartedEvent().Unsubscribe(this, &LoadingCanvas::OnSceneLoadStartedHandler);
-    scenes->OnSceneLoadPercentChangedEvent().Unsubscribe(this, &LoadingCanvas::OnSceneLoadPercentChangedHandler);
+    scenes->OnSceneLoadPercentChangedEvent().Unsubscribe(this,
+                                                         &LoadingCanvas::OnSceneLoadPercentChangedHandler);
     scenes->OnSceneLoadEndedEvent().Unsubscribe(this, &LoadingCanvas::OnSceneLoadEndedHandler);
 }
 

@@ -15,7 +15,8 @@ namespace {
 const std::string& ConfigFile() {
     // In memory when the system has a RAM folder: the file is rewritten for every input.
     static const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static const std::string path = folder + "/velkaro-fuzz-remote-config-" + std::to_string(::getpid()) + ".json";
+    static const std::string path =
+        folder + "/velkaro-fuzz-remote-config-" + std::to_string(::getpid()) + ".json";
     return path;
 }
 

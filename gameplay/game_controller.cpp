@@ -23,8 +23,8 @@
 #include "services/my_metrics_manager.h"
 #include "services/my_remote_settings.h"
 #include "ui/audio_manager.h"
-#include "ui/rooms_manager.h"
 #include "ui/lose_reason.h"
+#include "ui/rooms_manager.h"
 #include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     CLI::App cli{"Checks the level templates the game relies on."};
     std::string folder;
     std::string scene;
-    auto* levels = cli.add_option("levels", folder, "folder of Level<n>.json files (its parent is the asset folder)")
-                       ->check(CLI::ExistingDirectory);
+    auto* levels =
+        cli.add_option("levels", folder, "folder of Level<n>.json files (its parent is the asset folder)")
+            ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", scene, "a game scene whose _levelList is checked in play order instead")
         ->check(CLI::ExistingFile)
         ->excludes(levels);
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "check_levels: give a levels folder or --scene\n");
         return 2;
     }
-    const auto problems = scene.empty() ? Game::Tools::CheckLevelFolder(folder) : Game::Tools::CheckLevelList(scene);
+    const auto problems =
+        scene.empty() ? Game::Tools::CheckLevelFolder(folder) : Game::Tools::CheckLevelList(scene);
     engine::SetLogToStderr(true);
     for (const auto& problem : problems) std::printf("%s\n", problem.ToString().c_str());
     if (problems.empty()) std::printf("%s: every level is sound\n", (scene.empty() ? folder : scene).c_str());

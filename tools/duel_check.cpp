@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
-#include "bosses/duel_support.h"
 #include "bosses/angry_ninja.h"
+#include "bosses/duel_support.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
@@ -91,7 +91,8 @@ void AddPoints(const std::vector<engine::Ref<engine::Object>>& refs, std::vector
 
 class DuelChecker {
 public:
-    DuelChecker(const engine::Object& root, const std::function<void(const engine::Object*, std::string)>& report)
+    DuelChecker(const engine::Object& root,
+                const std::function<void(const engine::Object*, std::string)>& report)
         : root_(root), report_(report) {}
 
     void Run() {
@@ -109,8 +110,9 @@ private:
     void CollectSensei() {
         for (const Sensei* sensei : root_.GetComponentsInChildren<Sensei>(true)) {
             if (sensei->_senseiPositions.size() < 4)
-                report_(&sensei->object(), fmt::format("the Sensei has {} points in _senseiPositions; it needs 4",
-                                                       sensei->_senseiPositions.size()));
+                report_(&sensei->object(),
+                        fmt::format("the Sensei has {} points in _senseiPositions; it needs 4",
+                                    sensei->_senseiPositions.size()));
         }
         for (const FightingTrigger* t : root_.GetComponentsInChildren<FightingTrigger>(true)) {
             const engine::Object& o = t->object();
@@ -138,17 +140,21 @@ private:
         for (const AngryNinja* ninja : root_.GetComponentsInChildren<AngryNinja>(true)) {
             if (ninja->_allPoses.size() != 4)
                 report_(&ninja->object(),
-                        fmt::format("the angry ninja has {} points in _allPoses; it needs 4", ninja->_allPoses.size()));
+                        fmt::format("the angry ninja has {} points in _allPoses; it needs 4",
+                                    ninja->_allPoses.size()));
             if (!ninja->_currentPosStart) report_(&ninja->object(), "_currentPosStart is not set");
         }
-        for (const FightingTriggerAngryNinja* t : root_.GetComponentsInChildren<FightingTriggerAngryNinja>(true)) {
+        for (const FightingTriggerAngryNinja* t :
+             root_.GetComponentsInChildren<FightingTriggerAngryNinja>(true)) {
             const engine::Object& o = t->object();
-            if (t->_nextWayPoint.size() != 3 || t->_nextPointsForAngryNinja.size() != 3 || t->_arrows.size() != 3 ||
-                t->_directions.size() != 3)
-                report_(&o, fmt::format("an angry-ninja trigger needs 3 entries in _nextWayPoint, "
-                                        "_nextPointsForAngryNinja, _arrows and _directions (it has {}, {}, {} and {})",
-                                        t->_nextWayPoint.size(), t->_nextPointsForAngryNinja.size(), t->_arrows.size(),
-                                        t->_directions.size()));
+            if (t->_nextWayPoint.size() != 3 || t->_nextPointsForAngryNinja.size() != 3 ||
+                t->_arrows.size() != 3 || t->_directions.size() != 3)
+                report_(&o,
+                        fmt::format(
+                            "an angry-ninja trigger needs 3 entries in _nextWayPoint, "
+                            "_nextPointsForAngryNinja, _arrows and _directions (it has {}, {}, {} and {})",
+                            t->_nextWayPoint.size(), t->_nextPointsForAngryNinja.size(), t->_arrows.size(),
+                            t->_directions.size()));
             if (!t->_angryNinja) report_(&o, "_angryNinja is not set");
             std::optional<Station> s = BoxOf(o);
             if (!s) {
@@ -162,7 +168,8 @@ private:
     }
 
     void CollectWinterBoss() {
-        for (const FighringTriggerWinterBoss* t : root_.GetComponentsInChildren<FighringTriggerWinterBoss>(true)) {
+        for (const FighringTriggerWinterBoss* t :
+             root_.GetComponentsInChildren<FighringTriggerWinterBoss>(true)) {
             const engine::Object& o = t->object();
             const size_t n = t->_nextPointsForMainCharacter.size();
             if (n == 0 || t->_arrows.size() != n || t->_directions.size() != n)
@@ -233,10 +240,11 @@ private:
                     open.push_back({*next, (state.stage + 1) % 3, t._triggerPosForAngryNinja.Get()});
             }
             if (!any && reported.insert({state.station, state.stage}).second)
-                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stage "
-                                                 "0 needs a ninja point other than the current one, stage 1 the "
-                                                 "current one)",
-                                                 state.stage));
+                report_(&t.object(),
+                        fmt::format("entered in stage {} the trigger offers no destination for it (stage "
+                                    "0 needs a ninja point other than the current one, stage 1 the "
+                                    "current one)",
+                                    state.stage));
         }
     }
 
@@ -262,9 +270,10 @@ private:
                 if (next && stations_[*next].winter) open.push_back({*next, (stage + 1) % 4});
             }
             if (!any)
-                report_(&t.object(), fmt::format("entered in stage {} the trigger offers no destination for it (stages "
-                                                 "0 and 1 need one that is not a middle point, stage 2 a middle point)",
-                                                 stage));
+                report_(&t.object(),
+                        fmt::format("entered in stage {} the trigger offers no destination for it (stages "
+                                    "0 and 1 need one that is not a middle point, stage 2 a middle point)",
+                                    stage));
         }
     }
 
@@ -281,9 +290,10 @@ private:
         const size_t entry = Entry();
         const Station& first = stations_[entry];
         if (first.sensei && first.bossPoints.size() != 1)
-            report_(first.object, fmt::format("the trigger the running player meets first has {} Sensei points; it "
-                                              "needs exactly 1 (the player stops wherever the contact happens)",
-                                              first.bossPoints.size()));
+            report_(first.object,
+                    fmt::format("the trigger the running player meets first has {} Sensei points; it "
+                                "needs exactly 1 (the player stops wherever the contact happens)",
+                                first.bossPoints.size()));
         // Where the player stands in each trigger: the landing points, and the entry's box
         // centre for the run-in.
         std::vector<std::vector<glm::vec3>> standing(stations_.size());
@@ -297,8 +307,9 @@ private:
                 }
                 if (in.size() != 1) {
                     report_(stations_[a].object,
-                            fmt::format("the way point at {} lies in {} duel triggers; it must lie in exactly one",
-                                        Point(d), in.size()));
+                            fmt::format(
+                                "the way point at {} lies in {} duel triggers; it must lie in exactly one",
+                                Point(d), in.size()));
                     continue;
                 }
                 const Station& b = stations_[in.front()];
@@ -318,9 +329,10 @@ private:
         const bool on = std::any_of(to.bossPoints.begin(), to.bossPoints.end(),
                                     [&](const glm::vec3& p) { return SamePoint(p, d); });
         if (to.bossPoints.size() != 2 || !on) {
-            report_(from.object, fmt::format("the way point at {} is not one of the two Sensei points of \"{}\", "
-                                             "where it lands (the Sensei would not attack)",
-                                             Point(d), to.object->Name()));
+            report_(from.object,
+                    fmt::format("the way point at {} is not one of the two Sensei points of \"{}\", "
+                                "where it lands (the Sensei would not attack)",
+                                Point(d), to.object->Name()));
         }
     }
 
@@ -329,8 +341,8 @@ private:
             if (c == a || Inside(stations_[c], to)) continue;
             if (Crosses(stations_[c], from, to)) {
                 report_(stations_[a].object,
-                        fmt::format("the somersault from {} to {} passes through the duel trigger \"{}\"", Point(from),
-                                    Point(to), stations_[c].object->Name()));
+                        fmt::format("the somersault from {} to {} passes through the duel trigger \"{}\"",
+                                    Point(from), Point(to), stations_[c].object->Name()));
             }
         }
     }
@@ -347,8 +359,9 @@ private:
         }
         for (size_t i = 0; i < stations_.size(); ++i) {
             if (!reached.count(i))
-                report_(stations_[i].object,
-                        "the duel trigger is never reached: no somersault from the first trigger leads to it");
+                report_(
+                    stations_[i].object,
+                    "the duel trigger is never reached: no somersault from the first trigger leads to it");
         }
     }
 

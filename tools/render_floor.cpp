@@ -21,10 +21,9 @@ int main(int argc, char** argv) {
                  "velkaro_render_floor"};
     std::string size = "540x960";
     long long frames = 600;
-    cli.add_option("--window", size, "Window size, WxH (default 540x960)")
-        ->check([](const std::string& s) {
-            return s.find('x') != std::string::npos && s.find('x') > 0 ? std::string() : "expected WxH";
-        });
+    cli.add_option("--window", size, "Window size, WxH (default 540x960)")->check([](const std::string& s) {
+        return s.find('x') != std::string::npos && s.find('x') > 0 ? std::string() : "expected WxH";
+    });
     cli.add_option("--frames", frames, "Frames to show (default 600)")->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 

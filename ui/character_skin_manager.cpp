@@ -4,11 +4,12 @@
 #include "engine/prefs/prefs_module.h"
 
 engine::Json engine::FieldCodec<SkinMaterials>::Write(const SkinMaterials& m, engine::WriteContext& ctx) {
-    return engine::Json{{"materials", engine::FieldCodec<std::vector<engine::Material>>::Write(m.materials, ctx)}};
+    return engine::Json{
+        {"materials", engine::FieldCodec<std::vector<engine::Material>>::Write(m.materials, ctx)}};
 }
 
-bool engine::FieldCodec<SkinMaterials>::Read(SkinMaterials& m, const engine::Json& j, engine::ReadContext& ctx,
-                                             std::string& error) {
+bool engine::FieldCodec<SkinMaterials>::Read(SkinMaterials& m, const engine::Json& j,
+                                             engine::ReadContext& ctx, std::string& error) {
     if (!j.is_object() || !j.contains("materials") || j.size() != 1) {
         error = "expected {\"materials\": [...]}";
         return false;
@@ -50,8 +51,8 @@ void CharacterSkinManager::SetSkin(int skinNumber, engine::SkinnedMeshRenderer& 
     std::vector<engine::Material> slots(renderer.Materials().size());
     const std::vector<engine::Material>& set = _skinMaterials[skinNumber].materials;
     if (set.size() > slots.size()) {
-        engine::LogWarning("CharacterSkinManager on '{}': skin {} has {} materials for {} slots", ObjectName(),
-                           skinNumber, set.size(), slots.size());
+        engine::LogWarning("CharacterSkinManager on '{}': skin {} has {} materials for {} slots",
+                           ObjectName(), skinNumber, set.size(), slots.size());
     }
     for (size_t i = 0; i < set.size() && i < slots.size(); ++i) slots[i] = set[i];
     renderer.SetMaterials(std::move(slots));

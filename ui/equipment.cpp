@@ -7,12 +7,12 @@ namespace Game {
 namespace {
 
 constexpr std::array<std::string_view, kSkinCount> kSkinNames{
-    "default", "cyberNinja", "spiderMan", "deadpool", "wolverine",
-    "krueger", "mandalorean", "goku",     "scorpion", "kaonashi"};
+    "default", "cyberNinja",  "spiderMan", "deadpool", "wolverine",
+    "krueger", "mandalorean", "goku",      "scorpion", "kaonashi"};
 constexpr std::array<std::string_view, kSwordCount> kSwordNames{"katana", "sai",    "ninjato", "odachi",
                                                                 "tanto",  "rapier", "sword",   "epicSword"};
-constexpr std::array<std::string_view, kTrailCount> kTrailNames{"blue",   "lime",   "red",   "yellow",
-                                                                "pink",   "purple", "green", "black"};
+constexpr std::array<std::string_view, kTrailCount> kTrailNames{"blue", "lime",   "red",   "yellow",
+                                                                "pink", "purple", "green", "black"};
 
 }  // namespace
 

@@ -87,7 +87,8 @@ void RoomsManager::SaveRoomItemsList(const std::string& listName) {
 }
 
 void RoomsManager::LoadRoomClickerList(const std::string& listName) {
-    if (listName == kClickersKey) _unlockedClickersIndexes = LoadStoredList(kClickersKey, ClickerCount(), kFirstClickers);
+    if (listName == kClickersKey)
+        _unlockedClickersIndexes = LoadStoredList(kClickersKey, ClickerCount(), kFirstClickers);
 }
 
 void RoomsManager::LoadRoomItemList(const std::string& listName) {
@@ -109,7 +110,8 @@ void Room::Start() {
     if (!manager) return;
     std::vector<engine::Ref<RoomClicker>> open;
     for (int index : manager->UnlockedClickersIndexes()) {
-        if (index >= 0 && index < static_cast<int>(_roomClickers.size())) open.push_back(_roomClickers[index]);
+        if (index >= 0 && index < static_cast<int>(_roomClickers.size()))
+            open.push_back(_roomClickers[index]);
     }
     ActiveClickers(open);
     std::vector<engine::Ref<engine::Object>> revealed;

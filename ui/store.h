@@ -78,9 +78,13 @@ public:
     const std::vector<int>& UnlockedSkinsStoreIndexes() const { return _unlockedSkinsStoreIndexes; }
     void SetUnlockedSkinsStoreIndexes(std::vector<int> list) { _unlockedSkinsStoreIndexes = std::move(list); }
     const std::vector<int>& UnlockedSwordsStoreIndexes() const { return _unlockedSwordsStoreIndexes; }
-    void SetUnlockedSwordsStoreIndexes(std::vector<int> list) { _unlockedSwordsStoreIndexes = std::move(list); }
+    void SetUnlockedSwordsStoreIndexes(std::vector<int> list) {
+        _unlockedSwordsStoreIndexes = std::move(list);
+    }
     const std::vector<int>& UnlockedTrailsStoreIndexes() const { return _unlockedTrailsStoreIndexes; }
-    void SetUnlockedTrailsStoreIndexes(std::vector<int> list) { _unlockedTrailsStoreIndexes = std::move(list); }
+    void SetUnlockedTrailsStoreIndexes(std::vector<int> list) {
+        _unlockedTrailsStoreIndexes = std::move(list);
+    }
 
     /// Raised for every purchase, rewarded unlock and equip: the action ("buy", "reward" or
     /// "equip"), the page, the card number and the coins paid (0 unless bought with coins).

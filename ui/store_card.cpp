@@ -114,7 +114,9 @@ void StoreCard::MoveBody(bool up) {
                 .tweens()
                 .ToProperty(
                     *body, [](const engine::UIRect& r) { return r.AnchoredPosition().y; },
-                    [](engine::UIRect& r, float y) { r.SetAnchoredPosition({r.AnchoredPosition().x, y}); },
+                    [](engine::UIRect& r, float y) {
+                        r.SetAnchoredPosition({r.AnchoredPosition().x, y});
+                    },
                     *_restY + (up ? kRaise : 0.0f), kRaiseSeconds)
                 .SetLifeWatch(Watch());
 }

@@ -40,8 +40,8 @@ std::vector<int> LoadStoredList(std::string_view key, int limit, const std::vect
     const std::string text = prefs.GetString(key, "");
     std::string problem;
     if (std::optional<std::vector<int>> list = ParseStoredList(text, limit, problem)) return *list;
-    engine::LogWarning("The stored \"{}\" ({}) is {}; using {} instead", key, text.empty() ? "not a text" : text,
-                       problem, StoredListText(fallback));
+    engine::LogWarning("The stored \"{}\" ({}) is {}; using {} instead", key,
+                       text.empty() ? "not a text" : text, problem, StoredListText(fallback));
     return fallback;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Registration of the component types of ui/ (the interface manager, the death beat's flash and
-// reason, the safe-area fit, the game's audio, the store, equipment and dojo), so scenes and templates can place them and Instantiate can copy them.
+// reason, the safe-area fit, the game's audio, the store, equipment and dojo), so scenes and templates can
+// place them and Instantiate can copy them.
 
 namespace Game {
 

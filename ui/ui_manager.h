@@ -222,7 +222,8 @@ private:
     const std::vector<engine::Ref<StoreCard>>& Cards(ShopPage page) const;
     /// Slides `leaving` to −(x of `arriving`) and `arriving` to (x of `leaving`) in 0.5 s, then
     /// shows the arrows as given.
-    void Slide(engine::Object& leaving, engine::Object& arriving, ShopPage to, bool leftShown, bool rightShown);
+    void Slide(engine::Object& leaving, engine::Object& arriving, ShopPage to, bool leftShown,
+               bool rightShown);
     void ShowTitle();
     engine::Ref<StoreCard> _lastCardSkinButtun;
     engine::Ref<StoreCard> _lastCardSwordTailButtun;

@@ -301,11 +301,12 @@ void UIManager::RewardTrail() {
 void UIManager::SetOpenedCards() {
     Store* store = Store::Instance();
     if (!store) return;
-    const std::array<std::pair<const std::vector<engine::Ref<StoreCard>>*, const std::vector<int>*>, 3> pages{{
-        {&_skinStoreCard, &store->UnlockedSkinsStoreIndexes()},
-        {&_swordTrailStoreCard, &store->UnlockedTrailsStoreIndexes()},
-        {&_swordsStoreCard, &store->UnlockedSwordsStoreIndexes()},
-    }};
+    const std::array<std::pair<const std::vector<engine::Ref<StoreCard>>*, const std::vector<int>*>, 3> pages{
+        {
+            {&_skinStoreCard, &store->UnlockedSkinsStoreIndexes()},
+            {&_swordTrailStoreCard, &store->UnlockedTrailsStoreIndexes()},
+            {&_swordsStoreCard, &store->UnlockedSwordsStoreIndexes()},
+        }};
     for (const auto& [cards, unlocked] : pages) {
         for (int number : *unlocked) {
             if (StoreCard* card = CardAt(*cards, number)) card->SetIsBought(true);
@@ -338,8 +339,9 @@ void UIManager::MoveUpCard(const std::vector<engine::Ref<StoreCard>>& cards, eng
 
 void UIManager::SetPowerAndSpeedBars(int skinIndex, int swordIndex, int trilIndex) {
     float power = 0, speed = 0;
-    for (const auto& [cards, number] : {std::pair{&_skinStoreCard, skinIndex}, std::pair{&_swordsStoreCard, swordIndex},
-                                        std::pair{&_swordTrailStoreCard, trilIndex}}) {
+    for (const auto& [cards, number] :
+         {std::pair{&_skinStoreCard, skinIndex}, std::pair{&_swordsStoreCard, swordIndex},
+          std::pair{&_swordTrailStoreCard, trilIndex}}) {
         if (const StoreCard* card = CardAt(*cards, number)) {
             power += card->Power();
             speed += card->Speed();

@@ -52,7 +52,12 @@ const std::vector<BossPiece> kAngryNinja = {
     // The scarf round the neck and its two tails flying behind.
     {Joint::Neck, PrimitiveMesh::Cylinder, {0, 0.02f, 0}, {0.22f, 0.07f, 0.22f}, {0, 0, 0}, kScarf},
     {Joint::Neck, PrimitiveMesh::Cube, {0.03f, 0.0f, -0.32f}, {0.07f, 0.03f, 0.5f}, {-18, 8, 0}, kScarf},
-    {Joint::Neck, PrimitiveMesh::Cube, {-0.04f, -0.06f, -0.28f}, {0.06f, 0.03f, 0.42f}, {-30, -10, 0}, kScarfDark},
+    {Joint::Neck,
+     PrimitiveMesh::Cube,
+     {-0.04f, -0.06f, -0.28f},
+     {0.06f, 0.03f, 0.42f},
+     {-30, -10, 0},
+     kScarfDark},
     // A ridge on the hood's crown.
     {Joint::Head, PrimitiveMesh::Cube, {0, 0.32f, -0.02f}, {0.05f, 0.06f, 0.3f}, {0, 0, 0}, kScarfDark},
 };
@@ -120,7 +125,8 @@ void AppendBossPieces(FigureStyle style, const glm::mat4& objectToWorld,
         // The capsule and cylinder meshes are 2 long along y.
         if (piece.mesh == PrimitiveMesh::Capsule || piece.mesh == PrimitiveMesh::Cylinder) size.y /= 2;
         const glm::mat4 local = glm::translate(glm::mat4(1), piece.centre) *
-                                glm::mat4_cast(glm::quat(glm::radians(piece.euler))) * glm::scale(glm::mat4(1), size);
+                                glm::mat4_cast(glm::quat(glm::radians(piece.euler))) *
+                                glm::scale(glm::mat4(1), size);
         engine::MeshInstance instance;
         instance.world = objectToWorld * joints[static_cast<size_t>(piece.joint)] * local;
         instance.color = piece.color;

@@ -28,7 +28,8 @@ std::optional<double> SecondsSinceProcessStart() {
     const size_t close = stat.rfind(')');
     timespec now{};
     const long ticks = sysconf(_SC_CLK_TCK);
-    if (close == std::string::npos || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return std::nullopt;
+    if (close == std::string::npos || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return std::nullopt;
     std::istringstream fields(stat.substr(close + 2));
     std::string skipped;
     for (int field = 3; field < 22; ++field) fields >> skipped;

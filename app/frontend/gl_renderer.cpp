@@ -87,8 +87,8 @@ bool GlRenderer::Init(std::string& error) {
     constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
     meshPrograms_[0].id =
         Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting, kMeshHaze}, error);
-    meshPrograms_[1].id =
-        Link({kVersion, kFlat, kMeshVertex, kMeshLighting}, {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
+    meshPrograms_[1].id = Link({kVersion, kFlat, kMeshVertex, kMeshLighting},
+                               {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
     meshPrograms_[2].id = Link({kVersion, kFlat, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
                                {kVersion, kFlat, kVertexHaze, kMeshFragment}, error);
     for (MeshProgram& p : meshPrograms_) {
@@ -252,7 +252,8 @@ size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, 
         *baseVertex++ = next;
         if (!b || b->Empty()) continue;
         const auto& v = b->Vertices();
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
+        glBufferSubData(GL_ARRAY_BUFFER,
+                        static_cast<GLintptr>(static_cast<size_t>(next) * sizeof(QuadVertex)),
                         static_cast<GLsizeiptr>(v.size() * sizeof(QuadVertex)), v.data());
         next += static_cast<GLint>(v.size());
     }
@@ -279,15 +280,16 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     const auto opaque = [&](size_t quad) {
         const QuadVertex* v = &vertices[quad * 4];
-        return ClassOf(*v) == QuadClass::Solid && v[0].color.a >= 1 && v[1].color.a >= 1 && v[2].color.a >= 1 &&
-               v[3].color.a >= 1;
+        return ClassOf(*v) == QuadClass::Solid && v[0].color.a >= 1 && v[1].color.a >= 1 &&
+               v[2].color.a >= 1 && v[3].color.a >= 1;
     };
     // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
     for (size_t first = 0; first < quads;) {
         const QuadClass kind = ClassOf(vertices[first * 4]);
         const bool cover = blending && opaque(first);
         size_t end = first + 1;
-        while (end < quads && ClassOf(vertices[end * 4]) == kind && (!blending || opaque(end) == cover)) ++end;
+        while (end < quads && ClassOf(vertices[end * 4]) == kind && (!blending || opaque(end) == cover))
+            ++end;
         const QuadProgram& p = quadPrograms_[static_cast<size_t>(kind)];
         glUseProgram(p.id);
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
@@ -325,7 +327,8 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
-    pictureBands_ = backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
+    pictureBands_ =
+        backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     backdropKey_ = scene.BackdropKey();
     backdropValid_ = true;
@@ -336,7 +339,8 @@ void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
     const MeshGroups& world = scene.World();
     for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
         const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0);
-        for (int i = r.first; i < r.first + r.count; ++i) boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
+        for (int i = r.first; i < r.first + r.count; ++i)
+            boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
     }
     shownBands_ = WithoutRows(pictureBands_, RowsHiddenByBoxes(boxes_, scene.ViewProjection(), size));
 }

@@ -132,7 +132,7 @@ private:
     glm::ivec2 backdropSize_{0};
     std::uint64_t backdropKey_ = 0;
     bool backdropValid_ = false;
-    bool backdropComplete_ = false;  // its framebuffer can be drawn into
+    bool backdropComplete_ = false;      // its framebuffer can be drawn into
     std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom
     std::vector<PictureBand> pictureBands_;
     std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides

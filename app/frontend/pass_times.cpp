@@ -8,7 +8,8 @@ namespace app {
 
 const char* PassName(RenderPass pass) {
     static constexpr std::array<const char*, kRenderPasses> kNames{
-        "build", "backdrop", "clear", "sky", "opaque", "translucent", "flat", "overlay", "interface", "present"};
+        "build",       "backdrop", "clear",   "sky",       "opaque",
+        "translucent", "flat",     "overlay", "interface", "present"};
     return kNames[static_cast<size_t>(pass)];
 }
 

@@ -65,7 +65,8 @@ std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, con
         std::array<glm::vec2, 8> corners{};
         bool inside = true;
         for (int i = 0; i < 8 && inside; ++i) {
-            const glm::vec4 c = toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
+            const glm::vec4 c =
+                toClip * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1);
             // In front of the camera and short of the far plane, or it is clipped.
             inside = c.w > 1e-4f && c.z > -c.w && c.z < c.w;
             corners[static_cast<size_t>(i)] = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size);
@@ -106,7 +107,8 @@ std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, con
         }
     }
     // Merge what several boxes hide.
-    std::sort(hidden.begin(), hidden.end(), [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+    std::sort(hidden.begin(), hidden.end(),
+              [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
     std::vector<RowSpan> merged;
     for (const RowSpan& s : hidden) {
         if (!merged.empty() && s.first <= merged.back().end) {
@@ -118,7 +120,8 @@ std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, con
     return merged;
 }
 
-std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands, const std::vector<RowSpan>& hidden) {
+std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands,
+                                     const std::vector<RowSpan>& hidden) {
     std::vector<PictureBand> out;
     size_t h = 0;
     for (const PictureBand& band : bands) {

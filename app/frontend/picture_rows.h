@@ -49,6 +49,7 @@ std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, con
 
 /// `bands` without the rows of `hidden` (sorted, apart): each band cut into the parts between
 /// them, a flat part keeping the colours its rows had.
-std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands, const std::vector<RowSpan>& hidden);
+std::vector<PictureBand> WithoutRows(const std::vector<PictureBand>& bands,
+                                     const std::vector<RowSpan>& hidden);
 
 }  // namespace app

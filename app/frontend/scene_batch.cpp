@@ -286,10 +286,10 @@ void SceneBatch::AddSprites(const engine::RenderRegistry& registry) {
         }
         const glm::vec3 sx = glm::vec3(m[0]), sy = glm::vec3(m[1]);
         const float ly = glm::length(sy);
-        const engine::Rgba color = look.color ? engine::Rgba(*look.color, sprite->Color().a) : sprite->Color();
+        const engine::Rgba color =
+            look.color ? engine::Rgba(*look.color, sprite->Color().a) : sprite->Color();
         flat_.Add({corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(-0.5f, 0.5f), corner(0.5f, 0.5f)}, local,
-                  color,
-                  {static_cast<float>(look.shape), -1, ly > 0 ? glm::length(sx) / ly : 1, 0});
+                  color, {static_cast<float>(look.shape), -1, ly > 0 ? glm::length(sx) / ly : 1, 0});
     }
 }
 

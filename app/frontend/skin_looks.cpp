@@ -36,16 +36,66 @@ struct SkinLook {
 
 // By skin number; the colours are slots 1, 5, 6 and 7 of the skin's material set.
 constexpr std::array<SkinLook, 10> kSkins{{
-    {"skin_shadow", kHeadband | kBelt, {0.1f, 0.11f, 0.16f}, {0.98f, 0.84f, 0.7f}, {0.1f, 0.55f, 1.0f}, {0.08f, 0.45f, 0.9f}},
-    {"skin_circuit", kBelt | kPads | kVisor, {0.12f, 0.13f, 0.16f}, {0.1f, 1.0f, 0.85f}, {0.1f, 0.95f, 0.8f}, {0.62f, 0.66f, 0.72f}},
-    {"skin_ember", kHeadband | kBelt, {0.14f, 0.08f, 0.08f}, {0.98f, 0.84f, 0.7f}, {1.0f, 0.76f, 0.1f}, {1.0f, 0.5f, 0.1f}},
-    {"skin_jester", kBelt | kEars, {0.3f, 0.1f, 0.42f}, {0.96f, 0.96f, 0.96f}, {0.55f, 0.86f, 0.2f}, {0.98f, 0.8f, 0.2f}},
-    {"skin_tiger", kBelt | kEars, {0.95f, 0.55f, 0.12f}, {0.98f, 0.92f, 0.8f}, {0.16f, 0.1f, 0.08f}, {0.95f, 0.55f, 0.12f}},
-    {"skin_ashen", kHeadband | kLongTails | kBelt, {0.3f, 0.28f, 0.26f}, {0.86f, 0.83f, 0.78f}, {0.58f, 0.08f, 0.1f}, {0.7f, 0.66f, 0.6f}},
-    {"skin_iron", kHelmet | kPads | kBelt | kVisor, {0.63f, 0.66f, 0.71f}, {0.98f, 0.76f, 0.2f}, {0.2f, 0.3f, 0.46f}, {0.86f, 0.68f, 0.25f}},
-    {"skin_sunrise", kHeadband | kLongTails | kBelt, {0.22f, 0.14f, 0.1f}, {0.98f, 0.84f, 0.7f}, {0.9f, 0.12f, 0.12f}, {0.2f, 0.3f, 0.8f}},
-    {"skin_viper", kBelt | kVisor, {0.05f, 0.1f, 0.07f}, {1.0f, 0.9f, 0.1f}, {0.86f, 0.8f, 0.15f}, {0.05f, 0.1f, 0.07f}},
-    {"skin_spirit", kMask | kBelt, {0.08f, 0.06f, 0.2f}, {0.3f, 0.9f, 1.0f}, {0.6f, 0.4f, 1.0f}, {0.93f, 0.95f, 1.0f}},
+    {"skin_shadow",
+     kHeadband | kBelt,
+     {0.1f, 0.11f, 0.16f},
+     {0.98f, 0.84f, 0.7f},
+     {0.1f, 0.55f, 1.0f},
+     {0.08f, 0.45f, 0.9f}},
+    {"skin_circuit",
+     kBelt | kPads | kVisor,
+     {0.12f, 0.13f, 0.16f},
+     {0.1f, 1.0f, 0.85f},
+     {0.1f, 0.95f, 0.8f},
+     {0.62f, 0.66f, 0.72f}},
+    {"skin_ember",
+     kHeadband | kBelt,
+     {0.14f, 0.08f, 0.08f},
+     {0.98f, 0.84f, 0.7f},
+     {1.0f, 0.76f, 0.1f},
+     {1.0f, 0.5f, 0.1f}},
+    {"skin_jester",
+     kBelt | kEars,
+     {0.3f, 0.1f, 0.42f},
+     {0.96f, 0.96f, 0.96f},
+     {0.55f, 0.86f, 0.2f},
+     {0.98f, 0.8f, 0.2f}},
+    {"skin_tiger",
+     kBelt | kEars,
+     {0.95f, 0.55f, 0.12f},
+     {0.98f, 0.92f, 0.8f},
+     {0.16f, 0.1f, 0.08f},
+     {0.95f, 0.55f, 0.12f}},
+    {"skin_ashen",
+     kHeadband | kLongTails | kBelt,
+     {0.3f, 0.28f, 0.26f},
+     {0.86f, 0.83f, 0.78f},
+     {0.58f, 0.08f, 0.1f},
+     {0.7f, 0.66f, 0.6f}},
+    {"skin_iron",
+     kHelmet | kPads | kBelt | kVisor,
+     {0.63f, 0.66f, 0.71f},
+     {0.98f, 0.76f, 0.2f},
+     {0.2f, 0.3f, 0.46f},
+     {0.86f, 0.68f, 0.25f}},
+    {"skin_sunrise",
+     kHeadband | kLongTails | kBelt,
+     {0.22f, 0.14f, 0.1f},
+     {0.98f, 0.84f, 0.7f},
+     {0.9f, 0.12f, 0.12f},
+     {0.2f, 0.3f, 0.8f}},
+    {"skin_viper",
+     kBelt | kVisor,
+     {0.05f, 0.1f, 0.07f},
+     {1.0f, 0.9f, 0.1f},
+     {0.86f, 0.8f, 0.15f},
+     {0.05f, 0.1f, 0.07f}},
+    {"skin_spirit",
+     kMask | kBelt,
+     {0.08f, 0.06f, 0.2f},
+     {0.3f, 0.9f, 1.0f},
+     {0.6f, 0.4f, 1.0f},
+     {0.93f, 0.95f, 1.0f}},
 }};
 
 constexpr int kFaceSlot = 5, kAccentSlot = 6, kTrimSlot = 7;
@@ -69,7 +119,8 @@ glm::mat4 Placed(const glm::vec3& at, const glm::vec3& degrees, const glm::vec3&
 }  // namespace
 
 void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, const engine::Pose& pose,
-                      const std::vector<engine::Material>& materials, std::vector<engine::MeshInstance>& out) {
+                      const std::vector<engine::Material>& materials,
+                      std::vector<engine::MeshInstance>& out) {
     const SkinLook* look = LookFor(meshId);
     if (!look) return;
     const auto slot = [&](int s) {
@@ -78,8 +129,8 @@ void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, c
         return i < materials.size() && !materials[i].name.empty() ? materials[i].color : materials[0].color;
     };
     const std::array<glm::mat4, engine::kJointCount> joints = engine::JointMatrices(pose);
-    const auto add = [&](Joint joint, PrimitiveMesh mesh, int colourSlot, const glm::vec3& at, const glm::vec3& size,
-                         const glm::vec3& degrees = glm::vec3(0), bool glow = false) {
+    const auto add = [&](Joint joint, PrimitiveMesh mesh, int colourSlot, const glm::vec3& at,
+                         const glm::vec3& size, const glm::vec3& degrees = glm::vec3(0), bool glow = false) {
         engine::MeshInstance piece;
         piece.world = objectToWorld * joints[static_cast<size_t>(joint)] * Placed(at, degrees, size);
         piece.color = slot(colourSlot);
@@ -94,8 +145,8 @@ void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, c
         const float tail = e & kLongTails ? 0.62f : 0.36f;
         add(Joint::Head, PrimitiveMesh::Cylinder, kAccentSlot, {0, 0.19f, 0.01f}, {0.405f, 0.032f, 0.385f});
         add(Joint::Head, PrimitiveMesh::Sphere, kAccentSlot, {0, 0.18f, -0.19f}, {0.07f, 0.08f, 0.07f});
-        add(Joint::Head, PrimitiveMesh::Cube, kAccentSlot, {0.02f, 0.2f, -0.2f - tail / 2}, {0.025f, 0.075f, tail},
-            {-14, 12, 0});
+        add(Joint::Head, PrimitiveMesh::Cube, kAccentSlot, {0.02f, 0.2f, -0.2f - tail / 2},
+            {0.025f, 0.075f, tail}, {-14, 12, 0});
         add(Joint::Head, PrimitiveMesh::Cube, kAccentSlot, {-0.02f, 0.13f, -0.18f - tail * 0.4f},
             {0.025f, 0.065f, tail * 0.8f}, {16, -10, 0});
     }
@@ -105,8 +156,8 @@ void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, c
     }
     if (e & kEars) {
         for (float side : {-1.0f, 1.0f}) {
-            add(Joint::Head, PrimitiveMesh::Sphere, kTrimSlot, {side * 0.14f, 0.3f, -0.02f}, {0.11f, 0.13f, 0.07f},
-                {0, 0, side * -20});
+            add(Joint::Head, PrimitiveMesh::Sphere, kTrimSlot, {side * 0.14f, 0.3f, -0.02f},
+                {0.11f, 0.13f, 0.07f}, {0, 0, side * -20});
         }
     }
     if (e & kHelmet) {
@@ -118,14 +169,14 @@ void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, c
         add(Joint::UpperArmR, PrimitiveMesh::Sphere, kTrimSlot, {0, 0.02f, 0}, {0.21f, 0.14f, 0.21f});
     }
     if (e & kVisor) {
-        add(Joint::Head, PrimitiveMesh::Sphere, kFaceSlot, {0, 0.12f, 0.09f}, {0.415f, 0.075f, 0.255f}, glm::vec3(0),
-            true);
+        add(Joint::Head, PrimitiveMesh::Sphere, kFaceSlot, {0, 0.12f, 0.09f}, {0.415f, 0.075f, 0.255f},
+            glm::vec3(0), true);
     }
     if (e & kMask) {
         add(Joint::Head, PrimitiveMesh::Sphere, kTrimSlot, {0, 0.1f, 0.1f}, {0.33f, 0.36f, 0.23f});
         for (float side : {-1.0f, 1.0f}) {
-            add(Joint::Head, PrimitiveMesh::Sphere, kFaceSlot, {side * 0.075f, 0.14f, 0.215f}, {0.06f, 0.028f, 0.02f},
-                glm::vec3(0), true);
+            add(Joint::Head, PrimitiveMesh::Sphere, kFaceSlot, {side * 0.075f, 0.14f, 0.215f},
+                {0.06f, 0.028f, 0.02f}, glm::vec3(0), true);
         }
         add(Joint::Head, PrimitiveMesh::Sphere, kAccentSlot, {0, 0.03f, 0.22f}, {0.03f, 0.07f, 0.02f});
     }
@@ -147,8 +198,8 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     const float h = side / 2;
     const auto colour = [&](const glm::vec3& c) { return glm::vec4(locked ? kSilhouette : c, alpha); };
     const auto put = [&](Shape shape, glm::vec2 at, glm::vec2 size, const glm::vec3& c, float corner = 1) {
-        const engine::PixelRect r{centre.x + (at.x - size.x / 2) * h, centre.y + (at.y - size.y / 2) * h, size.x * h,
-                                  size.y * h};
+        const engine::PixelRect r{centre.x + (at.x - size.x / 2) * h, centre.y + (at.y - size.y / 2) * h,
+                                  size.x * h, size.y * h};
         batch.AddRect(r, colour(c), shape, kFullQuad, -1, 0, corner);
     };
     const unsigned e = look.extras;

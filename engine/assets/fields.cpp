@@ -57,7 +57,8 @@ TypeInfo& ComponentTypes::Add(TypeInfo info) {
     Registry& r = TheRegistry();
     if (auto it = r.byName.find(info.name); it != r.byName.end()) {
         if (it->second->type == info.type) return *it->second;
-        throw std::logic_error(fmt::format("component type name '{}' is already taken by another type", info.name));
+        throw std::logic_error(
+            fmt::format("component type name '{}' is already taken by another type", info.name));
     }
     TypeInfo& added = r.types.emplace_back(std::move(info));
     r.byName.emplace(added.name, &added);

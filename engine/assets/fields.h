@@ -73,7 +73,8 @@ public:
     /// Resolves {"ref": id} / {"asset": path} / null; false with `error` set when it can't.
     virtual bool ReadObject(const Json& j, Object*& out, std::string& error) = 0;
     /// Resolves a component reference of the given registered type (nullptr = any).
-    virtual bool ReadComponent(const Json& j, const std::type_index& type, Component*& out, std::string& error) = 0;
+    virtual bool ReadComponent(const Json& j, const std::type_index& type, Component*& out,
+                               std::string& error) = 0;
 };
 
 /// How one field type converts. Specialise for new types.
@@ -265,21 +266,20 @@ public:
     template <typename T>
     FieldTable& Field(std::string name, T C::*member) {
         if (info_.FindField(name)) ThrowTaken("field", name);
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](const Component& c, WriteContext& ctx) {
-                return FieldCodec<T>::Write(static_cast<const C&>(c).*member, ctx);
-            },
-            [member](Component& c, const Json& j, ReadContext& ctx, std::string& err) {
-                return FieldCodec<T>::Read(static_cast<C&>(c).*member, j, ctx, err);
-            }});
+        info_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](const Component& c, WriteContext& ctx) {
+                          return FieldCodec<T>::Write(static_cast<const C&>(c).*member, ctx);
+                      },
+                      [member](Component& c, const Json& j, ReadContext& ctx, std::string& err) {
+                          return FieldCodec<T>::Read(static_cast<C&>(c).*member, j, ctx, err);
+                      }});
         return *this;
     }
 
     /// Adds the fields and actions of a base component type B of C.
     template <typename B>
-        requires std::is_base_of_v<B, C>
-    FieldTable& Inherit() {
+    requires std::is_base_of_v<B, C> FieldTable& Inherit() {
         FieldTable<B> base(info_);
         B::Describe(base);
         return *this;
@@ -291,27 +291,31 @@ public:
         return *this;
     }
     FieldTable& Action(std::string name, void (C::*method)(int)) {
-        info_.actions.push_back({std::move(name), ActionInfo::Arg::Int, [method](Component& c, const Json& a) {
-                                     (static_cast<C&>(c).*method)(a.is_number() ? a.get<int>() : 0);
-                                 }});
+        info_.actions.push_back(
+            {std::move(name), ActionInfo::Arg::Int, [method](Component& c, const Json& a) {
+                 (static_cast<C&>(c).*method)(a.is_number() ? a.get<int>() : 0);
+             }});
         return *this;
     }
     FieldTable& Action(std::string name, void (C::*method)(bool)) {
-        info_.actions.push_back({std::move(name), ActionInfo::Arg::Bool, [method](Component& c, const Json& a) {
-                                     (static_cast<C&>(c).*method)(a.is_boolean() && a.get<bool>());
-                                 }});
+        info_.actions.push_back(
+            {std::move(name), ActionInfo::Arg::Bool, [method](Component& c, const Json& a) {
+                 (static_cast<C&>(c).*method)(a.is_boolean() && a.get<bool>());
+             }});
         return *this;
     }
     FieldTable& Action(std::string name, void (C::*method)(const std::string&)) {
-        info_.actions.push_back({std::move(name), ActionInfo::Arg::String, [method](Component& c, const Json& a) {
-                                     (static_cast<C&>(c).*method)(a.is_string() ? a.get<std::string>() : "");
-                                 }});
+        info_.actions.push_back(
+            {std::move(name), ActionInfo::Arg::String, [method](Component& c, const Json& a) {
+                 (static_cast<C&>(c).*method)(a.is_string() ? a.get<std::string>() : "");
+             }});
         return *this;
     }
 
 private:
     [[noreturn]] void ThrowTaken(std::string_view what, std::string_view name) const {
-        throw std::logic_error(fmt::format("component type '{}': {} '{}' is registered twice", info_.name, what, name));
+        throw std::logic_error(
+            fmt::format("component type '{}': {} '{}' is registered twice", info_.name, what, name));
     }
 
     TypeInfo& info_;
@@ -349,7 +353,7 @@ const TypeInfo& RegisterComponent(std::string name) {
             return std::unique_ptr<Component>(std::move(c));
         };
     }
-    if constexpr (requires(FieldTable<C>& t) { C::Describe(t); }) {
+    if constexpr (requires(FieldTable<C> & t) { C::Describe(t); }) {
         FieldTable<C> table(info);
         C::Describe(table);
     }

@@ -164,7 +164,8 @@ float AssetPreparation::Advance() {
             // templates in a field (the game's levels) does not build them all in its build frame.
             std::set<std::string> seen;
             const auto add = [&](const Json& path) {
-                if (path.is_string() && seen.insert(WithoutExtension(path.get<std::string>(), "json")).second) {
+                if (path.is_string() &&
+                    seen.insert(WithoutExtension(path.get<std::string>(), "json")).second) {
                     templates_.push_back(path.get<std::string>());
                 }
             };
@@ -185,7 +186,8 @@ float AssetPreparation::Advance() {
                 if (!entry.is_object()) return;
                 if (auto t = entry.find("template"); t != entry.end()) add(*t);
                 for (const char* key : {"components", "overrides"}) {
-                    if (auto values = entry.find(key); values != entry.end()) collectAssets(collectAssets, *values);
+                    if (auto values = entry.find(key); values != entry.end())
+                        collectAssets(collectAssets, *values);
                 }
                 if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
                     for (const Json& child : *children) self(self, child);

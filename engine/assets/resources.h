@@ -13,7 +13,8 @@
 // Asynchronous loads. LoadAsync spreads the work over frames, each step in the resume pass of
 // the World's routines (phase 6 of the frame): the next frame reads the file, the one after
 // parses it, then each template it instances or names in an {"asset": path} reference is
-// loaded, one per frame, and a last frame builds it. The request's progress counts those steps; a cached template completes at once.
+// loaded, one per frame, and a last frame builds it. The request's progress counts those steps; a cached
+// template completes at once.
 //
 // Typed assets. Other modules plug their asset types in with RegisterAssetLoader (raw bytes,
 // such as WAV clips or images) or RegisterJsonAssetLoader (JSON, such as animation clips)

@@ -22,9 +22,10 @@ std::string Demangled(const std::type_info& type) {
 }  // namespace
 
 void ReportDestroyedSubscriber(const std::type_info& subscriber) {
-    LogError("an event handler of a destroyed {} was still subscribed; it is skipped and dropped "
-             "(unsubscribe it when the subscriber goes)",
-             Demangled(subscriber));
+    LogError(
+        "an event handler of a destroyed {} was still subscribed; it is skipped and dropped "
+        "(unsubscribe it when the subscriber goes)",
+        Demangled(subscriber));
 }
 
 }  // namespace engine

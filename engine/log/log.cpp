@@ -27,9 +27,12 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -45,7 +48,9 @@ void DetachLogSink(LogSinkId id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void SetLogToStderr(bool enabled) { State().toStderr = enabled; }
+void SetLogToStderr(bool enabled) {
+    State().toStderr = enabled;
+}
 
 void Log(LogLevel level, std::string_view text) {
     auto& s = State();

@@ -33,9 +33,15 @@ void SetLogToStderr(bool enabled);
 
 void Log(LogLevel level, std::string_view text);
 
-inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+inline void LogInfo(std::string_view text) {
+    Log(LogLevel::Info, text);
+}
+inline void LogWarning(std::string_view text) {
+    Log(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+    Log(LogLevel::Error, text);
+}
 
 template <typename... Args>
 void LogInfo(fmt::format_string<Args...> f, Args&&... args) {

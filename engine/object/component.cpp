@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const std::string& Component::ObjectName() const { return object_->Name(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+const std::string& Component::ObjectName() const {
+    return object_->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
@@ -32,7 +38,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return world().routines().Start(std::move(routine), RoutineOwner{this, Watch(), ObjectName()});
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { world().routines().Stop(handle); }
-void Component::StopAllRoutines() { world().routines().StopOwnedBy(this); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    world().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    world().routines().StopOwnedBy(this);
+}
 
 }  // namespace engine

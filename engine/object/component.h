@@ -108,7 +108,7 @@ constexpr bool Declared() {
 
 /// The per-frame hooks type T overrides (bits of FrameHook).
 template <typename T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 constexpr std::uint8_t FrameHooksOf() {
     std::uint8_t hooks = 0;
     if constexpr (requires { &T::FixedUpdate; }) {

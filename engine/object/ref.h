@@ -50,8 +50,7 @@ public:
     Ref(T* target) : ptr_(target), watch_(target ? target->Watch() : LifeWatch{}) {}
     Ref(T& target) : Ref(&target) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The target, or nullptr once it is destroyed (or if the Ref was never set).
     T* Get() const { return watch_.expired() ? nullptr : ptr_; }

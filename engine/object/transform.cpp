@@ -32,7 +32,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return deg;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
     Changed();
@@ -81,8 +83,12 @@ void Transform::SetRotation(const glm::quat& r) {
     Changed();
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(Fresh().localToWorld * glm::vec4(local, 1));

@@ -39,7 +39,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 // --- objects --------------------------------------------------------------------------------
 
@@ -380,7 +382,8 @@ void World::Step(float realSeconds) {
     routines_.ResumeEndOfFrame();
 
     for (size_t i = 0; i < timedDestroys_.size();) {
-        if (Object* o = timedDestroys_[i].object.Get(); !o || timedDestroys_[i].atScaledTime <= time_.ScaledTime()) {
+        if (Object* o = timedDestroys_[i].object.Get();
+            !o || timedDestroys_[i].atScaledTime <= time_.ScaledTime()) {
             if (o) Destroy(*o);
             timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
         } else {

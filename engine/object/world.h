@@ -68,7 +68,8 @@ public:
 };
 
 /// Where scenes come from (the asset module serves them from JSON files).
-using SceneSource = std::function<std::unique_ptr<ScenePreparation>(const std::string& name, std::string& error)>;
+using SceneSource =
+    std::function<std::unique_ptr<ScenePreparation>(const std::string& name, std::string& error)>;
 
 /// Progress of an asynchronous scene load, shared with the caller.
 struct SceneLoad {

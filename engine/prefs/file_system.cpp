@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-std::error_code LastOsError() { return {errno, std::system_category()}; }
+std::error_code LastOsError() {
+    return {errno, std::system_category()};
+}
 
 // Closes the descriptor; reports the close error only when nothing failed before it, because a
 // failing close can be the first sign of a lost write on some file systems.

@@ -70,10 +70,14 @@ std::filesystem::path DefaultDataDir() {
 
 std::string_view PrefsLoadResultName(PrefsLoadResult result) {
     switch (result) {
-        case PrefsLoadResult::Fresh: return "fresh";
-        case PrefsLoadResult::Loaded: return "loaded";
-        case PrefsLoadResult::RecoveredFromBackup: return "recovered-from-backup";
-        case PrefsLoadResult::Defaults: return "defaults";
+        case PrefsLoadResult::Fresh:
+            return "fresh";
+        case PrefsLoadResult::Loaded:
+            return "loaded";
+        case PrefsLoadResult::RecoveredFromBackup:
+            return "recovered-from-backup";
+        case PrefsLoadResult::Defaults:
+            return "defaults";
     }
     return "unknown";
 }
@@ -95,9 +99,13 @@ Prefs::~Prefs() {
     thread_.join();
 }
 
-std::filesystem::path Prefs::FilePath() const { return dataDir_ / kFileName; }
+std::filesystem::path Prefs::FilePath() const {
+    return dataDir_ / kFileName;
+}
 
-std::filesystem::path Prefs::BackupPath() const { return WithSuffix(FilePath(), ".bak"); }
+std::filesystem::path Prefs::BackupPath() const {
+    return WithSuffix(FilePath(), ".bak");
+}
 
 void Prefs::Load() {
     if (const auto error = fileSystem_->CreateDirectories(dataDir_)) {
@@ -170,9 +178,13 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
     return value ? *value : std::string(fallback);
 }
 
-void Prefs::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void Prefs::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
 
-void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
     if (!IsStorablePrefText(value)) {
@@ -191,7 +203,9 @@ void Prefs::Set(std::string_view key, PrefValue value) {
     dirty_ = true;
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 const PrefValue* Prefs::Find(std::string_view key) const {
     const auto it = values_.find(key);
@@ -251,7 +265,9 @@ bool Prefs::Flush() {
     return ok;
 }
 
-void Prefs::Poll() { ReportErrors(); }
+void Prefs::Poll() {
+    ReportErrors();
+}
 
 std::string Prefs::LastError() const {
     std::lock_guard lock(mutex_);

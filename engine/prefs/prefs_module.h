@@ -17,7 +17,8 @@ namespace engine {
 
 class PrefsModule : public Module {
 public:
-    explicit PrefsModule(std::filesystem::path dataDir = {}, std::shared_ptr<PrefsFileSystem> fileSystem = nullptr)
+    explicit PrefsModule(std::filesystem::path dataDir = {},
+                         std::shared_ptr<PrefsFileSystem> fileSystem = nullptr)
         : prefs_(std::move(dataDir), std::move(fileSystem)) {}
     ~PrefsModule() override { prefs_.Flush(); }
 

@@ -20,7 +20,9 @@ std::string Describe(const std::exception_ptr& error) {
 }
 }  // namespace
 
-RoutineStatus RoutineHandle::Status() const { return state_ ? state_->status : RoutineStatus::Stopped; }
+RoutineStatus RoutineHandle::Status() const {
+    return state_ ? state_->status : RoutineStatus::Stopped;
+}
 
 RoutineState::~RoutineState() {
     if (coroutine) coroutine.destroy();
@@ -33,7 +35,9 @@ Routine Routine::promise_type::get_return_object() {
     return Routine(state);
 }
 
-void Routine::promise_type::unhandled_exception() { error = std::current_exception(); }
+void Routine::promise_type::unhandled_exception() {
+    error = std::current_exception();
+}
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
     auto& s = *state;
@@ -93,7 +97,9 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(&time) {}
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 void RoutineScheduler::StopAll() {
     // A suspended frame holds its own state through the promise, and a waiting parent and its
@@ -122,14 +128,16 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner owner) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (handle.state_ && handle.state_->status == RoutineStatus::Running) Finish(*handle.state_, RoutineStatus::Stopped);
+    if (handle.state_ && handle.state_->status == RoutineStatus::Running)
+        Finish(*handle.state_, RoutineStatus::Stopped);
 }
 
 void RoutineScheduler::StopOwnedBy(const void* ownerKey) {
     // Copy: finishing a routine may wake its parent, which may start or stop others.
     auto snapshot = routines_;
     for (auto& r : snapshot) {
-        if (r->status == RoutineStatus::Running && r->owner.key == ownerKey) Finish(*r, RoutineStatus::Stopped);
+        if (r->status == RoutineStatus::Running && r->owner.key == ownerKey)
+            Finish(*r, RoutineStatus::Stopped);
     }
 }
 
@@ -146,8 +154,8 @@ void RoutineScheduler::Finish(RoutineState& state, RoutineStatus status) {
         state.coroutine = nullptr;
     }
     // A parent waiting for this routine goes on in the same pass.
-    if (auto parent = std::move(state.parent); parent && parent->status == RoutineStatus::Running &&
-                                                 parent->wait == WaitKind::Routine) {
+    if (auto parent = std::move(state.parent);
+        parent && parent->status == RoutineStatus::Running && parent->wait == WaitKind::Routine) {
         parent->wait = WaitKind::None;
         parent->awaited.reset();
         Step(parent);
@@ -195,10 +203,18 @@ void RoutineScheduler::Resume() {
         if (state->status != RoutineStatus::Running) continue;
         bool due = false;
         switch (state->wait) {
-            case WaitKind::None: due = false; break;  // running inside a step, or a parent's step
-            case WaitKind::Frame: due = time.FrameCount() > state->waitFrame; break;
-            case WaitKind::Scaled: due = time.ScaledTime() >= state->waitUntilTime - 1e-9; break;
-            case WaitKind::Real: due = time.RealTime() >= state->waitUntilTime - 1e-9; break;
+            case WaitKind::None:
+                due = false;
+                break;  // running inside a step, or a parent's step
+            case WaitKind::Frame:
+                due = time.FrameCount() > state->waitFrame;
+                break;
+            case WaitKind::Scaled:
+                due = time.ScaledTime() >= state->waitUntilTime - 1e-9;
+                break;
+            case WaitKind::Real:
+                due = time.RealTime() >= state->waitUntilTime - 1e-9;
+                break;
             case WaitKind::Until: {
                 try {
                     due = state->condition && state->condition();
@@ -208,8 +224,12 @@ void RoutineScheduler::Resume() {
                 }
                 break;
             }
-            case WaitKind::EndOfFrame: due = false; break;
-            case WaitKind::Routine: due = !state->awaited || state->awaited->status != RoutineStatus::Running; break;
+            case WaitKind::EndOfFrame:
+                due = false;
+                break;
+            case WaitKind::Routine:
+                due = !state->awaited || state->awaited->status != RoutineStatus::Running;
+                break;
         }
         if (due) Step(state);
     }

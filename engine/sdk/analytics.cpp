@@ -95,8 +95,9 @@ void DesktopAnalytics::LoadCachedConfig() {
     const OutsideFile file = ReadOutsideFile(path, kMaxRemoteConfigBytes);
     // No file: the first run, or one that never received a configuration.
     if (file.status == OutsideFileStatus::Missing) return;
-    const OutsideJson parsed = file.Ok() ? ParseOutsideJson(file.bytes, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes})
-                                         : OutsideJson{std::nullopt, file.error};
+    const OutsideJson parsed =
+        file.Ok() ? ParseOutsideJson(file.bytes, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes})
+                  : OutsideJson{std::nullopt, file.error};
     if (!parsed.value || !parsed.value->is_object()) {
         LogWarning("the kept remote configuration {} is damaged; ignoring it", path.string());
         return;
@@ -127,7 +128,8 @@ void DesktopAnalytics::SaveCachedConfig() const {
         }
     }
     std::filesystem::rename(temporary, path, error);
-    if (error) LogWarning("could not keep the remote configuration in {}: {}", path.string(), error.message());
+    if (error)
+        LogWarning("could not keep the remote configuration in {}: {}", path.string(), error.message());
 }
 
 std::optional<std::string> DesktopAnalytics::GetRemoteValue(const std::string& key) const {

@@ -19,7 +19,8 @@ void DesktopMetrics::Event(const std::string& name, const MetricParams& params) 
 }
 
 void DesktopMetrics::Flush() {
-    if (outboxDir_.empty() || buffered_.empty() || AppendOrderedJsonLines(outboxDir_ / "metrics.jsonl", buffered_)) {
+    if (outboxDir_.empty() || buffered_.empty() ||
+        AppendOrderedJsonLines(outboxDir_ / "metrics.jsonl", buffered_)) {
         buffered_.clear();
     }
     Report({{"kind", "metrics"}, {"flush", true}});

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 

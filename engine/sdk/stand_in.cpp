@@ -103,7 +103,8 @@ bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohma
     return AppendLines(file, objects);
 }
 
-bool AppendOrderedJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::ordered_json>& objects) {
+bool AppendOrderedJsonLines(const std::filesystem::path& file,
+                            const std::vector<nlohmann::ordered_json>& objects) {
     return AppendLines(file, objects);
 }
 

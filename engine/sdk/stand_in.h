@@ -27,7 +27,8 @@ void CallGuarded(std::string_view what, const std::function<void()>& fn);
 /// ones are added. Logs a warning and returns false when the lines could not be written.
 bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects);
 /// The same for objects whose keys keep the order they were added in.
-bool AppendOrderedJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::ordered_json>& objects);
+bool AppendOrderedJsonLines(const std::filesystem::path& file,
+                            const std::vector<nlohmann::ordered_json>& objects);
 
 class SdkStandIn {
 public:

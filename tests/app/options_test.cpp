@@ -61,9 +61,9 @@ TEST(ScreenOptions, WindowSizeAndSafeAreaInsets) {
     EXPECT_EQ(parsed.options.safeAreaBottom, 60);
     EXPECT_EQ(parsed.options.safeAreaTop, 90);
 
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--window", "wide"},
-                                                std::vector<std::string>{"--safe-area", "60"},
-                                                std::vector<std::string>{"--safe-area", "-1", "0"}}) {
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--window", "wide"}, std::vector<std::string>{"--safe-area", "60"},
+          std::vector<std::string>{"--safe-area", "-1", "0"}}) {
         const app::ParsedOptions rejected = Parse(bad);
         ASSERT_TRUE(rejected.exitCode) << testing::PrintToString(bad);
         EXPECT_EQ(*rejected.exitCode, 2);
@@ -77,7 +77,8 @@ TEST(NetworkOptions, ProbeUrlIsAnHttpAddressAndExcludesOffline) {
     EXPECT_FALSE(parsed.options.offline);
 
     for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--probe-url", "ftp://host/"}, std::vector<std::string>{"--probe-url", "/tmp/x"},
+         {std::vector<std::string>{"--probe-url", "ftp://host/"},
+          std::vector<std::string>{"--probe-url", "/tmp/x"},
           std::vector<std::string>{"--offline", "--probe-url", "http://127.0.0.1/"}}) {
         const app::ParsedOptions rejected = Parse(bad);
         ASSERT_TRUE(rejected.exitCode) << testing::PrintToString(bad);
@@ -117,7 +118,6 @@ TEST(FileOptions, AFolderIsNoInputScriptOrRemoteConfiguration) {
         ASSERT_TRUE(parsed.exitCode) << option;
         EXPECT_EQ(*parsed.exitCode, 2);
         EXPECT_NE(parsed.message.find("is not a regular file"), std::string::npos) << parsed.message;
-
     }
 }
 

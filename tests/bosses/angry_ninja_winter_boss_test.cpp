@@ -89,7 +89,8 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
     ASSERT_NE(first, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*first, Opposite(first->CurrentDir())));
     EXPECT_TRUE(ninja->CanHit());
-    ASSERT_TRUE(RunUntil([] { return !Game::FightingTriggerAngryNinja::CanJump(); }, 5)) << "the sai never hit";
+    ASSERT_TRUE(RunUntil([] { return !Game::FightingTriggerAngryNinja::CanJump(); }, 5))
+        << "the sai never hit";
     const double hit = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 2));
     EXPECT_NEAR(Now() - hit, 0.5, 2 * kFrame) << "the run is lost 0.5 s after the hit";
@@ -134,7 +135,8 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
     }
     // The third somersault ends on a middle point beside the boss; the contact strikes it.
     ASSERT_TRUE(RunUntil([&] { return boss->WinterBossHealth() == 2; }, 5));
-    const Game::FighringTriggerWinterBoss* anyTrigger = World().FindComponent<Game::FighringTriggerWinterBoss>();
+    const Game::FighringTriggerWinterBoss* anyTrigger =
+        World().FindComponent<Game::FighringTriggerWinterBoss>();
     EXPECT_TRUE(RunUntil(
         [&] {
             const glm::vec3 at = Player().transform().Position();

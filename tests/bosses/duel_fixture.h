@@ -43,15 +43,24 @@ using Json = nlohmann::json;
 inline glm::vec3 Along(Game::Direction d) {
     const float s = 0.70710678f;
     switch (d) {
-        case Game::Direction::LeftDownDir: return {-s, -s, 0};
-        case Game::Direction::RightDownDir: return {s, -s, 0};
-        case Game::Direction::LeftUpDir: return {-s, s, 0};
-        case Game::Direction::RightUpDir: return {s, s, 0};
-        case Game::Direction::Right: return {1, 0, 0};
-        case Game::Direction::Left: return {-1, 0, 0};
-        case Game::Direction::Up: return {0, 1, 0};
-        case Game::Direction::Down: return {0, -1, 0};
-        case Game::Direction::Other: break;
+        case Game::Direction::LeftDownDir:
+            return {-s, -s, 0};
+        case Game::Direction::RightDownDir:
+            return {s, -s, 0};
+        case Game::Direction::LeftUpDir:
+            return {-s, s, 0};
+        case Game::Direction::RightUpDir:
+            return {s, s, 0};
+        case Game::Direction::Right:
+            return {1, 0, 0};
+        case Game::Direction::Left:
+            return {-1, 0, 0};
+        case Game::Direction::Up:
+            return {0, 1, 0};
+        case Game::Direction::Down:
+            return {0, -1, 0};
+        case Game::Direction::Other:
+            break;
     }
     return {0, 0, 0};
 }
@@ -60,15 +69,24 @@ inline glm::vec3 Along(Game::Direction d) {
 inline Game::Direction Opposite(Game::Direction d) {
     using D = Game::Direction;
     switch (d) {
-        case D::LeftDownDir: return D::RightUpDir;
-        case D::RightDownDir: return D::LeftUpDir;
-        case D::LeftUpDir: return D::RightDownDir;
-        case D::RightUpDir: return D::LeftDownDir;
-        case D::Right: return D::Left;
-        case D::Left: return D::Right;
-        case D::Up: return D::Down;
-        case D::Down: return D::Up;
-        case D::Other: break;
+        case D::LeftDownDir:
+            return D::RightUpDir;
+        case D::RightDownDir:
+            return D::LeftUpDir;
+        case D::LeftUpDir:
+            return D::RightDownDir;
+        case D::RightUpDir:
+            return D::LeftDownDir;
+        case D::Right:
+            return D::Left;
+        case D::Left:
+            return D::Right;
+        case D::Up:
+            return D::Down;
+        case D::Down:
+            return D::Up;
+        case D::Other:
+            break;
     }
     return D::Right;
 }
@@ -143,7 +161,9 @@ protected:
         }
         return true;
     }
-    void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
 
     /// Clicks the interface button `name` once it is offered (at most 5 s of real time).
     bool Click(std::string_view name) {
@@ -172,7 +192,8 @@ protected:
         const std::vector<glm::vec2> steps = app::StrokeSteps({a, b}, 0.35f * app::PixelsPerUnitAt(from));
         auto* input = World().GetModule<engine::Input>();
         for (size_t i = 0; i < steps.size(); ++i) {
-            input->FeedPointer({i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
+            input->FeedPointer(
+                {i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
             game_->Step(kFrame);
         }
         input->FeedPointer({engine::PointerEventKind::Up, steps.back()});

@@ -16,8 +16,8 @@ namespace {
 
 using duel_test::DuelTest;
 using duel_test::Opposite;
-using test_support::kFrame;
 using Game::Direction;
+using test_support::kFrame;
 
 constexpr int kSenseiLevel = 9;
 

@@ -81,7 +81,8 @@ TEST(Autoplay, WinsTheFirstLevelFromAFreshInstallAndStops) {
         EXPECT_EQ(prefs.GetInt("levelIndex"), 1);
         // The bot's run tells the level's result as it happens.
         EXPECT_NE(told.find("level 1: won at "), std::string::npos) << told;
-        EXPECT_NE(told.find(fmt::format(" s, {} enemies cut, money {}\n", kills, 10 * kills)), std::string::npos)
+        EXPECT_NE(told.find(fmt::format(" s, {} enemies cut, money {}\n", kills, 10 * kills)),
+                  std::string::npos)
             << told;
     }
 

@@ -66,7 +66,8 @@ TEST_F(DuelTest, FromAFreshInstallTheBotWinsTenLevelsTheTenthAgainstTheSensei) {
     int moneyBeforeTheDuel = -1;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (moneyBeforeTheDuel < 0 && Store().GetInt("levelIndex") == 9) moneyBeforeTheDuel = Store().GetInt("money");
+            if (moneyBeforeTheDuel < 0 && Store().GetInt("levelIndex") == 9)
+                moneyBeforeTheDuel = Store().GetInt("money");
             return game_->Done();
         },
         15 * 60))
@@ -85,6 +86,8 @@ TEST_F(DuelTest, FromAFreshInstallTheBotWinsTenLevelsTheTenthAgainstTheSensei) {
 INSTANTIATE_TEST_SUITE_P(Bosses, BossRunTest,
                          testing::Values(BossLevel{9, "Sensei"}, BossLevel{19, "AngryNinja"},
                                          BossLevel{29, "WinterBoss"}),
-                         [](const testing::TestParamInfo<BossLevel>& info) { return std::string(info.param.boss); });
+                         [](const testing::TestParamInfo<BossLevel>& info) {
+                             return std::string(info.param.boss);
+                         });
 
 }  // namespace

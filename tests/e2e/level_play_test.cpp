@@ -296,7 +296,8 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
         Settle();
         Controller().NextLevel();
     }
-    EXPECT_EQ(Store().GetInt("levelIndex"), kLevelCount - 1) << "the winter boss follows the winter's last level";
+    EXPECT_EQ(Store().GetInt("levelIndex"), kLevelCount - 1)
+        << "the winter boss follows the winter's last level";
     EXPECT_GT(knockedOut, 0) << "somewhere a rope drops a crate on an enemy";
 }
 

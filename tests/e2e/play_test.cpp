@@ -44,8 +44,8 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
-#include "gameplay/setting_looks.h"
 #include "gameplay/selection_mark.h"
+#include "gameplay/setting_looks.h"
 #include "gameplay/slow_motion_mode.h"
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
@@ -337,7 +337,8 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
     const glm::vec3 ragdollUp = ninja._playerRagdollRb[0]->transform().Up();
     const glm::vec2 ragdollOnScreen = OnScreen(ninja._playerRagdollBone->transform().Position());
     EXPECT_GT(ragdollOnScreen.x, 0) << "the ragdoll fell out of sight";
-    EXPECT_LT(ragdollOnScreen.x, World().GetModule<engine::Screen>()->Size().x) << "the ragdoll fell out of sight";
+    EXPECT_LT(ragdollOnScreen.x, World().GetModule<engine::Screen>()->Size().x)
+        << "the ragdoll fell out of sight";
     EXPECT_LT(ragdollUp.y, 0.5f) << "the ragdoll still stands, tilted only "
                                  << glm::degrees(std::acos(ragdollUp.y)) << "°";
     EXPECT_NEAR(completed_->time - thrown, flightReal, 3 * kFrame)
@@ -579,7 +580,8 @@ TEST_F(PlayTest, APauseInSlowMotionFreezesTheGameAndResumesAtTheSlowScale) {
     EXPECT_FLOAT_EQ(TimeScale(), slow);
     ASSERT_NE(SlowZone(), nullptr);
     StrokeThrough(EnemyBodies(*SlowZone()));
-    EXPECT_TRUE(RunUntil([this] { return TimeScale() == 1; }, 2)) << "the chain did not start after the pause";
+    EXPECT_TRUE(RunUntil([this] { return TimeScale() == 1; }, 2))
+        << "the chain did not start after the pause";
 }
 
 TEST_F(PlayTest, TheNextLevelStartsWhereTheLastWasWon) {
@@ -641,11 +643,14 @@ TEST_F(PlayTest, RewardsReachTheDiskAndOutliveARestart) {
     ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr; }, 30)) << "no zone on level 1";
     if (Game::SlowMotionMode& zone = *SlowZone(); zone.object().GetComponent<Game::Tutorial>()) {
         StrokeThrough(EnemyBodies(zone));
-        ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1)) << "level 1's tutorial was not passed";
+        ASSERT_TRUE(RunUntil([&] { return !zone.SlowMotionModeOn(); }, 1))
+            << "level 1's tutorial was not passed";
     }
-    ASSERT_TRUE(RunUntil([this] { return Shown(Controller().UI()->_losePanel); }, 240)) << "level 1 was not lost";
+    ASSERT_TRUE(RunUntil([this] { return Shown(Controller().UI()->_losePanel); }, 240))
+        << "level 1 was not lost";
     ASSERT_TRUE(Click("SkipButton"));
-    ASSERT_TRUE(RunUntil([this] { return Store().GetInt("levelIndex") == 2; }, 10)) << "the skip did not move on";
+    ASSERT_TRUE(RunUntil([this] { return Store().GetInt("levelIndex") == 2; }, 10))
+        << "the skip did not move on";
     const Json skipped = restarted("skipped");
     EXPECT_EQ(skipped["levelIndex"], 2) << "the skipped level";
     EXPECT_EQ(skipped["money"], Store().GetInt("money"));
@@ -680,7 +685,9 @@ test_support::Wav SoundAsset(const std::string& name) {
     return test_support::ReadWav(std::filesystem::path(VELKARO_ASSET_DIR) / "Sounds" / (name + ".wav"));
 }
 
-size_t SampleAt(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRecordingRate)); }
+size_t SampleAt(double seconds) {
+    return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRecordingRate));
+}
 
 class SoundTest : public PlayTest {
 protected:
@@ -691,7 +698,8 @@ protected:
         test_support::Wav wav = test_support::ReadWav(WavPath());
         EXPECT_EQ(wav.rate, kRecordingRate);
         EXPECT_EQ(wav.channels, 2);
-        EXPECT_NEAR(static_cast<double>(wav.Frames()), Now() * kRecordingRate, 1) << "the file keeps time with the run";
+        EXPECT_NEAR(static_cast<double>(wav.Frames()), Now() * kRecordingRate, 1)
+            << "the file keeps time with the run";
         return wav;
     }
 };
@@ -720,7 +728,8 @@ TEST_F(SoundTest, ACutIsHeardWithinAFrameOfIt) {
         const std::vector<float> sound = AsPlayed(clip, templateFrames, false);
         double soundEnergy = 0;
         for (float v : sound) soundEnergy += v * v;
-        for (size_t at = SampleAt(cutAt - 0.1); at < SampleAt(cutAt + 0.1) && at + templateFrames < wav.Frames(); ++at) {
+        for (size_t at = SampleAt(cutAt - 0.1);
+             at < SampleAt(cutAt + 0.1) && at + templateFrames < wav.Frames(); ++at) {
             double dot = 0, energy = 0;
             for (size_t i = 0; i < templateFrames; ++i) {
                 const double r = wav.Mono(at + i);
@@ -735,7 +744,8 @@ TEST_F(SoundTest, ACutIsHeardWithinAFrameOfIt) {
         }
     }
     EXPECT_GT(bestScore, 0.6) << "no death sound near the cut";
-    EXPECT_LE(std::abs(bestAt - cutAt), kFrame + 1e-3) << "heard at " << bestAt << " s, cut at " << cutAt << " s";
+    EXPECT_LE(std::abs(bestAt - cutAt), kFrame + 1e-3)
+        << "heard at " << bestAt << " s, cut at " << cutAt << " s";
 }
 
 TEST_F(SoundTest, TheLevelMusicLoopsWithoutAGapOrAClick) {
@@ -790,7 +800,8 @@ TEST_F(SoundTest, WithTheSoundSwitchedOffAPlayedLevelIsSilent) {
     const test_support::Wav wav = Recorded();
     ASSERT_GT(wav.Frames(), 0u);
     const auto loud = std::find_if(wav.samples.begin(), wav.samples.end(), [](float v) { return v != 0; });
-    EXPECT_EQ(loud, wav.samples.end()) << "sound at " << static_cast<double>(loud - wav.samples.begin()) / 2 / kRecordingRate << " s";
+    EXPECT_EQ(loud, wav.samples.end())
+        << "sound at " << static_cast<double>(loud - wav.samples.begin()) / 2 / kRecordingRate << " s";
 }
 
 TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt) {

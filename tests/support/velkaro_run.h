@@ -42,7 +42,8 @@ inline VelkaroRun RunVelkaro(const std::vector<std::string>& args, const std::fi
 /// `scratch` (so the running game's folder is left alone), the game is started on the copy and
 /// run for two seconds, until its game scene is up, and the "values" of its closing "prefs"
 /// trace line are returned (null when the run failed).
-inline nlohmann::json StoredAfterRestart(const std::filesystem::path& dataDir, const std::filesystem::path& scratch) {
+inline nlohmann::json StoredAfterRestart(const std::filesystem::path& dataDir,
+                                         const std::filesystem::path& scratch) {
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     std::filesystem::copy(dataDir, scratch / "data", std::filesystem::copy_options::recursive);

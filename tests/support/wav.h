@@ -20,7 +20,8 @@ struct Wav {
     /// Frame `i` averaged over the channels.
     float Mono(size_t i) const {
         float sum = 0;
-        for (int c = 0; c < channels; ++c) sum += samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+        for (int c = 0; c < channels; ++c)
+            sum += samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
         return sum / static_cast<float>(channels);
     }
 };
@@ -32,7 +33,8 @@ inline Wav ReadWav(const std::filesystem::path& file) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto u32 = [&](size_t at) {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
         return v;
     };
     const auto u16 = [&](size_t at) {
@@ -40,7 +42,8 @@ inline Wav ReadWav(const std::filesystem::path& file) {
                                           (static_cast<unsigned char>(bytes[at + 1]) << 8));
     };
     Wav wav;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return wav;
     int bits = 0;
     for (size_t at = 12; at + 8 <= bytes.size();) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 #include <fmt/format.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
@@ -126,7 +126,9 @@ TEST_F(LevelCheckTest, TheFixtureIsSound) {
 
 /// A crate hung at x = `x` above the ground, dropped by the rope `rope` (a reference, or null).
 json HangingCrate(float x, json rope) {
-    return {{"name", "Crate"}, {"tag", "Cube"}, {"position", {x, 2.6, 0}},
+    return {{"name", "Crate"},
+            {"tag", "Cube"},
+            {"position", {x, 2.6, 0}},
             {"components",
              {{{"type", "Rigidbody"}, {"isKinematic", true}},
               {{"type", "HangingCrate"}, {"_rope", std::move(rope)}},
@@ -196,9 +198,8 @@ TEST_F(LevelCheckTest, EachFaultIsReportedAgainstItsFileAndObject) {
              Child(l, "Prefabs/CheckPoint")["position"] = {3, 2, 0};
          },
          "CheckPoint", "the restart point at (3.00, 2.05) does not stand on ground"},
-        {"a hanging crate without a rope",
-         [](json& l) { l["children"].push_back(HangingCrate(9, nullptr)); }, "Crate",
-         "the hanging crate has no rope"},
+        {"a hanging crate without a rope", [](json& l) { l["children"].push_back(HangingCrate(9, nullptr)); },
+         "Crate", "the hanging crate has no rope"},
         {"a crate dropped by a rope after the zone of the enemy under it",
          [](json& l) {
              l["children"].push_back({{"id", "rope"}, {"template", "Prefabs/Rope"}, {"position", {7, 0, 0}}});
@@ -264,14 +265,20 @@ TEST_F(LevelCheckTest, EachBrokenDuelRuleIsReportedAgainstItsTrigger) {
          },
          "TriggerL", "is not one of the two Sensei points of \"TriggerR\""},
         {"a way point in no trigger",
-         [](json& l) { Trigger(l, "triggerR")["_nextWayPoint"][1] = {{"ref", "senseiP2"}}; }, "TriggerR",
-         "lies in 0 duel triggers"},
+         [](json& l) {
+             Trigger(l, "triggerR")["_nextWayPoint"][1] = {{"ref", "senseiP2"}};
+         },
+         "TriggerR", "lies in 0 duel triggers"},
         {"a somersault through another trigger",
-         [](json& l) { Trigger(l, "trigger0")["_nextWayPoint"] = {{{"ref", "stationR"}}, {{"ref", "stationR"}}}; },
+         [](json& l) {
+             Trigger(l, "trigger0")["_nextWayPoint"] = {{{"ref", "stationR"}}, {{"ref", "stationR"}}};
+         },
          "Trigger0", "passes through the duel trigger \"TriggerL\""},
         {"a run-in trigger with two Sensei points",
-         [](json& l) { Trigger(l, "trigger0")["_wayPointsForSensei"].push_back({{"ref", "senseiP2"}}); }, "Trigger0",
-         "has 2 Sensei points; it needs exactly 1"},
+         [](json& l) {
+             Trigger(l, "trigger0")["_wayPointsForSensei"].push_back({{"ref", "senseiP2"}});
+         },
+         "Trigger0", "has 2 Sensei points; it needs exactly 1"},
         {"a trigger no somersault reaches",
          [](json& l) {
              json extra = Child(l, "triggerR");
@@ -297,7 +304,7 @@ TEST_F(LevelCheckTest, EachBrokenDuelRuleIsReportedAgainstItsTrigger) {
 TEST_F(LevelCheckTest, ABattleStageWithoutADestinationIsReported) {
     struct StageCase {
         const char* name;
-        const char* level;    ///< the game's duel level the fault is made in
+        const char* level;  ///< the game's duel level the fault is made in
         std::function<void(json&)> fault;
         const char* object;
         const char* message;
@@ -323,15 +330,16 @@ TEST_F(LevelCheckTest, ABattleStageWithoutADestinationIsReported) {
          "TriggerFL", "entered in stage 1 the trigger offers no destination"},
         {"an angry-ninja trigger with two arrows", "Level19",
          [](json& l) { Trigger(l, "triggerSL")["_arrows"].erase(2); }, "TriggerSL",
-         "needs 3 entries in _nextWayPoint, _nextPointsForAngryNinja, _arrows and _directions (it has 3, 3, 2 and 3)"},
+         "needs 3 entries in _nextWayPoint, _nextPointsForAngryNinja, _arrows and _directions (it has 3, 3, "
+         "2 and 3)"},
     };
     for (const StageCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::ifstream in(std::string(VELKARO_ASSET_DIR) + "/Levels/" + c.level + ".json");
         json level = json::parse(in);
         c.fault(level);
-        const auto problems = Game::Tools::CheckLevelFiles({Write("Level0.json", level)}, VELKARO_ASSET_DIR,
-                                                           glm::vec2(1e6f));
+        const auto problems =
+            Game::Tools::CheckLevelFiles({Write("Level0.json", level)}, VELKARO_ASSET_DIR, glm::vec2(1e6f));
         const auto p =
             std::find_if(problems.begin(), problems.end(), [&](const Game::Tools::LevelProblem& p) {
                 return p.ToString().find(c.message) != std::string::npos;
@@ -367,8 +375,8 @@ TEST_F(LevelCheckTest, EveryTenthLevelStartsAgainAtTheDefaultCheckpoint) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 
     // Level 1 does not get that exception.
-    const auto second = Game::Tools::CheckLevelFiles({files[0], Write("Level1.json", away)}, VELKARO_ASSET_DIR,
-                                                     kFixtureStart);
+    const auto second = Game::Tools::CheckLevelFiles({files[0], Write("Level1.json", away)},
+                                                     VELKARO_ASSET_DIR, kFixtureStart);
     ASSERT_EQ(second.size(), 1u) << Joined(second);
     EXPECT_NE(second[0].message.find("does not continue from the finish of"), std::string::npos);
 }

@@ -27,20 +27,22 @@ struct Character {
         engine::Object& root = world.CreateObject("Ninja");
         main = &world.CreateObject("Body", &root).AddComponent<engine::SkinnedMeshRenderer>();
         ragdoll = &world.CreateObject("Ragdoll", &root).AddComponent<engine::SkinnedMeshRenderer>();
-        for (engine::SkinnedMeshRenderer* body : {main, ragdoll}) body->SetMaterials(std::vector<engine::Material>(3));
+        for (engine::SkinnedMeshRenderer* body : {main, ragdoll})
+            body->SetMaterials(std::vector<engine::Material>(3));
         skin = &root.AddComponent<CharacterSkinManager>();
         for (int n = 0; n < kSkinCount; ++n) {
             skin->_meshSkins.push_back("skin_" + std::to_string(n));
             SkinMaterials set;
-            for (int m = 0; m <= n % 3; ++m) set.materials.push_back({"m" + std::to_string(n) + std::to_string(m)});
+            for (int m = 0; m <= n % 3; ++m)
+                set.materials.push_back({"m" + std::to_string(n) + std::to_string(m)});
             skin->_skinMaterials.push_back(set);
         }
         skin->_skinnedMeshRendererMain = main;
         skin->_skinnedMeshRendererRagDoll = ragdoll;
         sword = &root.AddComponent<SwordManager>();
-        std::vector<engine::Ref<engine::Object>>* models[] = {&sword->_katanas, &sword->_sai,    &sword->_ninjato,
-                                                              &sword->_odachi,  &sword->_tanto,  &sword->_rapier,
-                                                              &sword->_sword,   &sword->_epicSword};
+        std::vector<engine::Ref<engine::Object>>* models[] = {
+            &sword->_katanas, &sword->_sai,    &sword->_ninjato, &sword->_odachi,
+            &sword->_tanto,   &sword->_rapier, &sword->_sword,   &sword->_epicSword};
         for (auto* model : models) {
             swords.push_back(&world.CreateObject("Model", &root));
             model->push_back(swords.back());

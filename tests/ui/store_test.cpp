@@ -69,7 +69,8 @@ protected:
         out.close();
         const std::string command = std::string("'") + VELKARO_BINARY + "' --headless --offline --seconds " +
                                     std::to_string(t + 1.5) + " --data-dir '" + DataDir() + "' --input '" +
-                                    script.string() + "' --trace '" + firstTrace_.string() + "' > /dev/null 2>&1";
+                                    script.string() + "' --trace '" + firstTrace_.string() +
+                                    "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -110,7 +111,9 @@ protected:
         }
         return true;
     }
-    void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
 
     /// Clicks the centre of the element `name` once a press there goes to that element's own
     /// button (at most 5 s of waiting); false when it never does.
@@ -165,7 +168,8 @@ TEST_F(StoreTest, AFreshInstallOwnsTheFirstItemsAndStoresTheirNames) {
     EXPECT_EQ(Prefs().GetString("skin_name"), "default");
     EXPECT_EQ(Prefs().GetString("sword_name"), "katana");
     EXPECT_EQ(Prefs().GetString("tail_color"), "blue");
-    for (const char* key : {"SkinIndex", "SwordIndex", "TrailIndex"}) EXPECT_EQ(Prefs().GetInt(key, -1), 0) << key;
+    for (const char* key : {"SkinIndex", "SwordIndex", "TrailIndex"})
+        EXPECT_EQ(Prefs().GetInt(key, -1), 0) << key;
     for (const char* key : {"SkinList", "SwordList", "TrailList", "Room1_Clickers", "Room1_Items"})
         EXPECT_FALSE(Prefs().HasKey(key)) << key;
     EXPECT_EQ(Model().UnlockedSkinsStoreIndexes(), std::vector<int>{0});
@@ -261,7 +265,14 @@ TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
     ASSERT_TRUE(Click("ShopButton"));
     RunFor(0.5);
     const auto bodyY = [&](int n) {
-        return Ui()._skinStoreCard[n]->object().Children().front()->GetComponent<engine::UIRect>()->AnchoredPosition().y;
+        return Ui()
+            ._skinStoreCard[n]
+            ->object()
+            .Children()
+            .front()
+            ->GetComponent<engine::UIRect>()
+            ->AnchoredPosition()
+            .y;
     };
     const float rest = bodyY(1);
     // Taps quicker than the 0.3 s rise: each card still ends at its resting or raised height.
@@ -273,10 +284,12 @@ TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
     EXPECT_FLOAT_EQ(bodyY(4), rest + 75);
     const Game::StoreCard& raised = *Ui()._skinStoreCard[4];
     EXPECT_TRUE(raised.IsReward()) << "220 coins are not there";
-    EXPECT_TRUE(Ui()._skinStoreCard[1]->_worningIcon->ActiveInHierarchy()) << "a lowered affordable card keeps its marker";
+    EXPECT_TRUE(Ui()._skinStoreCard[1]->_worningIcon->ActiveInHierarchy())
+        << "a lowered affordable card keeps its marker";
     EXPECT_FALSE(Ui()._skinStoreCard[1]->_buyButton->Interactable());
     EXPECT_EQ(Prefs().GetInt("SkinIndex"), 0) << "locked skins are only previewed";
-    EXPECT_EQ(Model()._demonstrationCharacterSkin->_skinnedMeshRendererMain->Materials().front().name, "silhouette");
+    EXPECT_EQ(Model()._demonstrationCharacterSkin->_skinnedMeshRendererMain->Materials().front().name,
+              "silhouette");
 }
 
 TEST_F(StoreTest, TheCarouselIgnoresTheArrowsWhileItSlides) {
@@ -321,7 +334,9 @@ TEST_F(StoreTest, TheRoomOpensItsChainAndKeepsItAfterARestart) {
         const bool open = n == 0 || n == 14 || n == 7;
         EXPECT_EQ(Shown("RoomClicker" + std::to_string(n)), open) << n;
         const bool revealed = n == 13 || n == 3;
-        EXPECT_EQ(Named("RoomItem" + std::to_string(n))->transform().LocalScale(), glm::vec3(revealed ? 1 : 0)) << n;
+        EXPECT_EQ(Named("RoomItem" + std::to_string(n))->transform().LocalScale(),
+                  glm::vec3(revealed ? 1 : 0))
+            << n;
     }
     // 90 coins: clicker 14 (60) is bought, leaving 30, which pays for clicker 0 but not 7 (120).
     ASSERT_TRUE(Click("RoomClicker14"));

@@ -25,12 +25,12 @@ TEST(StoredListTest, ParsesOnlyArraysOfNumbersInRange) {
         {"[0,3,1]", true, {0, 3, 1}},
         {"[ 0 , 9 ]", true, {0, 9}},
         {"[]", true, {}},
-        {"[0,10]", false, {}},       // past the last card
-        {"[0,-1]", false, {}},       // negative
-        {"[0,2.5]", false, {}},      // not an integer
-        {"[0,\"3\"]", false, {}},    // a string
-        {"{\"a\":1}", false, {}},    // not an array
-        {"[0,3", false, {}},         // cut short
+        {"[0,10]", false, {}},     // past the last card
+        {"[0,-1]", false, {}},     // negative
+        {"[0,2.5]", false, {}},    // not an integer
+        {"[0,\"3\"]", false, {}},  // a string
+        {"{\"a\":1}", false, {}},  // not an array
+        {"[0,3", false, {}},       // cut short
         {"", false, {}},
         {"[99999999999]", false, {}},
     };

@@ -26,8 +26,8 @@ Object* LoadTemplate(World& world, const std::string& path, std::string& error);
 bool ReadFile(const std::string& file, std::string& bytes, std::string& error);
 
 /// Reading and parsing of one asset file in slices, and the templates it instances or names in
-/// {"asset": path} references loaded one per slice. Errors of those template loads are left for the build to report, where the
-/// message can name the object that instances it.
+/// {"asset": path} references loaded one per slice. Errors of those template loads are left for the build to
+/// report, where the message can name the object that instances it.
 class AssetPreparation {
 public:
     /// `path` is the resource path without ".json".

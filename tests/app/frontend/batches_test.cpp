@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -232,15 +232,43 @@ TEST_F(SceneBatchTest, MeshesOnTheCameraAreTheBackdropWhosePictureChangesOnlyWit
     };
     const Change changes[] = {
         {"nothing", [] {}, false},
-        {"the camera moves, the backdrop with it", [&] { camera_->transform().SetPosition({30, 5, -7}); }, false},
-        {"a world mesh moves", [&] { tree.transform().SetPosition({1, 0, 10}); }, false},
-        {"the slow motion's tint", [&] { batch_.SetTint({0.5f, 0.5f, 1}); }, false},
-        {"a backdrop mesh moves", [&] { hill.transform().SetLocalPosition({0, -3, 100}); }, true},
-        {"a backdrop mesh changes colour", [&] { hill.SetColor({1, 0, 0, 1}); }, true},
-        {"the sky", [&] { registry_->Settings().SetSky({"night", {0, 0, 0.2f, 1}, {0, 0, 0.1f, 1}}); }, true},
+        {"the camera moves, the backdrop with it",
+         [&] {
+             camera_->transform().SetPosition({30, 5, -7});
+         },
+         false},
+        {"a world mesh moves",
+         [&] {
+             tree.transform().SetPosition({1, 0, 10});
+         },
+         false},
+        {"the slow motion's tint",
+         [&] {
+             batch_.SetTint({0.5f, 0.5f, 1});
+         },
+         false},
+        {"a backdrop mesh moves",
+         [&] {
+             hill.transform().SetLocalPosition({0, -3, 100});
+         },
+         true},
+        {"a backdrop mesh changes colour",
+         [&] {
+             hill.SetColor({1, 0, 0, 1});
+         },
+         true},
+        {"the sky",
+         [&] {
+             registry_->Settings().SetSky({"night", {0, 0, 0.2f, 1}, {0, 0, 0.1f, 1}});
+         },
+         true},
         {"the lens", [&] { camera_->SetFieldOfView(40); }, true},
         // Turned, it sees the sun from elsewhere and the horizon higher or lower.
-        {"the camera turns", [&] { camera_->transform().SetEulerAngles({10, 20, 0}); }, true},
+        {"the camera turns",
+         [&] {
+             camera_->transform().SetEulerAngles({10, 20, 0});
+         },
+         true},
     };
     std::uint64_t key = b.BackdropKey();
     for (const Change& c : changes) {

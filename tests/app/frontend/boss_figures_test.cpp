@@ -26,9 +26,10 @@ std::string MeshIdOf(const std::string& prefab) {
 }
 
 TEST(BossFigures, EachBossTemplateIsDrawnInItsOwnLook) {
-    const std::pair<const char*, app::FigureStyle> cases[] = {{"Sensei", app::FigureStyle::BossSensei},
-                                                              {"AngryNinja", app::FigureStyle::BossAngryNinja},
-                                                              {"WinterBoss", app::FigureStyle::BossWinter}};
+    const std::pair<const char*, app::FigureStyle> cases[] = {
+        {"Sensei", app::FigureStyle::BossSensei},
+        {"AngryNinja", app::FigureStyle::BossAngryNinja},
+        {"WinterBoss", app::FigureStyle::BossWinter}};
     for (const auto& [prefab, style] : cases) {
         SCOPED_TRACE(prefab);
         const std::string id = MeshIdOf(prefab);

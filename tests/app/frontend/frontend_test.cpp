@@ -344,7 +344,8 @@ TEST(FrameTimer, ReportsMeanAndNearestRankPercentile) {
     EXPECT_NEAR(oneSlow.Stats().meanSeconds, (99 * 0.001 + 0.050) / 100, 1e-12);
     EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms");
     oneSlow.FirstShown(0.184);
-    EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms, first frame 0.18 s after start");
+    EXPECT_EQ(oneSlow.Stats().Line(),
+              "frames 100, mean 1.49 ms, p99 1.00 ms, first frame 0.18 s after start");
 }
 
 TEST(FrameTimer, ThisProcessStartedAMomentAgo) {

@@ -66,8 +66,9 @@ TEST(PictureRows, FlatBandsGiveEveryRowItsColour) {
     std::vector<glm::vec4> rowColor;
     for (int y = 0; y < kHeight; ++y) {
         const double t = y / double(kHeight);
-        const glm::vec4 c = y < 100 ? glm::vec4(level(40 + 150 * t * t), level(200 - 60 * t), 90, 255)
-                                    : glm::vec4(level(30 + 0.7 * y), level(250 - 0.5 * (y - 100)), level(60 + 0.3 * y), 255);
+        const glm::vec4 c =
+            y < 100 ? glm::vec4(level(40 + 150 * t * t), level(200 - 60 * t), 90, 255)
+                    : glm::vec4(level(30 + 0.7 * y), level(250 - 0.5 * (y - 100)), level(60 + 0.3 * y), 255);
         rowColor.push_back(c);
         for (int x = 0; x < kWidth; ++x) {
             const bool busy = y >= 120 && y < 140 && x == 1;
@@ -84,9 +85,11 @@ TEST(PictureRows, FlatBandsGiveEveryRowItsColour) {
         }
         ++flatBands;
         for (int r = 0; r < b.rows; ++r) {
-            const glm::vec4 shown = glm::mix(b.bottom, b.top, (r + 0.5f) / static_cast<float>(b.rows)) * 255.0f;
+            const glm::vec4 shown =
+                glm::mix(b.bottom, b.top, (r + 0.5f) / static_cast<float>(b.rows)) * 255.0f;
             const glm::vec4 off = glm::abs(shown - rowColor[static_cast<size_t>(b.firstRow + r)]);
-            EXPECT_LE(std::max({off.r, off.g, off.b, off.a}), kFlatTolerance + 1e-3f) << "row " << b.firstRow + r;
+            EXPECT_LE(std::max({off.r, off.g, off.b, off.a}), kFlatTolerance + 1e-3f)
+                << "row " << b.firstRow + r;
         }
     }
     // Far fewer bands than rows, or nothing was gained.
@@ -103,8 +106,8 @@ protected:
                                       glm::lookAt(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
 
     static glm::mat4 Box(glm::vec3 centre, glm::vec3 extent, float turnDegrees = 0) {
-        return glm::scale(glm::rotate(glm::translate(glm::mat4(1), centre), glm::radians(turnDegrees), {0, 0, 1}),
-                          extent);
+        return glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1), centre), glm::radians(turnDegrees), {0, 0, 1}), extent);
     }
 
     // Whether the box covers the centre of pixel (x, y): the ray through it meets the box (a
@@ -138,8 +141,9 @@ TEST_F(HiddenRowsTest, RowsAreHiddenOnlyWhereABoxCoversThemFromEdgeToEdge) {
     const Case cases[] = {
         {"wide ground in front of the camera", {Box({0, -12, 25}, {80, 10, 6})}, true},
         {"the same ground turned a little", {Box({0, -12, 25}, {80, 10, 6}, 8)}, true},
-        {"two boxes meeting in the middle hide nothing alone", {Box({-20, -12, 25}, {40, 10, 6}),
-                                                               Box({20, -12, 25}, {40, 10, 6})}, false},
+        {"two boxes meeting in the middle hide nothing alone",
+         {Box({-20, -12, 25}, {40, 10, 6}), Box({20, -12, 25}, {40, 10, 6})},
+         false},
         {"a post narrower than the screen", {Box({0, 0, 25}, {2, 30, 2})}, false},
         {"ground reaching behind the camera", {Box({0, -12, 0}, {80, 10, 60})}, false},
         {"ground beyond the far plane", {Box({0, -12, 110}, {400, 10, 30})}, false},
@@ -163,11 +167,13 @@ TEST_F(HiddenRowsTest, RowsAreHiddenOnlyWhereABoxCoversThemFromEdgeToEdge) {
 }
 
 TEST(PictureRows, BandsLoseTheHiddenRowsAndFlatPartsKeepTheirColours) {
-    const std::vector<PictureBand> bands{{0, 10, true, glm::vec4(0), glm::vec4(1)}, {10, 5, false, {}, {}},
+    const std::vector<PictureBand> bands{{0, 10, true, glm::vec4(0), glm::vec4(1)},
+                                         {10, 5, false, {}, {}},
                                          {15, 5, true, glm::vec4(0.5f), glm::vec4(0.5f)}};
     const auto parts = WithoutRows(bands, {{2, 4}, {8, 12}, {14, 16}, {19, 30}});
     std::string layout;
-    for (const PictureBand& p : parts) layout += std::to_string(p.firstRow) + "+" + std::to_string(p.rows) + " ";
+    for (const PictureBand& p : parts)
+        layout += std::to_string(p.firstRow) + "+" + std::to_string(p.rows) + " ";
     EXPECT_EQ(layout, "0+2 4+4 12+2 16+3 ");
     // Rows 4 to 8 of the gradient from 0 to 1 over 10 rows.
     EXPECT_FLOAT_EQ(parts[1].bottom.r, 0.4f);

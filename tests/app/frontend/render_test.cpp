@@ -102,7 +102,9 @@ TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
         .SetEulerAngles({0, 180, 0});
     Mesh(engine::PrimitiveMesh::Cube, {0, -2, 10}, glm::vec4(1), false);
     // Mirrored by a negative scale, its triangles turn the other way round.
-    Mesh(engine::PrimitiveMesh::Cube, {-2, -2, 10}, glm::vec4(1), false).transform().SetLocalScale({-1, 1, 1});
+    Mesh(engine::PrimitiveMesh::Cube, {-2, -2, 10}, glm::vec4(1), false)
+        .transform()
+        .SetLocalScale({-1, 1, 1});
     auto& sprite = world_.CreateObject("Coin");
     sprite.transform().SetPosition({2, -2, 10});
     sprite.transform().SetLocalScale(glm::vec3(1.5f));

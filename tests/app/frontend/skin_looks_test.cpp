@@ -43,8 +43,12 @@ TEST(SkinLooks, PortraitsAreDrawnForTheirOwnSpritesOnly) {
         const char* sprite;
         bool drawn;
     };
-    const Case cases[] = {{"skin_portrait_0", true},  {"skin_portrait_9_locked", true}, {"skin_portrait_10", false},
-                          {"skin_portrait_", false},  {"coin", false},                  {"skin_portrait_x", false}};
+    const Case cases[] = {{"skin_portrait_0", true},
+                          {"skin_portrait_9_locked", true},
+                          {"skin_portrait_10", false},
+                          {"skin_portrait_", false},
+                          {"coin", false},
+                          {"skin_portrait_x", false}};
     for (const Case& c : cases) {
         QuadBatch batch;
         EXPECT_EQ(AddSkinPortrait(batch, c.sprite, rect, 1), c.drawn) << c.sprite;

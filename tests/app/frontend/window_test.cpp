@@ -82,10 +82,10 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     // removal at the end was seen to fail now and then, failing the run.
     const std::string command =
         "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
-        "' -s '" VELKARO_XVFB_SCREEN "' '" +
-        std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() +
-        "' --trace '" + trace + "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) +
-        " --screenshot '" + slow + "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";
+        "' -s '" VELKARO_XVFB_SCREEN "' '" + std::string(VELKARO_BINARY) +
+        "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() + "' --trace '" + trace +
+        "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) + " --screenshot '" + slow +
+        "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string output;
     if (std::FILE* f = std::fopen(log.c_str(), "r")) {
@@ -169,8 +169,8 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     // pictures at several moments around it, one of which must show the arrow.
     constexpr double kRunningAt = 1.0;
     const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2};
-    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
-        "' -s '" VELKARO_XVFB_SCREEN "' '" +
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" +
+                          (dir / "Xauthority").string() + "' -s '" VELKARO_XVFB_SCREEN "' '" +
                           std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 7 --data-dir '" +
                           (dir / "data").string() + "' --trace '" + trace + "' --screenshot '" + running +
                           "' --at " + std::to_string(kRunningAt);
@@ -184,7 +184,8 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     const std::string output = ReadText(log);
     ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
-    EXPECT_NE(ReadText(trace).find("\"kind\":\"duel\""), std::string::npos) << "the first exchange was answered";
+    EXPECT_NE(ReadText(trace).find("\"kind\":\"duel\""), std::string::npos)
+        << "the first exchange was answered";
 
     const Picture a = Load(running);
     ASSERT_FALSE(a.rgb.empty()) << output;

@@ -55,8 +55,9 @@ TEST(Runs, TheRemoteNoBannerSwitchOverHttpHoldsFromTheStartOfTheNextRun) {
     const auto run = [&](const std::string& name) {
         const fs::path trace = scratch.Path() / (name + ".jsonl");
         const test_support::VelkaroRun result = test_support::RunVelkaro(
-            {"--headless", "--seconds", "3", "--data-dir", (scratch.Path() / "data").string(), "--remote-config",
-             server.Url("/config"), "--probe-url", server.Url("/probe"), "--trace", trace.string()},
+            {"--headless", "--seconds", "3", "--data-dir", (scratch.Path() / "data").string(),
+             "--remote-config", server.Url("/config"), "--probe-url", server.Url("/probe"), "--trace",
+             trace.string()},
             scratch.Path() / (name + ".txt"));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return trace;
@@ -83,8 +84,8 @@ TEST(Runs, TheSameOptionsGiveTheSameTrace) {
         fs::remove_all(data);
         const fs::path trace = scratch.Path() / (name + ".jsonl");
         const test_support::VelkaroRun result =
-            test_support::RunVelkaro({"--headless", "--offline", "--autoplay", "2", "--seed", "7", "--data-dir",
-                                      data.string(), "--trace", trace.string()},
+            test_support::RunVelkaro({"--headless", "--offline", "--autoplay", "2", "--seed", "7",
+                                      "--data-dir", data.string(), "--trace", trace.string()},
                                      scratch.Path() / (name + ".txt"));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return ReadText(trace);

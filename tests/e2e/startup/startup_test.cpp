@@ -56,8 +56,8 @@ TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
     EXPECT_GT(FramesUntilGameScene(game, 120), 1) << "the change to the game scene is asynchronous";
     std::vector<std::string> services;
     for (engine::Object* o : game.world().Objects()) {
-        for (const char* name : {"LogManager", "TimeManager", "DataManager", "SceneManager", "AudioController",
-                                 "InputController"}) {
+        for (const char* name : {"LogManager", "TimeManager", "DataManager", "SceneManager",
+                                 "AudioController", "InputController"}) {
             if (o->Name() == name) services.push_back(name);
         }
     }
@@ -80,7 +80,8 @@ TEST(Startup, ASecondApplicationAfterTheFirstInOneProcessLoadsTheGameSceneToo) {
         app::GameApp game(Headless(scratch.Path()));
         std::string error;
         ASSERT_TRUE(game.Start(error)) << error;
-        ASSERT_GT(FramesUntilGameScene(game, 120), 0) << "the start-up stays in " << game.world().ActiveSceneName();
+        ASSERT_GT(FramesUntilGameScene(game, 120), 0)
+            << "the start-up stays in " << game.world().ActiveSceneName();
         for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
         game.Finish();
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();

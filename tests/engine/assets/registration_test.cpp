@@ -40,11 +40,12 @@ TEST(Registration, ANameTakenByAnotherTypeOrAFieldNamedTwiceIsAnErrorAtRegistrat
     EXPECT_EQ(engine::ComponentTypes::Find("RegistrationTest.Gauge"), &gauge);
 
     for (const auto& [label, registerIt] :
-         {std::pair<const char*, void (*)()>{"in one table",
-                                            [] { engine::RegisterComponent<TwiceNamed>("RegistrationTest.Twice"); }},
-          std::pair<const char*, void (*)()>{
-              "over an inherited one",
-              [] { engine::RegisterComponent<ShadowsItsBase>("RegistrationTest.Shadows"); }}}) {
+         {std::pair<const char*, void (*)()>{
+              "in one table", [] { engine::RegisterComponent<TwiceNamed>("RegistrationTest.Twice"); }},
+          std::pair<const char*, void (*)()>{"over an inherited one", [] {
+                                                 engine::RegisterComponent<ShadowsItsBase>(
+                                                     "RegistrationTest.Shadows");
+                                             }}}) {
         SCOPED_TRACE(label);
         try {
             registerIt();

@@ -31,7 +31,7 @@ struct StatusCase {
 };
 
 class HttpStatusTest : public testing::TestWithParam<StatusCase> {
-  protected:
+protected:
     test::TestHttpServer server_;
 };
 

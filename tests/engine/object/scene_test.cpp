@@ -34,13 +34,14 @@ private:
 };
 
 void UseCountingScenes(engine::World& world) {
-    world.SetSceneSource([](const std::string& name, std::string& error) -> std::unique_ptr<engine::ScenePreparation> {
-        if (name == "Missing") {
-            error = "no such scene";
-            return nullptr;
-        }
-        return std::make_unique<CountingPreparation>(name + "_", 4, name == "Broken");
-    });
+    world.SetSceneSource(
+        [](const std::string& name, std::string& error) -> std::unique_ptr<engine::ScenePreparation> {
+            if (name == "Missing") {
+                error = "no such scene";
+                return nullptr;
+            }
+            return std::make_unique<CountingPreparation>(name + "_", 4, name == "Broken");
+        });
 }
 
 TEST(Scenes, LoadingReplacesEveryObjectThatIsNotKept) {

@@ -111,12 +111,36 @@ TEST_F(PhysicsTest, QueriesSeeEveryKindOfMoveSinceTheLastLook) {
         float distance;
     } cases[] = {
         {"nothing moved", [] {}, 0, 4.5f},
-        {"the parent moved", [&] { stand.transform().SetPosition({-2, 0, 0}); }, 0, 2.5f},
-        {"the parent grew", [&] { stand.transform().SetLocalScale({2, 2, 2}); }, 0, 7},
-        {"the centre moved", [&] { crate.SetCenter({1, 0, 0}); }, 0, 9},
-        {"the body's child moved", [&] { load.transform().SetLocalPosition({-2, 0, 0}); }, 3, 5.5f},
-        {"the child's centre moved", [&] { load.SetCenter({1, 0, 0}); }, 3, 6.5f},
-        {"the body moved", [&] { cart.transform().SetPosition({10, 3, 0}); }, 3, 8.5f},
+        {"the parent moved",
+         [&] {
+             stand.transform().SetPosition({-2, 0, 0});
+         },
+         0, 2.5f},
+        {"the parent grew",
+         [&] {
+             stand.transform().SetLocalScale({2, 2, 2});
+         },
+         0, 7},
+        {"the centre moved",
+         [&] {
+             crate.SetCenter({1, 0, 0});
+         },
+         0, 9},
+        {"the body's child moved",
+         [&] {
+             load.transform().SetLocalPosition({-2, 0, 0});
+         },
+         3, 5.5f},
+        {"the child's centre moved",
+         [&] {
+             load.SetCenter({1, 0, 0});
+         },
+         3, 6.5f},
+        {"the body moved",
+         [&] {
+             cart.transform().SetPosition({10, 3, 0});
+         },
+         3, 8.5f},
     };
     for (const Case& c : cases) {
         c.move();

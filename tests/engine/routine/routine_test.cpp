@@ -53,7 +53,8 @@ TEST(Routines, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
         if (row.expectedFrames < 0) {
             EXPECT_EQ(frames, -1) << "scale " << row.timeScale;
         } else {
-            EXPECT_NEAR(frames, row.expectedFrames, 1) << "scale " << row.timeScale << " scaled " << row.scaled;
+            EXPECT_NEAR(frames, row.expectedFrames, 1)
+                << "scale " << row.timeScale << " scaled " << row.scaled;
         }
     }
 }
@@ -164,7 +165,8 @@ TEST(Routines, TheWorldsEndFreesTheFramesOfRoutinesStillWaiting) {
     {
         engine::World world;
         world.routines().Start(HoldsALocalForever(destroyed), engine::RoutineOwner{nullptr, {}, "unowned"});
-        world.routines().Start(AwaitsAChildHoldingALocal(destroyed), engine::RoutineOwner{nullptr, {}, "parent"});
+        world.routines().Start(AwaitsAChildHoldingALocal(destroyed),
+                               engine::RoutineOwner{nullptr, {}, "parent"});
         world.Step(kFrame);
         EXPECT_EQ(world.routines().RunningCount(), 3u);
         EXPECT_EQ(destroyed, 0);
