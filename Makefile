@@ -5,6 +5,7 @@
 #   make bench    build and run the benchmarks
 #   make bench-render  frame times of level 1 in a window at 540x960 and 1080x1920 against the floor
 #   make asan     build and test with address and undefined-behaviour sanitizers
+#                 (CTEST_ARGS="..." passes options to ctest, e.g. -E to leave tests out)
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
 JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 1000000
@@ -41,7 +42,7 @@ asan: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-		ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600
+		ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
 
 # Its own build folder and compiler (clang 14): the default build never needs clang.
 fuzz: deps
