@@ -453,16 +453,16 @@ def store_panel():
 
 DARK_WOOD, RED, PAPER_C, GOLD_C = (0.3, 0.18, 0.1), (0.82, 0.18, 0.14), (0.96, 0.93, 0.84), (0.95, 0.76, 0.25)
 
-def parts(*specs):
+def parts(*shapes):
     """Shapes of an item: (name, colour, size, position, sprite), placed in the item's rect."""
-    return list(specs)
+    return list(shapes)
 
-def item_shapes(specs, item_size):
+def item_shapes(pieces, item_size):
     # Anchored by fractions of the item's rect, so they grow and shrink with it (the reveal's
     # bounce scales the item's own rect only).
     out = []
     w, h = item_size
-    for name, colour, size, pos, sprite in specs:
+    for name, colour, size, pos, sprite in pieces:
         lo = (round(0.5 + (pos[0] - size[0] / 2) / w, 4), round(0.5 + (pos[1] - size[1] / 2) / h, 4))
         hi = (round(0.5 + (pos[0] + size[0] / 2) / w, 4), round(0.5 + (pos[1] + size[1] / 2) / h, 4))
         out.append(shape(name, colour, rect(lo, hi), sprite))

@@ -30,6 +30,7 @@
 #include "gameplay/game_controller.h"
 #include "tests/support/files.h"
 #include "tests/support/frames.h"
+#include "tests/support/game_run.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/ui_manager.h"
@@ -154,33 +155,12 @@ protected:
 
     /// Steps frames until `done` holds, at most `seconds` of real time; whether it holds.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const int limit = test_support::FramesIn(static_cast<float>(seconds));
-        for (int frame = 0; !done(); ++frame) {
-            if (frame >= limit) return false;
-            game_->Step(kFrame);
-        }
-        return true;
+        return test_support::RunUntil(*game_, done, seconds);
     }
-    void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
+    void RunFor(double seconds) { test_support::RunFor(*game_, seconds); }
 
     /// Clicks the interface button `name` once it is offered (at most 5 s of real time).
-    bool Click(std::string_view name) {
-        auto* ui = World().GetModule<engine::UiSystem>();
-        std::optional<glm::vec2> centre;
-        const bool offered = RunUntil(
-            [&] {
-                centre = ui->FindElementCenter(name);
-                const engine::UIButton* button = centre ? ui->ButtonAt(*centre) : nullptr;
-                return button && button->object().Name() == name && button->CanClick();
-            },
-            5);
-        if (!offered) return false;
-        World().GetModule<engine::Input>()->Click(*centre);
-        RunFor(2 * kFrame);
-        return true;
-    }
+    bool Click(std::string_view name) { return test_support::ClickWhenOffered(*game_, name); }
 
     /// A swipe of `length` world units in `direction` starting at the world point `from`,
     /// projected through the main camera once: down, a move per frame, up.

@@ -50,6 +50,7 @@
 #include "gameplay/tutorial.h"
 #include "tests/support/files.h"
 #include "tests/support/frames.h"
+#include "tests/support/game_run.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/velkaro_run.h"
@@ -161,35 +162,14 @@ protected:
 
     /// Steps frames until `done` holds, at most `seconds` of real time; whether it holds.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const int limit = test_support::FramesIn(static_cast<float>(seconds));
-        for (int frame = 0; !done(); ++frame) {
-            if (frame >= limit) return false;
-            game_->Step(kFrame);
-        }
-        return true;
+        return test_support::RunUntil(*game_, done, seconds);
     }
-    void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
+    void RunFor(double seconds) { test_support::RunFor(*game_, seconds); }
 
     /// Waits (at most 5 s of real time) until a press at the centre of the interface element
     /// `name` goes to that element's own button, then clicks there: down in one frame, up in
     /// the next. False when the button was never offered.
-    bool Click(std::string_view name) {
-        auto* ui = World().GetModule<engine::UiSystem>();
-        std::optional<glm::vec2> centre;
-        const bool offered = RunUntil(
-            [&] {
-                centre = ui->FindElementCenter(name);
-                const engine::UIButton* button = centre ? ui->ButtonAt(*centre) : nullptr;
-                return button && button->object().Name() == name && button->CanClick();
-            },
-            5);
-        if (!offered) return false;
-        World().GetModule<engine::Input>()->Click(*centre);
-        RunFor(2 * kFrame);
-        return true;
-    }
+    bool Click(std::string_view name) { return test_support::ClickWhenOffered(*game_, name); }
 
     /// Draws one stroke through `bodies` (world points) from left to right, entering and leaving
     /// it beside the outer ones: the points are projected through the main camera once, and the

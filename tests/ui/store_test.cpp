@@ -26,6 +26,7 @@
 #include "gameplay/game_controller.h"
 #include "tests/support/files.h"
 #include "tests/support/frames.h"
+#include "tests/support/game_run.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/character_skin_manager.h"
@@ -104,34 +105,13 @@ protected:
     engine::Object& Player() { return *Controller().Player(); }
 
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const int limit = test_support::FramesIn(static_cast<float>(seconds));
-        for (int frame = 0; !done(); ++frame) {
-            if (frame >= limit) return false;
-            game_->Step(kFrame);
-        }
-        return true;
+        return test_support::RunUntil(*game_, done, seconds);
     }
-    void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
+    void RunFor(double seconds) { test_support::RunFor(*game_, seconds); }
 
     /// Clicks the centre of the element `name` once a press there goes to that element's own
     /// button (at most 5 s of waiting); false when it never does.
-    bool Click(std::string_view name) {
-        auto* ui = World().GetModule<engine::UiSystem>();
-        std::optional<glm::vec2> centre;
-        const bool offered = RunUntil(
-            [&] {
-                centre = ui->FindElementCenter(name);
-                const engine::UIButton* button = centre ? ui->ButtonAt(*centre) : nullptr;
-                return button && button->object().Name() == name && button->CanClick();
-            },
-            5);
-        if (!offered) return false;
-        World().GetModule<engine::Input>()->Click(*centre);
-        RunFor(2 * kFrame);
-        return true;
-    }
+    bool Click(std::string_view name) { return test_support::ClickWhenOffered(*game_, name); }
 
     /// The first object named `name` in the interface, shown or not, or nullptr.
     engine::Object* Named(std::string_view name) { return Named(Ui().object(), name); }

@@ -1,0 +1,55 @@
+#pragma once
+// Driving a whole game (app::GameApp) on the fixed test frame: stepping until something holds,
+// and clicking an interface button the way a player does.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "app/game_app.h"
+#include "engine/input/input.h"
+#include "engine/ui/elements.h"
+#include "engine/ui/ui_system.h"
+#include "tests/support/frames.h"
+
+namespace test_support {
+
+/// Steps `game` one fixed frame at a time until `done` holds, at most `seconds` of real time;
+/// whether it holds.
+inline bool RunUntil(app::GameApp& game, const std::function<bool()>& done, double seconds) {
+    const int limit = FramesIn(static_cast<float>(seconds));
+    for (int frame = 0; !done(); ++frame) {
+        if (frame >= limit) return false;
+        game.Step(kFrame);
+    }
+    return true;
+}
+
+/// Steps `game` for `seconds` of real time.
+inline void RunFor(app::GameApp& game, double seconds) {
+    RunUntil(game, [] { return false; }, seconds);
+}
+
+/// Waits (at most 5 s of real time) until a press at the centre of the interface element `name`
+/// goes to that element's own button, then clicks there: down in one frame, up in the next.
+/// False when the button was never offered.
+inline bool ClickWhenOffered(app::GameApp& game, std::string_view name) {
+    auto* ui = game.world().GetModule<engine::UiSystem>();
+    std::optional<glm::vec2> centre;
+    const bool offered = RunUntil(
+        game,
+        [&] {
+            centre = ui->FindElementCenter(name);
+            const engine::UIButton* button = centre ? ui->ButtonAt(*centre) : nullptr;
+            return button && button->object().Name() == name && button->CanClick();
+        },
+        5);
+    if (!offered) return false;
+    game.world().GetModule<engine::Input>()->Click(*centre);
+    RunFor(game, 2 * kFrame);
+    return true;
+}
+
+}  // namespace test_support
