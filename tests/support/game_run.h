@@ -29,7 +29,8 @@ inline bool RunUntil(app::GameApp& game, const std::function<bool()>& done, doub
 
 /// Steps `game` for `seconds` of real time.
 inline void RunFor(app::GameApp& game, double seconds) {
-    RunUntil(game, [] { return false; }, seconds);
+    RunUntil(
+        game, [] { return false; }, seconds);
 }
 
 /// Waits (at most 5 s of real time) until a press at the centre of the interface element `name`
