@@ -247,6 +247,19 @@ void PlayerTrails(PlayerController* player, bool on) {
     if (player && player->SwordsTrail()) player->SwordsTrail()->EnableTrails(on);
 }
 
+void RunOnAfterBossFell(PlayerController* player) {
+    PlayerTrails(player, false);
+    PlayerTrigger(player, "Run");
+    if (GameController* game = GameController::Instance())
+        game->SetEnemyCountOnLevel(game->EnemyCountOnLevel() + 1);
+    if (player) {
+        player->SetVerticalVelocity(0);
+        player->SetIsKinematic(false);
+        player->SetIsRightDirection(true);
+        player->SetIsGrounded(false);
+    }
+}
+
 PlayerController* GamePlayer() {
     GameController* game = GameController::Instance();
     engine::Object* player = game ? game->Player() : nullptr;

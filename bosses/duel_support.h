@@ -120,6 +120,9 @@ void PlayerInteger(PlayerController* player, const char* parameter, int value);
 void TurnPlayer(PlayerController* player);
 /// The player's sword trails on or off.
 void PlayerTrails(PlayerController* player, bool on);
+/// After the boss has fallen: the kill counts on the level, and the player puts its sword trails
+/// away, is released from the duel (not kinematic, falling, facing right) and runs to the finish.
+void RunOnAfterBossFell(PlayerController* player);
 /// The player of the game controller (nullptr with an error when there is none).
 PlayerController* GamePlayer();
 /// The game controller's UI: ChangeHPBarr and ResetBossSlider (nothing without one).

@@ -191,16 +191,7 @@ void FightingTrigger::Salto() {
 void FightingTrigger::KillingSensei() {
     PlayerController* player = _playerController.Get();
     PlayerResetTrigger(player, "Attack");
-    PlayerTrails(player, false);
-    PlayerTrigger(player, "Run");
-    if (GameController* game = GameController::Instance())
-        game->SetEnemyCountOnLevel(game->EnemyCountOnLevel() + 1);
-    if (player) {
-        player->SetVerticalVelocity(0);
-        player->SetIsKinematic(false);
-        player->SetIsRightDirection(true);
-        player->SetIsGrounded(false);
-    }
+    RunOnAfterBossFell(player);
     if (!_cameraIsRight) ShiftCamera(kCameraShift);
 }
 

@@ -212,16 +212,7 @@ engine::Routine FightingTriggerAngryNinja::KillingBoss() {
     if (ninja) PlayBossSound(BossAudioSource::Death, ninja->AudioSource());
     co_await engine::WaitSeconds{2.0f};
     PlayerController* player = _playerController.Get();
-    PlayerTrigger(player, "Run");
-    if (GameController* game = GameController::Instance())
-        game->SetEnemyCountOnLevel(game->EnemyCountOnLevel() + 1);
-    if (player) {
-        player->SetVerticalVelocity(0);
-        player->SetIsKinematic(false);
-        player->SetIsRightDirection(true);
-        player->SetIsGrounded(false);
-    }
-    PlayerTrails(player, false);
+    RunOnAfterBossFell(player);
     if (!_cameraIsRight) ShiftCamera(5);
 }
 
