@@ -29,10 +29,6 @@ int Position(ShopPage page) {
     return page == ShopPage::Skin ? 0 : page == ShopPage::Sword ? 1 : 2;
 }
 
-bool Shown(const engine::Ref<engine::Object>& object) {
-    return object && object->ActiveInHierarchy();
-}
-
 /// Steps of one trip before it is given up: a few page slides and taps need far fewer.
 constexpr int kMaxSteps = 600;
 
@@ -76,9 +72,9 @@ bool BotShopper::Act(engine::World& world, int levelsWon) {
     Game::UIManager* ui = controller ? controller->UI() : nullptr;
     if (!ui) return false;
 
-    if (!Shown(ui->_shopPanel)) {
+    if (!engine::IsActiveInHierarchy(ui->_shopPanel)) {
         // The store opens from the tap prompt of the next level.
-        if (!Shown(ui->_tapToContinue) || controller->GameState() != Game::GameState::Gameplay) return false;
+        if (!engine::IsActiveInHierarchy(ui->_tapToContinue) || controller->GameState() != Game::GameState::Gameplay) return false;
         pick_ = Cheapest();
         bought_ = false;
         steps_ = 0;

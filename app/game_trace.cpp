@@ -23,10 +23,6 @@ nlohmann::json PixelJson(glm::vec2 pixel) {
     return nlohmann::json::array({tenth(pixel.x), tenth(pixel.y)});
 }
 
-bool Shown(const engine::Ref<engine::Object>& panel) {
-    return panel && panel->ActiveInHierarchy();
-}
-
 }  // namespace
 
 const char* GameStateName(Game::GameState state) {
@@ -115,10 +111,10 @@ void GameTrace::Tally(engine::World& world) {
     if (controller.GameState() == Game::GameState::Complete) {
         // The result shows as the panel the controller opened when it booked the run.
         if (const Game::UIManager* ui = controller.UI()) {
-            if (Shown(ui->_winPanel)) {
+            if (engine::IsActiveInHierarchy(ui->_winPanel)) {
                 ++levelsWon_;
                 Narrate(world, true);
-            } else if (Shown(ui->_losePanel)) {
+            } else if (engine::IsActiveInHierarchy(ui->_losePanel)) {
                 ++deaths_;
                 Narrate(world, false);
             }

@@ -22,7 +22,7 @@ constexpr float kSaiFlight = 1.9f;
 constexpr float kSaiForce = 40.0f;
 constexpr float kStrikeWindUp = 0.5f;
 constexpr float kStrikeLands = 0.5f;
-constexpr float kKillEnd = 2.0f;
+constexpr float kNinjaKillEnd = 2.0f;
 constexpr float kJumpDelay = 0.4f;
 constexpr float kJumpSeconds = 1.0f;
 constexpr float kBladeDeathDelay = 0.5f;
@@ -222,7 +222,7 @@ engine::Routine AngryNinja::HitPlayer() {
     PlayerTrigger(GamePlayer(), "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     Trigger("Idle");
-    co_await engine::WaitSeconds{kKillEnd};
+    co_await engine::WaitSeconds{kNinjaKillEnd};
     if (!FightingTriggerAngryNinja::CameraIsRight()) ShiftCamera(5);
     LoseRun();
     Trigger("Idle");

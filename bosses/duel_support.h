@@ -41,6 +41,13 @@ class PlayerController;
 inline constexpr const char* kRedArrowSprite = "duel_arrow_red";
 inline constexpr const char* kGreenArrowSprite = "duel_arrow_green";
 
+/// Timings every duel shares: the player's somersault over or under a boss's attack, and how
+/// long a direction arrow stays after its exchange. A duel's attack is the player controller's
+/// attack type 2.
+inline constexpr float kDuelSaltoSeconds = 1.1f;
+inline constexpr float kDuelArrowHideSeconds = 1.0f;
+inline constexpr int kDuelAttackType = 2;
+
 /// Every direction arrow of the duel triggers in `world` (shown or not).
 std::vector<engine::Object*> DuelArrows(engine::World& world);
 

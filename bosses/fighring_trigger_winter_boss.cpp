@@ -19,15 +19,12 @@ namespace Game {
 
 namespace {
 
-constexpr float kAttackDelay = 1.3f;
-constexpr float kWindowDelay = 0.4f;
-constexpr float kWindowTimeScale = 0.4f;
-constexpr float kSaltoSeconds = 1.1f;
-constexpr float kArrowHideSeconds = 1.0f;
-constexpr int kDuelAttackType = 2;
-constexpr int kStages = 4;
-constexpr int kStrikeStage = 3;
-constexpr int kMiddleStage = 2;
+constexpr float kWinterAttackDelay = 1.3f;
+constexpr float kWinterWindowDelay = 0.4f;
+constexpr float kWinterWindowTimeScale = 0.4f;
+constexpr int kWinterStages = 4;
+constexpr int kWinterStrikeStage = 3;
+constexpr int kWinterMiddleStage = 2;
 
 void BossTrigger(WinterBoss* boss, const char* name) {
     if (engine::Animator* animator = boss ? boss->WinterBossAnimator() : nullptr) animator->SetTrigger(name);
@@ -110,7 +107,7 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
     PlayerResetTrigger(player, "Salto");
     PlayerTrigger(player, "Idle");
 
-    if (_battleStage == kStrikeStage) {
+    if (_battleStage == kWinterStrikeStage) {
         PlayerTrails(player, true);
         PlayerTrigger(player, "Idle");
         boss->SetWinterBossHealth(boss->WinterBossHealth() - 1);
@@ -130,10 +127,10 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
         static_cast<int>(std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
         const bool middle = IsMiddle(_nextPointsForMainCharacter[r]);
-        if (_battleStage == kStrikeStage || (_battleStage == kMiddleStage ? middle : !middle))
+        if (_battleStage == kWinterStrikeStage || (_battleStage == kWinterMiddleStage ? middle : !middle))
             qualifying.push_back(r);
     }
-    if (_battleStage == kStrikeStage) _needToChangeDir = false;
+    if (_battleStage == kWinterStrikeStage) _needToChangeDir = false;
     _random = PickChoice(qualifying, count, "FighringTriggerWinterBoss on \"" + ObjectName() + "\"");
     _currentDir = _random < count ? _directions[_random] : Direction::Other;
     _tempArrow = _random < count ? _arrows[_random] : engine::Ref<engine::Object>();
@@ -144,19 +141,19 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine FighringTriggerWinterBoss::Fight() {
     if (_winterBoss) _winterBoss->DirCheck();
-    co_await engine::WaitSeconds{kAttackDelay};
+    co_await engine::WaitSeconds{kWinterAttackDelay};
     WinterBoss* boss = _winterBoss.Get();
     if (!boss || boss->WinterBossHealth() <= 0) co_return;
-    if (_battleStage == kStrikeStage) {
+    if (_battleStage == kWinterStrikeStage) {
         boss->SetCanHit(true);
         BossTrigger(boss, "Idle");
         boss->StartRoutine(boss->HitPlayer());
     } else {
         boss->ThrowShuriken();
     }
-    co_await engine::WaitSeconds{kWindowDelay};
+    co_await engine::WaitSeconds{kWinterWindowDelay};
     _winterBossSlowMotion = true;
-    SetGameTimescale(kWindowTimeScale);
+    SetGameTimescale(kWinterWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
     OpenExchange("WinterBoss", _currentDir);
 }
@@ -170,9 +167,9 @@ void FighringTriggerWinterBoss::Salto() {
         _nextPointsForMainCharacter[_random]) {
         _salto =
             engine::TweenMove(world().tweens(), player->transform(),
-                              _nextPointsForMainCharacter[_random]->transform().Position(), kSaltoSeconds);
+                              _nextPointsForMainCharacter[_random]->transform().Position(), kDuelSaltoSeconds);
     }
-    _battleStage = (_battleStage + 1) % kStages;
+    _battleStage = (_battleStage + 1) % kWinterStages;
 }
 
 engine::Routine FighringTriggerWinterBoss::HitBoss() {
@@ -238,7 +235,7 @@ void FighringTriggerWinterBoss::OnMouseReleasedHander(AppCore::MouseData) {
                 _hideArrow = world()
                                  .tweens()
                                  .DelayedCall(
-                                     kArrowHideSeconds,
+                                     kDuelArrowHideSeconds,
                                      [arrow, red] {
                                          if (arrow) SetArrow(arrow, false, red);
                                      },

@@ -17,13 +17,11 @@ namespace Game {
 
 namespace {
 
-constexpr float kAttackDelay = 1.5f;
-constexpr float kWindowTimeScale = 0.3f;
+constexpr float kSenseiAttackDelay = 1.5f;
+constexpr float kSenseiWindowTimeScale = 0.3f;
 constexpr float kSaltoDelay = 1.0f;
 constexpr float kRunOnDelay = 2.0f;
-constexpr float kSaltoSeconds = 1.1f;
 constexpr float kCameraShift = 5.0f;
-constexpr int kDuelAttackType = 2;
 
 }  // namespace
 
@@ -130,7 +128,7 @@ void FightingTrigger::ShiftCameraAtContact() {
 }
 
 engine::Routine FightingTrigger::Fight() {
-    co_await engine::WaitSeconds{kAttackDelay};
+    co_await engine::WaitSeconds{kSenseiAttackDelay};
     if (!_sensei) co_return;
     bool attacks = true;
     glm::vec3 target(0);
@@ -152,7 +150,7 @@ engine::Routine FightingTrigger::Fight() {
     }
     if (attacks) _sensei->Fight(target);
     _senseiBossSlowMotion = true;
-    SetGameTimescale(kWindowTimeScale);
+    SetGameTimescale(kSenseiWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
     OpenExchange("Sensei", _currentDir);
 }
@@ -181,7 +179,7 @@ void FightingTrigger::Salto() {
     PlayerTrigger(player, "Salto");
     if (player && _random < static_cast<int>(_nextWayPoint.size()) && _nextWayPoint[_random]) {
         _salto = engine::TweenMove(world().tweens(), player->transform(),
-                                   _nextWayPoint[_random]->transform().Position(), kSaltoSeconds);
+                                   _nextWayPoint[_random]->transform().Position(), kDuelSaltoSeconds);
     } else {
         engine::LogError("FightingTrigger on \"{}\": way point {} is not set", ObjectName(), _random);
     }

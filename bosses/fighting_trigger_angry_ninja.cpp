@@ -17,14 +17,11 @@ namespace Game {
 
 namespace {
 
-constexpr float kAttackDelay = 1.3f;
-constexpr float kWindowDelay = 0.4f;
-constexpr float kWindowTimeScale = 0.4f;
-constexpr float kSaltoSeconds = 1.1f;
-constexpr float kArrowHideSeconds = 1.0f;
-constexpr int kDuelAttackType = 2;
-constexpr int kStages = 3;
-constexpr int kStrikeStage = 2;
+constexpr float kNinjaAttackDelay = 1.3f;
+constexpr float kNinjaWindowDelay = 0.4f;
+constexpr float kNinjaWindowTimeScale = 0.4f;
+constexpr int kNinjaStages = 3;
+constexpr int kNinjaStrikeStage = 2;
 
 void NinjaTrigger(AngryNinja* ninja, const char* name) {
     if (engine::Animator* animator = ninja ? ninja->AngryNinjaAnimator() : nullptr)
@@ -106,7 +103,7 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
     }
     ninja->SetCanHit(false);
 
-    if (_battleStage == kStrikeStage) {
+    if (_battleStage == kNinjaStrikeStage) {
         if (_isUpOrDodwn) {
             TurnPlayer(player);
             _isUpOrDodwn = false;
@@ -145,10 +142,10 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine FightingTriggerAngryNinja::Fight() {
-    co_await engine::WaitSeconds{kAttackDelay};
+    co_await engine::WaitSeconds{kNinjaAttackDelay};
     AngryNinja* ninja = _angryNinja.Get();
     if (!ninja || ninja->AngryNinjaHealth() <= 0) co_return;
-    if (_battleStage == kStrikeStage) {
+    if (_battleStage == kNinjaStrikeStage) {
         ninja->SetCanHit(true);
         NinjaTrigger(ninja, "Idle");
         ninja->SetPlayerDir(_currentDir);
@@ -156,9 +153,9 @@ engine::Routine FightingTriggerAngryNinja::Fight() {
     } else {
         ninja->ThrowSai(_battleStage);
     }
-    co_await engine::WaitSeconds{kWindowDelay};
+    co_await engine::WaitSeconds{kNinjaWindowDelay};
     _angryNinjaBossSlowMotion = true;
-    SetGameTimescale(kWindowTimeScale);
+    SetGameTimescale(kNinjaWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
     OpenExchange("AngryNinja", _currentDir);
 }
@@ -170,12 +167,12 @@ void FightingTriggerAngryNinja::Salto() {
     PlayerTrigger(player, "Salto");
     if (player && _random < static_cast<int>(_nextWayPoint.size()) && _nextWayPoint[_random]) {
         _salto = engine::TweenMove(world().tweens(), player->transform(),
-                                   _nextWayPoint[_random]->transform().Position(), kSaltoSeconds);
+                                   _nextWayPoint[_random]->transform().Position(), kDuelSaltoSeconds);
     }
     _currentAngryNinjaPos = _triggerPosForAngryNinja;
     if (_battleStage == 0 && _angryNinja)
         _angryNinja->StartRoutine(_angryNinja->Jump(_triggerPosForAngryNinja, 0, _currentDir));
-    _battleStage = (_battleStage + 1) % kStages;
+    _battleStage = (_battleStage + 1) % kNinjaStages;
 }
 
 engine::Routine FightingTriggerAngryNinja::HitBoss() {
@@ -262,7 +259,7 @@ void FightingTriggerAngryNinja::OnMouseReleasedHander(AppCore::MouseData) {
                 _hideArrow = world()
                                  .tweens()
                                  .DelayedCall(
-                                     kArrowHideSeconds,
+                                     kDuelArrowHideSeconds,
                                      [arrow, red] {
                                          if (arrow) SetArrow(arrow, false, red);
                                      },

@@ -23,7 +23,7 @@ constexpr float kShurikenForce = 40.0f;
 constexpr float kShurikenLife = 5.0f;
 constexpr float kSwordWindUp = 0.5f;
 constexpr float kSwordSwing = 0.25f;
-constexpr float kKillEnd = 2.0f;
+constexpr float kWinterKillEnd = 2.0f;
 
 }  // namespace
 
@@ -111,7 +111,7 @@ engine::Routine WinterBoss::HitPlayer() {
     PlayerTrigger(GamePlayer(), "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     Trigger("Idle");
-    co_await engine::WaitSeconds{kKillEnd};
+    co_await engine::WaitSeconds{kWinterKillEnd};
     if (!FighringTriggerWinterBoss::CameraIsRight()) ShiftCamera(5);
     LoseRun();
     Trigger("Idle");

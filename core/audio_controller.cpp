@@ -14,7 +14,7 @@ namespace {
 
 using SourceList = std::vector<engine::Ref<engine::AudioSource>>;
 
-engine::Ref<AudioController> gInstance;
+engine::Ref<AudioController> gAudioController;
 
 constexpr const char* kNoClip = "No clip received";
 constexpr std::string_view kAudioKey = "audio";
@@ -47,15 +47,15 @@ void StoreSwitch(std::string_view key, bool on) {
 }  // namespace
 
 IAudioController* AudioController::Instance() {
-    return gInstance.Get();
+    return gAudioController.Get();
 }
 
 bool AudioController::IsInstance() const {
-    return gInstance.Get() == this;
+    return gAudioController.Get() == this;
 }
 
 void AudioController::Awake() {
-    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame)) return;
+    if (!engine::ClaimSingleInstance(gAudioController, *this, engine::CopyRemoval::EndOfFrame)) return;
 
     _musicContainerGO = object();
     auto& music = object().AddComponent<engine::AudioSource>();

@@ -17,7 +17,7 @@ std::string_view ToString(PrefsKey key) {
 
 namespace {
 
-engine::Ref<DataManager> gInstance;
+engine::Ref<DataManager> gDataManager;
 
 engine::Prefs& Store() {
     return engine::PrefsModule::Store();
@@ -73,11 +73,11 @@ void DataContainer::SetTestValue(float value) {
 }
 
 IDataManager* DataManager::Instance() {
-    return gInstance.Get();
+    return gDataManager.Get();
 }
 
 void DataManager::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
+    engine::ClaimSingleInstance(gDataManager, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 IPrefsManager& DataManager::EncryptedPrefsManager() {

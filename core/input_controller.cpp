@@ -9,15 +9,15 @@
 namespace AppCore {
 
 namespace {
-engine::Ref<InputController> gInstance;
+engine::Ref<InputController> gInputController;
 }  // namespace
 
 IInputController* InputController::Instance() {
-    return gInstance.Get();
+    return gInputController.Get();
 }
 
 void InputController::Awake() {
-    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
+    if (!engine::ClaimSingleInstance(gInputController, *this, engine::CopyRemoval::Now)) return;
     if (auto* input = world().GetModule<engine::Input>()) {
         input->SetMultiTouchEnabled(false);
     } else {

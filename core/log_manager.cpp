@@ -8,7 +8,7 @@
 namespace AppCore {
 
 namespace {
-engine::Ref<LogManager> gInstance;
+engine::Ref<LogManager> gLogManager;
 }  // namespace
 
 void DefaultLogger::Message(std::string_view text) {
@@ -22,11 +22,11 @@ void DefaultLogger::Error(std::string_view text) {
 }
 
 ILogManager* LogManager::Instance() {
-    return gInstance.Get();
+    return gLogManager.Get();
 }
 
 void LogManager::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
+    engine::ClaimSingleInstance(gLogManager, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 ILogger& LogManager::UILogger() {

@@ -11,7 +11,7 @@
 namespace AppCore {
 
 namespace {
-engine::Ref<SceneManager> gInstance;
+engine::Ref<SceneManager> gSceneManager;
 }  // namespace
 
 std::string_view ToString(SceneName sceneName) {
@@ -32,11 +32,11 @@ std::optional<SceneName> ParseSceneName(std::string_view name) {
 }
 
 ISceneManager* SceneManager::Instance() {
-    return gInstance.Get();
+    return gSceneManager.Get();
 }
 
 void SceneManager::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::EndOfFrame);
+    engine::ClaimSingleInstance(gSceneManager, *this, engine::CopyRemoval::EndOfFrame);
 }
 
 SceneName SceneManager::CurrentScene() const {

@@ -8,15 +8,15 @@
 namespace AppCore {
 
 namespace {
-engine::Ref<TimeManager> gInstance;
+engine::Ref<TimeManager> gTimeManager;
 }  // namespace
 
 ITimeManager* TimeManager::Instance() {
-    return gInstance.Get();
+    return gTimeManager.Get();
 }
 
 void TimeManager::Awake() {
-    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
+    if (!engine::ClaimSingleInstance(gTimeManager, *this, engine::CopyRemoval::Now)) return;
     _isPaused = false;
     lastTimeScale_ = world().time().TimeScale();
 }

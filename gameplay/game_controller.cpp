@@ -32,7 +32,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<GameController> gInstance;
+engine::Ref<GameController> gGameController;
 
 constexpr const char* kLevelIndexKey = "levelIndex";
 constexpr const char* kMoneyKey = "money";
@@ -135,11 +135,11 @@ void GameController::Describe(engine::FieldTable<GameController>& t) {
 }
 
 GameController* GameController::Instance() {
-    return gInstance.Get();
+    return gGameController.Get();
 }
 
 void GameController::Awake() {
-    gInstance = this;
+    gGameController = this;
 }
 
 void GameController::Start() {

@@ -28,7 +28,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<PlayerController> gInstance;
+engine::Ref<PlayerController> gPlayerController;
 
 constexpr glm::vec3 kRight{1, 0, 0};
 constexpr glm::vec3 kLeft{-1, 0, 0};
@@ -84,7 +84,7 @@ void PlayerController::Describe(engine::FieldTable<PlayerController>& t) {
 }
 
 PlayerController* PlayerController::Instance() {
-    return gInstance.Get();
+    return gPlayerController.Get();
 }
 
 bool PlayerController::IsKinematic() const {
@@ -98,7 +98,7 @@ void PlayerController::SetIsKinematic(bool kinematic) {
 // --- lifecycle ------------------------------------------------------------------------------
 
 void PlayerController::Awake() {
-    gInstance = this;
+    gPlayerController = this;
     _isGrounded = false;
     _isAttaking = false;
     // Taken here rather than at Start: the game controller resets the player from its own

@@ -8,7 +8,7 @@
 
 namespace {
 
-engine::Ref<PointersController> gInstance;
+engine::Ref<PointersController> gPointersController;
 
 // Fraction of the remaining turn the head marker makes each frame.
 constexpr float kHeadTurnPerFrame = 0.1f;
@@ -41,7 +41,7 @@ void PointersController::Describe(engine::FieldTable<PointersController>& t) {
 }
 
 PointersController* PointersController::Instance() {
-    return gInstance.Get();
+    return gPointersController.Get();
 }
 
 void PointersController::Awake() {
@@ -50,7 +50,7 @@ void PointersController::Awake() {
         world().Destroy(object());
         return;
     }
-    gInstance = this;
+    gPointersController = this;
 }
 
 void PointersController::Update() {

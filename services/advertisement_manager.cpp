@@ -12,7 +12,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<AdvertisementManager> gInstance;
+engine::Ref<AdvertisementManager> gAdvertisementManager;
 
 engine::sdk::AdsKit& Ads() {
     return engine::sdk::SdkModule::Get().Ads();
@@ -37,11 +37,11 @@ bool HasConnection() {
 }  // namespace
 
 AdvertisementManager* AdvertisementManager::Instance() {
-    return gInstance.Get();
+    return gAdvertisementManager.Get();
 }
 
 void AdvertisementManager::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
+    engine::ClaimSingleInstance(gAdvertisementManager, *this, engine::CopyRemoval::Now);
 }
 
 void AdvertisementManager::OnEnable() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-engine::Ref<InternetConnetction> gInstance;
+engine::Ref<InternetConnetction> gInternetConnetction;
 
 // The probe body is read into a buffer of this many characters.
 constexpr size_t kProbeBufferSize = 80;
@@ -29,11 +29,11 @@ bool FailsAtOnce(const std::string& url) {
 }  // namespace
 
 InternetConnetction* InternetConnetction::Instance() {
-    return gInstance.Get();
+    return gInternetConnetction.Get();
 }
 
 void InternetConnetction::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
+    engine::ClaimSingleInstance(gInternetConnetction, *this, engine::CopyRemoval::Now);
 }
 
 void InternetConnetction::Start() {

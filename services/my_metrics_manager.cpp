@@ -13,7 +13,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<MyMetricsManager> gInstance;
+engine::Ref<MyMetricsManager> gMyMetricsManager;
 
 template <typename E, size_t N>
 std::string TextOf(E value, const std::array<std::string_view, N>& texts) {
@@ -29,11 +29,11 @@ engine::sdk::Metrics& Sdk() {
 }  // namespace
 
 MyMetricsManager* MyMetricsManager::Instance() {
-    return gInstance.Get();
+    return gMyMetricsManager.Get();
 }
 
 void MyMetricsManager::Awake() {
-    engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now);
+    engine::ClaimSingleInstance(gMyMetricsManager, *this, engine::CopyRemoval::Now);
 }
 
 std::string MyMetricsManager::GetAdTypeConstant(CustomAdType customAdType) {

@@ -16,7 +16,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<MyRemoteSettings> gInstance;
+engine::Ref<MyRemoteSettings> gMyRemoteSettings;
 
 constexpr std::string_view kIntervalKey = "interstitialtime";
 constexpr std::string_view kInterstitialKey = "showInterstitial";
@@ -68,11 +68,11 @@ std::optional<std::string> RemoteText(const char* key) {
 }  // namespace
 
 MyRemoteSettings* MyRemoteSettings::Instance() {
-    return gInstance.Get();
+    return gMyRemoteSettings.Get();
 }
 
 void MyRemoteSettings::Awake() {
-    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
+    if (!engine::ClaimSingleInstance(gMyRemoteSettings, *this, engine::CopyRemoval::Now)) return;
     // The start-up makes the same call; the SDK ignores a repeat.
     Analytics().Initialize();
 }

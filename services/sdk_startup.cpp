@@ -9,7 +9,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<MySocial> gInstance;
+engine::Ref<MySocial> gMySocial;
 
 engine::sdk::Social& SocialKit() {
     return engine::sdk::SdkModule::Get().SocialSdk();
@@ -23,11 +23,11 @@ void AdsKitInitializer::Awake() {
 }
 
 MySocial* MySocial::instance() {
-    return gInstance.Get();
+    return gMySocial.Get();
 }
 
 void MySocial::Awake() {
-    if (!engine::ClaimSingleInstance(gInstance, *this, engine::CopyRemoval::Now)) return;
+    if (!engine::ClaimSingleInstance(gMySocial, *this, engine::CopyRemoval::Now)) return;
     SocialStartInit();
 }
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config make
+  cmake ninja-build g++ pkg-config make lld
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libglm-dev libbullet-dev
   nlohmann-json3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
   libfmt-dev libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -10,7 +10,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<AudioManager> gInstance;
+engine::Ref<AudioManager> gAudioManager;
 
 AppCore::IAudioController* Controller(std::string_view what) {
     AppCore::IAudioController* controller = AppCore::AudioController::Instance();
@@ -39,11 +39,11 @@ void AudioManager::Describe(engine::FieldTable<AudioManager>& t) {
 }
 
 AudioManager* AudioManager::Instance() {
-    return gInstance.Get();
+    return gAudioManager.Get();
 }
 
 void AudioManager::Awake() {
-    gInstance = this;
+    gAudioManager = this;
 }
 
 void AudioManager::Play(const Clip& clip) {

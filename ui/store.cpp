@@ -17,7 +17,7 @@ namespace Game {
 
 namespace {
 
-engine::Ref<Store> gInstance;
+engine::Ref<Store> gStore;
 
 constexpr const char* kSkinList = "SkinList";
 constexpr const char* kSwordList = "SwordList";
@@ -56,11 +56,11 @@ void Store::Describe(engine::FieldTable<Store>& t) {
 }
 
 Store* Store::Instance() {
-    return gInstance.Get();
+    return gStore.Get();
 }
 
 void Store::Awake() {
-    gInstance = this;
+    gStore = this;
     UseTrail(TrailIndex());
     UseSkin(SkinIndex());
     UseSword(SwordIndex());

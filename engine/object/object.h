@@ -173,6 +173,11 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     return out;
 }
 
+/// True when `object` refers to a live object that is active in the hierarchy (shown).
+inline bool IsActiveInHierarchy(const Ref<Object>& object) {
+    return object && object->ActiveInHierarchy();
+}
+
 template <typename T>
 T* Object::GetComponentInParent() const {
     for (const Object* o = this; o; o = o->parent_) {
