@@ -125,7 +125,7 @@ bool GameApp::Start(std::string& error) {
         world_.GetModule<engine::Input>()->PlayScript(std::move(script));
     }
     // Last among the modules, so they see each frame after everything else has run.
-    watch_ = &world_.AddModule<GameTrace>(trace_.get());
+    watch_ = &world_.AddModule<GameTrace>(world_, trace_.get());
     // A bot's run tells what happened level by level as it goes.
     if (options_.autoplay)
         watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });

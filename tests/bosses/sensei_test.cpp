@@ -152,8 +152,8 @@ TEST_F(SenseiDuelTest, ARestartInTheMiddleOfTheDuelBringsItBackToItsStart) {
 
     EXPECT_EQ(sensei_->SenseiHealth(), 3);
     EXPECT_EQ(sensei_->transform().Position(), start_) << "the Sensei is back at its start";
-    EXPECT_FALSE(Game::FightingTrigger::StartFight());
-    EXPECT_TRUE(Game::FightingTrigger::CameraIsRight());
+    EXPECT_FALSE(Game::FightingTrigger::StartFight(World()));
+    EXPECT_TRUE(Game::FightingTrigger::CameraIsRight(World()));
     EXPECT_FLOAT_EQ(BarFill(), 1.0f) << "a full bar";
     for (Game::FightingTrigger* t : World().FindComponents<Game::FightingTrigger>()) {
         EXPECT_FALSE(t->WindowOpen());
