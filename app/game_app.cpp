@@ -98,8 +98,12 @@ GameApp::GameApp(const Options& options) : options_(options) {
     sdk.remoteConfig = options.remoteConfig;
     auto& sdks = world_.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeDesktopSdks(sdk));
     sdks.SetInternetReachable(!options.offline);
-    if (options.offline) Game::ServiceSettings::Get().probeUrl.clear();
-    if (!options.probeUrl.empty()) Game::ServiceSettings::Get().probeUrl = options.probeUrl;
+    // The services' settings are the process's: each application sets them whole from its own
+    // options, so nothing an earlier one chose holds for it.
+    Game::ServiceSettings services;
+    if (options.offline) services.probeUrl.clear();
+    if (!options.probeUrl.empty()) services.probeUrl = options.probeUrl;
+    Game::ServiceSettings::Get() = services;
 
     world_.SetSceneSource(engine::JsonSceneSource(world_));
 }
