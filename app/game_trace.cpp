@@ -159,8 +159,7 @@ void GameTrace::WatchZones() {
 void GameTrace::WriteZone(Game::SlowMotionMode& zone) {
     if (!trace_) return;
     nlohmann::json enemies = nlohmann::json::array();
-    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
-        if (!enemy) continue;
+    for (const Game::Enemy* enemy : zone.StandingEnemies()) {
         if (auto pixel = BodyOnScreen(enemy->object(), enemy->_enemyCollider.Get()))
             enemies.push_back(PixelJson(*pixel));
     }

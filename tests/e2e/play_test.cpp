@@ -824,6 +824,39 @@ TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt)
     }
 }
 
+// In levels 6 and 13 (stored indices 5 and 12) a crate knocks an enemy out before its zone: the
+// zone's trace line lists only the enemies still standing, each of which the bot's dash then cuts.
+TEST_F(PlayTest, AZoneLineListsOnlyTheEnemiesACrateLeftStanding) {
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.stored = {{"levelIndex", 5}}}));
+    const app::GameTrace& watch = *World().GetModule<app::GameTrace>();
+    for (int level : {5, 12}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        if (level != 5) {
+            // Built from the start of the level: the finish of the one before it.
+            Store().SetInt("levelIndex", level);
+            Store().DeleteKey("posPlayerX");
+            Store().DeleteKey("posPlayerY");
+            Controller().StartLevel();
+        }
+        const size_t linesBefore = TraceLines("zone").size();
+        size_t inGroups = 0;
+        for (const Game::SlowMotionMode* zone : World().FindComponents<Game::SlowMotionMode>())
+            inGroups += zone->_enemiesList.size();
+        const int won = watch.LevelsWon();
+        BotWinsOneMore();
+        ASSERT_TRUE(RunUntil([&] { return watch.LevelsWon() > won; }, 180))
+            << "the bot did not win the level";
+        ASSERT_EQ(watch.Deaths(), 0) << "each zone is met once";
+
+        const std::vector<Json> lines = TraceLines("zone");
+        size_t listed = 0;
+        for (size_t i = linesBefore; i < lines.size(); ++i) listed += lines[i]["enemies"].size();
+        EXPECT_EQ(listed, static_cast<size_t>(Controller().EnemyCountOnLevel()))
+            << "every listed enemy is cut";
+        EXPECT_LT(listed, inGroups) << "a crate knocked an enemy of a group out";
+    }
+}
+
 TEST_F(PlayTest, ASkippedLevelPutsThePlayerOnTheGroundAndTheNextLevelStartsStanding) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_NO_FATAL_FAILURE(PassTheTutorial());
