@@ -11,6 +11,7 @@
 #include "engine/object/world.h"
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/death_beat.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
@@ -283,6 +284,7 @@ void ResetBossBar() {
 
 void LoseRun() {
     if (GameController* game = GameController::Instance()) {
+        PlayDeathBeat(DeathCause::Boss);
         game->GameOver(false);
     } else {
         engine::LogError("a duel: there is no game controller to end the run");

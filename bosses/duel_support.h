@@ -128,6 +128,7 @@ PlayerController* GamePlayer();
 /// The game controller's UI: ChangeHPBarr and ResetBossSlider (nothing without one).
 void ChangeBossBar(float value);
 void ResetBossBar();
+/// The player died in the duel: the death beat (the lose panel's line "hit by the boss"), then
 /// GameOver(false) on the game controller.
 void LoseRun();
 

@@ -94,6 +94,7 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
     const double hit = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 2));
     EXPECT_NEAR(Now() - hit, 0.5, 2 * kFrame) << "the run is lost 0.5 s after the hit";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(Game::FightingTriggerAngryNinja::CameraIsRight(World()));
 
@@ -192,6 +193,7 @@ TEST_F(WinterBossDuelTest, ARestartAfterALossBringsTheDuelBack) {
     ASSERT_NE(second, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*second, Opposite(second->CurrentDir())));
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 8)) << "the shuriken did not kill";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     ASSERT_TRUE(Click("RestartButton"));
     EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 0);
     EXPECT_TRUE(Game::FighringTriggerWinterBoss::CanJump(World()));

@@ -108,6 +108,7 @@ TEST_F(SenseiDuelTest, WithoutASwipeTheSenseiArrivesAfterAbout3Point3SecondsAndK
     const double arrived = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 4));
     EXPECT_NEAR(Now() - arrived, 2.5, 0.1) << "the kill takes 2.5 s of real time";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     EXPECT_EQ(sensei_->SenseiHealth(), 3);
 
     const std::vector<duel_test::Json> duels = TraceLines("duel");
