@@ -303,8 +303,8 @@ void Bot::PlayZone(Game::SlowMotionMode& zone, engine::World& world) {
 
     std::vector<StrokeTarget> targets;
     float pixelsPerUnit = 0;
-    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
-        if (!enemy || enemy->IsSelected() || !enemy->object().ActiveInHierarchy()) continue;
+    for (const Game::Enemy* enemy : zone.StandingEnemies()) {
+        if (enemy->IsSelected()) continue;
         const engine::Collider* body = enemy->_enemyCollider.Get();
         const std::optional<glm::vec2> pixel = BodyOnScreen(enemy->object(), body);
         if (!pixel) continue;

@@ -98,8 +98,12 @@ GameApp::GameApp(const Options& options) : options_(options) {
     sdk.remoteConfig = options.remoteConfig;
     auto& sdks = world_.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeDesktopSdks(sdk));
     sdks.SetInternetReachable(!options.offline);
-    if (options.offline) Game::ServiceSettings::Get().probeUrl.clear();
-    if (!options.probeUrl.empty()) Game::ServiceSettings::Get().probeUrl = options.probeUrl;
+    // The services' settings are the process's: each application sets them whole from its own
+    // options, so nothing an earlier one chose holds for it.
+    Game::ServiceSettings services;
+    if (options.offline) services.probeUrl.clear();
+    if (!options.probeUrl.empty()) services.probeUrl = options.probeUrl;
+    Game::ServiceSettings::Get() = services;
 
     world_.SetSceneSource(engine::JsonSceneSource(world_));
 }
@@ -125,7 +129,7 @@ bool GameApp::Start(std::string& error) {
         world_.GetModule<engine::Input>()->PlayScript(std::move(script));
     }
     // Last among the modules, so they see each frame after everything else has run.
-    watch_ = &world_.AddModule<GameTrace>(trace_.get());
+    watch_ = &world_.AddModule<GameTrace>(world_, trace_.get());
     // A bot's run tells what happened level by level as it goes.
     if (options_.autoplay)
         watch_->SetNarrator([](const std::string& line) { std::printf("%s\n", line.c_str()); });

@@ -60,8 +60,8 @@ float PixelsPerUnitAt(const glm::vec3& world) {
     return glm::length(glm::vec2(b) - glm::vec2(a));
 }
 
-GameTrace::GameTrace(Trace* trace) : trace_(trace) {
-    Game::DuelExchanges().SubscribeKey(this, [this](const Game::DuelExchange& exchange) {
+GameTrace::GameTrace(engine::World& world, Trace* trace) : world_(world), trace_(trace) {
+    Game::DuelExchanges(world).SubscribeKey(this, [this](const Game::DuelExchange& exchange) {
         if (!trace_) return;
         trace_->Write({{"kind", "duel"},
                        {"boss", exchange.boss},
@@ -70,14 +70,15 @@ GameTrace::GameTrace(Trace* trace) : trace_(trace) {
                                                 : nlohmann::json(nullptr)},
                        {"health", exchange.health}});
     });
-    Game::BossDeaths().SubscribeKey(this, [this](const std::string& boss) {
+    Game::BossDeaths(world).SubscribeKey(this, [this](const std::string& boss) {
         if (trace_) trace_->Write({{"kind", "boss_death"}, {"boss", boss}});
     });
 }
 
 GameTrace::~GameTrace() {
-    Game::DuelExchanges().UnsubscribeKey(this);
-    Game::BossDeaths().UnsubscribeKey(this);
+    // The duel reports were added to the world before this module, so they are still there.
+    Game::DuelExchanges(world_).UnsubscribeKey(this);
+    Game::BossDeaths(world_).UnsubscribeKey(this);
     if (Game::GameController* controller = controller_.Get())
         controller->OnGameStateChanged.UnsubscribeKey(this);
 }
@@ -154,8 +155,7 @@ void GameTrace::WatchZones() {
 void GameTrace::WriteZone(Game::SlowMotionMode& zone) {
     if (!trace_) return;
     nlohmann::json enemies = nlohmann::json::array();
-    for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
-        if (!enemy) continue;
+    for (const Game::Enemy* enemy : zone.StandingEnemies()) {
         if (auto pixel = BodyOnScreen(enemy->object(), enemy->_enemyCollider.Get()))
             enemies.push_back(PixelJson(*pixel));
     }

@@ -51,8 +51,9 @@ float PixelsPerUnitAt(const glm::vec3& world);
 
 class GameTrace : public engine::Module {
 public:
-    /// Writes to `trace` when given (it must outlive this module); counts either way.
-    explicit GameTrace(Trace* trace);
+    /// Writes to `trace` when given (it must outlive this module); counts either way. Listens
+    /// to the duel reports of `world`, the world this module is added to.
+    GameTrace(engine::World& world, Trace* trace);
     ~GameTrace() override;
 
     /// Reads the state and the zones after the frame's updates (phase 7).
@@ -77,6 +78,7 @@ private:
     void WatchZones();
     void WriteZone(Game::SlowMotionMode& zone);
 
+    engine::World& world_;
     Trace* trace_;
     int levelsWon_ = 0;
     int deaths_ = 0;

@@ -217,13 +217,13 @@ engine::Routine AngryNinja::HitPlayer() {
         Trigger("Idle");
         co_return;
     }
-    ExchangeUnanswered(_angryNinjaHealth);
-    FightingTriggerAngryNinja::SetCanJump(false);
+    ExchangeUnanswered(world(), _angryNinjaHealth);
+    FightingTriggerAngryNinja::SetCanJump(world(), false);
     PlayerTrigger(GamePlayer(), "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     Trigger("Idle");
     co_await engine::WaitSeconds{kNinjaKillEnd};
-    if (!FightingTriggerAngryNinja::CameraIsRight()) ShiftCamera(5);
+    if (!FightingTriggerAngryNinja::CameraIsRight(world())) ShiftCamera(5);
     LoseRun();
     Trigger("Idle");
 }
@@ -282,8 +282,8 @@ void SaiForAngryNinja::Describe(engine::FieldTable<SaiForAngryNinja>& t) {
 
 void SaiForAngryNinja::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player") || !_angryNinja || !_angryNinja->CanHit() || !_isPushed) return;
-    ExchangeUnanswered(_angryNinja->AngryNinjaHealth());
-    FightingTriggerAngryNinja::SetCanJump(false);
+    ExchangeUnanswered(world(), _angryNinja->AngryNinjaHealth());
+    FightingTriggerAngryNinja::SetCanJump(world(), false);
     _playerController = other.object().GetComponentInParent<PlayerController>();
     PlayerTrigger(_playerController.Get(), "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromShuriken);
@@ -298,7 +298,7 @@ engine::Routine SaiForAngryNinja::PlayerDeath() {
     _isPushed = false;
     if (_angryNinja) _angryNinja->SetCanHit(false);
     LoseRun();
-    if (!FightingTriggerAngryNinja::CameraIsRight()) ShiftCamera(5);
+    if (!FightingTriggerAngryNinja::CameraIsRight(world())) ShiftCamera(5);
     SetGameTimescale(1);
 }
 

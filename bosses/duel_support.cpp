@@ -11,6 +11,7 @@
 #include "engine/object/world.h"
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/death_beat.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
@@ -36,15 +37,18 @@ glm::vec3 PointerOnPlane(bool* hit = nullptr) {
     return point;
 }
 
-struct OpenRecord {
+/// A world's duel reports: the exchange open now and the events that tell of exchanges and
+/// boss deaths.
+struct DuelReports : engine::Module {
     bool open = false;
     std::string boss;
     Direction asked = Direction::Other;
+    engine::Event<const DuelExchange&> exchanges;
+    engine::Event<const std::string&> deaths;
 };
 
-OpenRecord& Open() {
-    static OpenRecord record;
-    return record;
+DuelReports& Reports(engine::World& world) {
+    return world.GetOrAddModule<DuelReports>();
 }
 
 engine::Animator* AnimatorOf(PlayerController* player) {
@@ -280,6 +284,7 @@ void ResetBossBar() {
 
 void LoseRun() {
     if (GameController* game = GameController::Instance()) {
+        PlayDeathBeat(DeathCause::Boss);
         game->GameOver(false);
     } else {
         engine::LogError("a duel: there is no game controller to end the run");
@@ -288,36 +293,37 @@ void LoseRun() {
 
 // --- reports ----------------------------------------------------------------------------------
 
-engine::Event<const DuelExchange&>& DuelExchanges() {
-    static engine::Event<const DuelExchange&> event;
-    return event;
+engine::Event<const DuelExchange&>& DuelExchanges(engine::World& world) {
+    return Reports(world).exchanges;
 }
 
-engine::Event<const std::string&>& BossDeaths() {
-    static engine::Event<const std::string&> event;
-    return event;
+engine::Event<const std::string&>& BossDeaths(engine::World& world) {
+    return Reports(world).deaths;
 }
 
-void OpenExchange(const std::string& boss, Direction asked) {
-    Open() = {true, boss, asked};
+void OpenExchange(engine::World& world, const std::string& boss, Direction asked) {
+    DuelReports& reports = Reports(world);
+    reports.open = true;
+    reports.boss = boss;
+    reports.asked = asked;
 }
 
-void AnswerExchange(Direction drawn, int health) {
-    OpenRecord& record = Open();
-    if (!record.open) return;
-    record.open = false;
-    DuelExchanges().Raise({record.boss, record.asked, drawn, health});
+void AnswerExchange(engine::World& world, Direction drawn, int health) {
+    DuelReports& reports = Reports(world);
+    if (!reports.open) return;
+    reports.open = false;
+    reports.exchanges.Raise({reports.boss, reports.asked, drawn, health});
 }
 
-void ExchangeUnanswered(int health) {
-    OpenRecord& record = Open();
-    if (!record.open) return;
-    record.open = false;
-    DuelExchanges().Raise({record.boss, record.asked, std::nullopt, health});
+void ExchangeUnanswered(engine::World& world, int health) {
+    DuelReports& reports = Reports(world);
+    if (!reports.open) return;
+    reports.open = false;
+    reports.exchanges.Raise({reports.boss, reports.asked, std::nullopt, health});
 }
 
-void ForgetExchange() {
-    Open().open = false;
+void ForgetExchange(engine::World& world) {
+    Reports(world).open = false;
 }
 
 }  // namespace Game

@@ -135,6 +135,7 @@ PlayerController* GamePlayer();
 /// The game controller's UI: ChangeHPBarr and ResetBossSlider (nothing without one).
 void ChangeBossBar(float value);
 void ResetBossBar();
+/// The player died in the duel: the death beat (the lose panel's line "hit by the boss"), then
 /// GameOver(false) on the game controller.
 void LoseRun();
 
@@ -146,19 +147,22 @@ struct DuelExchange {
     int health = 0;                  ///< the boss's health when the exchange was decided
 };
 
+// The reports below belong to one world: its open exchange and its two events, made on first
+// use and gone with the world, so a second world in the same process starts with none.
+
 /// Raised once per exchange: at the release that answered it, or when the boss's attack landed
 /// on a player who drew nothing.
-engine::Event<const DuelExchange&>& DuelExchanges();
+engine::Event<const DuelExchange&>& DuelExchanges(engine::World& world);
 
 /// The exchange of `boss` asking for `asked` is open (its swipe window opened).
-void OpenExchange(const std::string& boss, Direction asked);
+void OpenExchange(engine::World& world, const std::string& boss, Direction asked);
 /// The open exchange was answered with `drawn` (the boss has `health` left): reported once.
-void AnswerExchange(Direction drawn, int health);
+void AnswerExchange(engine::World& world, Direction drawn, int health);
 /// The boss's attack landed: an exchange still open is reported without a swipe.
-void ExchangeUnanswered(int health);
+void ExchangeUnanswered(engine::World& world, int health);
 /// A restart: the open exchange is dropped unreported.
-void ForgetExchange();
+void ForgetExchange(engine::World& world);
 /// Raised with the boss's name when its last hit point is taken.
-engine::Event<const std::string&>& BossDeaths();
+engine::Event<const std::string&>& BossDeaths(engine::World& world);
 
 }  // namespace Game

@@ -32,10 +32,32 @@ void BossTrigger(WinterBoss* boss, const char* name) {
 
 }  // namespace
 
-int FighringTriggerWinterBoss::_battleStage = 0;
-bool FighringTriggerWinterBoss::canJump = true;
-bool FighringTriggerWinterBoss::_cameraIsRight = true;
-bool FighringTriggerWinterBoss::_needToChangeDir = false;
+struct FighringTriggerWinterBoss::Shared : engine::Module {
+    int battleStage = 0;
+    bool canJump = true;
+    bool cameraIsRight = true;
+    bool needToChangeDir = false;
+};
+
+FighringTriggerWinterBoss::Shared& FighringTriggerWinterBoss::Duel(engine::World& world) {
+    return world.GetOrAddModule<Shared>();
+}
+
+int FighringTriggerWinterBoss::BattleStage(engine::World& world) {
+    return Duel(world).battleStage;
+}
+
+bool FighringTriggerWinterBoss::CanJump(engine::World& world) {
+    return Duel(world).canJump;
+}
+
+void FighringTriggerWinterBoss::SetCanJump(engine::World& world, bool can) {
+    Duel(world).canJump = can;
+}
+
+bool FighringTriggerWinterBoss::CameraIsRight(engine::World& world) {
+    return Duel(world).cameraIsRight;
+}
 
 void FighringTriggerWinterBoss::Describe(engine::FieldTable<FighringTriggerWinterBoss>& t) {
     t.Field("_winterBoss", &FighringTriggerWinterBoss::_winterBoss)
@@ -107,7 +129,7 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
     PlayerResetTrigger(player, "Salto");
     PlayerTrigger(player, "Idle");
 
-    if (_battleStage == kWinterStrikeStage) {
+    if (Duel().battleStage == kWinterStrikeStage) {
         PlayerTrails(player, true);
         PlayerTrigger(player, "Idle");
         boss->SetWinterBossHealth(boss->WinterBossHealth() - 1);
@@ -117,7 +139,7 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
         if (boss->WinterBossHealth() >= 1) {
             StartRoutine(HitBoss());
         } else {
-            BossDeaths().Raise("WinterBoss");
+            BossDeaths(world()).Raise("WinterBoss");
             StartRoutine(KillingBoss());
         }
     }
@@ -127,15 +149,15 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
         static_cast<int>(std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
         const bool middle = IsMiddle(_nextPointsForMainCharacter[r]);
-        if (_battleStage == kWinterStrikeStage || (_battleStage == kWinterMiddleStage ? middle : !middle))
+        if (Duel().battleStage == kWinterStrikeStage || (Duel().battleStage == kWinterMiddleStage ? middle : !middle))
             qualifying.push_back(r);
     }
-    if (_battleStage == kWinterStrikeStage) _needToChangeDir = false;
+    if (Duel().battleStage == kWinterStrikeStage) Duel().needToChangeDir = false;
     _random = PickChoice(qualifying, count, "FighringTriggerWinterBoss on \"" + ObjectName() + "\"");
     _currentDir = _random < count ? _directions[_random] : Direction::Other;
     _tempArrow = _random < count ? _arrows[_random] : engine::Ref<engine::Object>();
-    if (_needToChangeDir) TurnPlayer(player);
-    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, _cameraIsRight);
+    if (Duel().needToChangeDir) TurnPlayer(player);
+    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, Duel().cameraIsRight);
     StartRoutine(Fight());
 }
 
@@ -144,7 +166,7 @@ engine::Routine FighringTriggerWinterBoss::Fight() {
     co_await engine::WaitSeconds{kWinterAttackDelay};
     WinterBoss* boss = _winterBoss.Get();
     if (!boss || boss->WinterBossHealth() <= 0) co_return;
-    if (_battleStage == kWinterStrikeStage) {
+    if (Duel().battleStage == kWinterStrikeStage) {
         boss->SetCanHit(true);
         BossTrigger(boss, "Idle");
         boss->StartRoutine(boss->HitPlayer());
@@ -155,11 +177,11 @@ engine::Routine FighringTriggerWinterBoss::Fight() {
     _winterBossSlowMotion = true;
     SetGameTimescale(kWinterWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
-    OpenExchange("WinterBoss", _currentDir);
+    OpenExchange(world(), "WinterBoss", _currentDir);
 }
 
 void FighringTriggerWinterBoss::Salto() {
-    if (!canJump) return;
+    if (!Duel().canJump) return;
     PlayerController* player = _playerController.Get();
     PlayerTrails(player, true);
     PlayerTrigger(player, "Salto");
@@ -169,7 +191,7 @@ void FighringTriggerWinterBoss::Salto() {
             engine::TweenMove(world().tweens(), player->transform(),
                               _nextPointsForMainCharacter[_random]->transform().Position(), kDuelSaltoSeconds);
     }
-    _battleStage = (_battleStage + 1) % kWinterStages;
+    Duel().battleStage = (Duel().battleStage + 1) % kWinterStages;
 }
 
 engine::Routine FighringTriggerWinterBoss::HitBoss() {
@@ -203,7 +225,7 @@ engine::Routine FighringTriggerWinterBoss::KillingBoss() {
     co_await engine::WaitSeconds{2.0f};
     PlayerController* player = _playerController.Get();
     RunOnAfterBossFell(player);
-    if (!_cameraIsRight) ShiftCamera(5);
+    if (!Duel().cameraIsRight) ShiftCamera(5);
 }
 
 void FighringTriggerWinterBoss::OnMouseTouchedHander(AppCore::MouseData) {
@@ -219,12 +241,12 @@ void FighringTriggerWinterBoss::OnMouseReleasedHander(AppCore::MouseData) {
         const auto [first, last] = _swipe.Ends();
         _lineDir = ClassifySwipe(first, last, true);
         if (_lineDir == Direction::Up || _lineDir == Direction::Down) {
-            _needToChangeDir = false;
+            Duel().needToChangeDir = false;
         } else if (_lineDir != Direction::Other) {
-            _needToChangeDir = true;
+            Duel().needToChangeDir = true;
         }
         WinterBoss* boss = _winterBoss.Get();
-        AnswerExchange(_lineDir, boss ? boss->WinterBossHealth() : 0);
+        AnswerExchange(world(), _lineDir, boss ? boss->WinterBossHealth() : 0);
         if (_lineDir == _currentDir) {
             Salto();
             if (boss) boss->SetCanHit(false);
@@ -256,15 +278,15 @@ void FighringTriggerWinterBoss::OnGameRestartedHandler() {
     StopAllRoutines();
     _salto.Kill();
     _hideArrow.Kill();
-    ForgetExchange();
+    ForgetExchange(world());
     _winterBossSlowMotion = false;
     _swipe.Close();
-    canJump = true;
+    Duel().canJump = true;
     ResetBossBar();
-    _cameraIsRight = true;
+    Duel().cameraIsRight = true;
     HideArrows();
-    _needToChangeDir = false;
-    _battleStage = 0;
+    Duel().needToChangeDir = false;
+    Duel().battleStage = 0;
 }
 
 }  // namespace Game

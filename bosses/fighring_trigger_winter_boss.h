@@ -28,6 +28,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class World;
 }  // namespace engine
 
 namespace Game {
@@ -39,10 +40,14 @@ class FighringTriggerWinterBoss : public engine::Component {
 public:
     static void Describe(engine::FieldTable<FighringTriggerWinterBoss>& t);
 
-    static int BattleStage() { return _battleStage; }
-    static bool CanJump() { return canJump; }
-    static void SetCanJump(bool can) { canJump = can; }
-    static bool CameraIsRight() { return _cameraIsRight; }
+    // What the triggers share belongs to the duel of one world (see Shared below).
+
+    /// The shared battle stage (0 to 3).
+    static int BattleStage(engine::World& world);
+    /// Whether the player may still somersault (false once it was killed).
+    static bool CanJump(engine::World& world);
+    static void SetCanJump(engine::World& world, bool can);
+    static bool CameraIsRight(engine::World& world);
 
     bool WindowOpen() const { return _winterBossSlowMotion; }
     Direction CurrentDir() const { return _currentDir; }
@@ -74,10 +79,11 @@ private:
     void HideArrows();
     bool IsMiddle(const engine::Ref<engine::Object>& point) const;
 
-    static int _battleStage;
-    static bool canJump;
-    static bool _cameraIsRight;
-    static bool _needToChangeDir;
+    /// The state every trigger of the duel shares: one record per world, made on first use,
+    /// set back by a restart and gone with the world.
+    struct Shared;
+    static Shared& Duel(engine::World& world);
+    Shared& Duel() { return Duel(world()); }
 
     engine::Ref<PlayerController> _playerController;
     engine::Ref<engine::Object> _tempArrow;

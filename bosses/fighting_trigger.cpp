@@ -25,8 +25,22 @@ constexpr float kCameraShift = 5.0f;
 
 }  // namespace
 
-bool FightingTrigger::_cameraIsRight = true;
-bool FightingTrigger::_startFight = false;
+struct FightingTrigger::Shared : engine::Module {
+    bool cameraIsRight = true;
+    bool startFight = false;
+};
+
+FightingTrigger::Shared& FightingTrigger::Duel(engine::World& world) {
+    return world.GetOrAddModule<Shared>();
+}
+
+bool FightingTrigger::CameraIsRight(engine::World& world) {
+    return Duel(world).cameraIsRight;
+}
+
+bool FightingTrigger::StartFight(engine::World& world) {
+    return Duel(world).startFight;
+}
 
 void FightingTrigger::Describe(engine::FieldTable<FightingTrigger>& t) {
     t.Field("_sensei", &FightingTrigger::_sensei)
@@ -98,8 +112,8 @@ void FightingTrigger::OnTriggerEnter(engine::Collider& other) {
         player->SetIsGrounded(false);
     }
     PlayerTrails(player, false);
-    if (_startFight) TurnPlayer(player);
-    _startFight = true;
+    if (Duel().startFight) TurnPlayer(player);
+    Duel().startFight = true;
 
     const int choices = static_cast<int>(std::min(_directions.size(), _arrows.size()));
     _random = choices > 0 ? Extensions::DefaultRandom().Index(choices) : 0;
@@ -114,16 +128,16 @@ void FightingTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FightingTrigger::ShiftCameraAtContact() {
-    if (_isLeftPoint && !_cameraIsRight) {
+    if (_isLeftPoint && !Duel().cameraIsRight) {
         ShiftCamera(kCameraShift);
-        _cameraIsRight = true;
-    } else if (_isRightPoint && _cameraIsRight) {
+        Duel().cameraIsRight = true;
+    } else if (_isRightPoint && Duel().cameraIsRight) {
         ShiftCamera(-kCameraShift);
-        _cameraIsRight = false;
-    } else if (_isTopPoint && _cameraIsRight && _sensei && _leftDownPoint &&
+        Duel().cameraIsRight = false;
+    } else if (_isTopPoint && Duel().cameraIsRight && _sensei && _leftDownPoint &&
                SamePoint(_sensei->CurrentPoint(), _leftDownPoint->transform().Position())) {
         ShiftCamera(-kCameraShift);
-        _cameraIsRight = false;
+        Duel().cameraIsRight = false;
     }
 }
 
@@ -152,7 +166,7 @@ engine::Routine FightingTrigger::Fight() {
     _senseiBossSlowMotion = true;
     SetGameTimescale(kSenseiWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
-    OpenExchange("Sensei", _currentDir);
+    OpenExchange(world(), "Sensei", _currentDir);
 }
 
 void FightingTrigger::PlayerDodge() {
@@ -164,7 +178,7 @@ void FightingTrigger::PlayerDodge() {
     PlayerInteger(player, "Attack_type", kDuelAttackType);
     PlayerTrigger(player, "Attack");
     const bool beaten = _sensei->SenseiHealth() <= 0;
-    if (beaten) BossDeaths().Raise("Sensei");
+    if (beaten) BossDeaths(world()).Raise("Sensei");
     _pending = world()
                    .tweens()
                    .DelayedCall(beaten ? kRunOnDelay : kSaltoDelay,
@@ -190,7 +204,7 @@ void FightingTrigger::KillingSensei() {
     PlayerController* player = _playerController.Get();
     PlayerResetTrigger(player, "Attack");
     RunOnAfterBossFell(player);
-    if (!_cameraIsRight) ShiftCamera(kCameraShift);
+    if (!Duel().cameraIsRight) ShiftCamera(kCameraShift);
 }
 
 // --- the swipe --------------------------------------------------------------------------------
@@ -226,7 +240,7 @@ void FightingTrigger::OnMouseReleasedHander(AppCore::MouseData) {
                 _needToChangeDirAfterFight = false;
                 break;
         }
-        AnswerExchange(_lineDir, _sensei ? _sensei->SenseiHealth() : 0);
+        AnswerExchange(world(), _lineDir, _sensei ? _sensei->SenseiHealth() : 0);
         _senseiBossSlowMotion = false;
         SetGameTimescale(1);
         _swipe.Close();
@@ -240,13 +254,13 @@ void FightingTrigger::OnGameRestartedHandler() {
     StopAllRoutines();
     _pending.Kill();
     _salto.Kill();
-    ForgetExchange();
+    ForgetExchange(world());
     _senseiBossSlowMotion = false;
     _swipe.Close();
     if (_sensei) _sensei->Dodge.Unsubscribe(this, &FightingTrigger::PlayerDodge);
     ResetBossBar();
-    _startFight = false;
-    _cameraIsRight = true;
+    Duel().startFight = false;
+    Duel().cameraIsRight = true;
     HideArrows();
 }
 

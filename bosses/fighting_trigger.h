@@ -35,6 +35,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class World;
 }  // namespace engine
 
 namespace Game {
@@ -46,10 +47,11 @@ class FightingTrigger : public engine::Component {
 public:
     static void Describe(engine::FieldTable<FightingTrigger>& t);
 
-    /// Whether the camera is in its normal place (not shifted); shared by every trigger.
-    static bool CameraIsRight() { return _cameraIsRight; }
+    /// Whether the camera is in its normal place (not shifted); shared by every trigger of the
+    /// duel in `world`.
+    static bool CameraIsRight(engine::World& world);
     /// Whether a trigger was entered since the last restart; shared by every trigger.
-    static bool StartFight() { return _startFight; }
+    static bool StartFight(engine::World& world);
     /// The swipe window of this trigger is open.
     bool WindowOpen() const { return _senseiBossSlowMotion; }
     /// The direction this exchange asks for, and the last swipe's.
@@ -94,8 +96,11 @@ private:
     void ShiftCameraAtContact();
     void HideArrows();
 
-    static bool _cameraIsRight;
-    static bool _startFight;
+    /// The state every trigger of the duel shares: one record per world, made on first use,
+    /// set back by a restart and gone with the world.
+    struct Shared;
+    static Shared& Duel(engine::World& world);
+    Shared& Duel() { return Duel(world()); }
 
     bool _needToChangeDirAfterFight = false;
     engine::Ref<PlayerController> _playerController;

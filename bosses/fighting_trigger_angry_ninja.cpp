@@ -30,12 +30,38 @@ void NinjaTrigger(AngryNinja* ninja, const char* name) {
 
 }  // namespace
 
-int FightingTriggerAngryNinja::_battleStage = 0;
-bool FightingTriggerAngryNinja::_needToChangeDir = false;
-bool FightingTriggerAngryNinja::_isUpOrDodwn = true;
-bool FightingTriggerAngryNinja::canJump = true;
-bool FightingTriggerAngryNinja::_cameraIsRight = true;
-engine::Ref<engine::Object> FightingTriggerAngryNinja::_currentAngryNinjaPos;
+struct FightingTriggerAngryNinja::Shared : engine::Module {
+    int battleStage = 0;
+    bool needToChangeDir = false;
+    bool isUpOrDown = true;
+    bool canJump = true;
+    bool cameraIsRight = true;
+    engine::Ref<engine::Object> currentAngryNinjaPos;
+};
+
+FightingTriggerAngryNinja::Shared& FightingTriggerAngryNinja::Duel(engine::World& world) {
+    return world.GetOrAddModule<Shared>();
+}
+
+int FightingTriggerAngryNinja::BattleStage(engine::World& world) {
+    return Duel(world).battleStage;
+}
+
+bool FightingTriggerAngryNinja::CanJump(engine::World& world) {
+    return Duel(world).canJump;
+}
+
+void FightingTriggerAngryNinja::SetCanJump(engine::World& world, bool can) {
+    Duel(world).canJump = can;
+}
+
+bool FightingTriggerAngryNinja::CameraIsRight(engine::World& world) {
+    return Duel(world).cameraIsRight;
+}
+
+const engine::Ref<engine::Object>& FightingTriggerAngryNinja::CurrentAngryNinjaPos(engine::World& world) {
+    return Duel(world).currentAngryNinjaPos;
+}
 
 void FightingTriggerAngryNinja::Describe(engine::FieldTable<FightingTriggerAngryNinja>& t) {
     t.Field("_angryNinja", &FightingTriggerAngryNinja::_angryNinja)
@@ -57,7 +83,7 @@ void FightingTriggerAngryNinja::Start() {
         game->OnGameRestart.Subscribe(this, &FightingTriggerAngryNinja::OnGameRestartedHandler);
     if (_angryNinja) {
         // The ninja's start point, read from its set-up: the ninja may start after this trigger.
-        _currentAngryNinjaPos = _angryNinja->_currentPosStart;
+        Duel().currentAngryNinjaPos = _angryNinja->_currentPosStart;
         ChangeBossBar(static_cast<float>(_angryNinja->AngryNinjaHealth()));
     } else {
         engine::LogError("FightingTriggerAngryNinja on \"{}\": _angryNinja is not set", ObjectName());
@@ -103,13 +129,13 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
     }
     ninja->SetCanHit(false);
 
-    if (_battleStage == kNinjaStrikeStage) {
-        if (_isUpOrDodwn) {
+    if (Duel().battleStage == kNinjaStrikeStage) {
+        if (Duel().isUpOrDown) {
             TurnPlayer(player);
-            _isUpOrDodwn = false;
+            Duel().isUpOrDown = false;
         }
         PlayerTrigger(player, "Idle");
-        _isUpOrDodwn = false;
+        Duel().isUpOrDown = false;
         NinjaTrigger(ninja, "Idle");
         ninja->SetAngryNinjaHealth(ninja->AngryNinjaHealth() - 1);
         PlayerInteger(player, "Attack_type", kDuelAttackType);
@@ -119,25 +145,26 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
         if (ninja->AngryNinjaHealth() >= 1) {
             StartRoutine(HitBoss());
         } else {
-            BossDeaths().Raise("AngryNinja");
+            BossDeaths(world()).Raise("AngryNinja");
             StartRoutine(KillingBoss());
         }
     } else {
         PlayerTrigger(player, "Idle");
     }
-    if (_needToChangeDir) TurnPlayer(player);
+    if (Duel().needToChangeDir) TurnPlayer(player);
 
     std::vector<int> qualifying;
     const int count = static_cast<int>(std::min(
         {_nextWayPoint.size(), _nextPointsForAngryNinja.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
-        const bool current = _nextPointsForAngryNinja[r].Get() == _currentAngryNinjaPos.Get();
-        if (_battleStage == 0 ? !current : _battleStage == 1 ? current : true) qualifying.push_back(r);
+        const bool current = _nextPointsForAngryNinja[r].Get() == Duel().currentAngryNinjaPos.Get();
+        if (Duel().battleStage == 0 ? !current : Duel().battleStage == 1 ? current : true)
+            qualifying.push_back(r);
     }
     _random = PickChoice(qualifying, count, "FightingTriggerAngryNinja on \"" + ObjectName() + "\"");
     _currentDir = _random < count ? _directions[_random] : Direction::Other;
     _tempArrow = _random < count ? _arrows[_random] : engine::Ref<engine::Object>();
-    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, _cameraIsRight);
+    ShiftCameraAtSide(_isLeftPoint, _isRightPoint, Duel().cameraIsRight);
     StartRoutine(Fight());
 }
 
@@ -145,23 +172,23 @@ engine::Routine FightingTriggerAngryNinja::Fight() {
     co_await engine::WaitSeconds{kNinjaAttackDelay};
     AngryNinja* ninja = _angryNinja.Get();
     if (!ninja || ninja->AngryNinjaHealth() <= 0) co_return;
-    if (_battleStage == kNinjaStrikeStage) {
+    if (Duel().battleStage == kNinjaStrikeStage) {
         ninja->SetCanHit(true);
         NinjaTrigger(ninja, "Idle");
         ninja->SetPlayerDir(_currentDir);
         ninja->StartRoutine(ninja->HitPlayer());
     } else {
-        ninja->ThrowSai(_battleStage);
+        ninja->ThrowSai(Duel().battleStage);
     }
     co_await engine::WaitSeconds{kNinjaWindowDelay};
     _angryNinjaBossSlowMotion = true;
     SetGameTimescale(kNinjaWindowTimeScale);
     if (_tempArrow) _tempArrow->SetActive(true);
-    OpenExchange("AngryNinja", _currentDir);
+    OpenExchange(world(), "AngryNinja", _currentDir);
 }
 
 void FightingTriggerAngryNinja::Salto() {
-    if (!canJump) return;
+    if (!Duel().canJump) return;
     PlayerController* player = _playerController.Get();
     PlayerTrails(player, true);
     PlayerTrigger(player, "Salto");
@@ -169,10 +196,10 @@ void FightingTriggerAngryNinja::Salto() {
         _salto = engine::TweenMove(world().tweens(), player->transform(),
                                    _nextWayPoint[_random]->transform().Position(), kDuelSaltoSeconds);
     }
-    _currentAngryNinjaPos = _triggerPosForAngryNinja;
-    if (_battleStage == 0 && _angryNinja)
+    Duel().currentAngryNinjaPos = _triggerPosForAngryNinja;
+    if (Duel().battleStage == 0 && _angryNinja)
         _angryNinja->StartRoutine(_angryNinja->Jump(_triggerPosForAngryNinja, 0, _currentDir));
-    _battleStage = (_battleStage + 1) % kNinjaStages;
+    Duel().battleStage = (Duel().battleStage + 1) % kNinjaStages;
 }
 
 engine::Routine FightingTriggerAngryNinja::HitBoss() {
@@ -210,7 +237,7 @@ engine::Routine FightingTriggerAngryNinja::KillingBoss() {
     co_await engine::WaitSeconds{2.0f};
     PlayerController* player = _playerController.Get();
     RunOnAfterBossFell(player);
-    if (!_cameraIsRight) ShiftCamera(5);
+    if (!Duel().cameraIsRight) ShiftCamera(5);
 }
 
 // --- the swipe --------------------------------------------------------------------------------
@@ -232,23 +259,23 @@ void FightingTriggerAngryNinja::OnMouseReleasedHander(AppCore::MouseData) {
             case Direction::LeftUpDir:
             case Direction::RightDownDir:
             case Direction::RightUpDir:
-                _needToChangeDir = true;
-                _isUpOrDodwn = true;
+                Duel().needToChangeDir = true;
+                Duel().isUpOrDown = true;
                 break;
             case Direction::Left:
             case Direction::Right:
-                _needToChangeDir = true;
+                Duel().needToChangeDir = true;
                 break;
             case Direction::Up:
             case Direction::Down:
-                _needToChangeDir = false;
-                _isUpOrDodwn = true;
+                Duel().needToChangeDir = false;
+                Duel().isUpOrDown = true;
                 break;
             case Direction::Other:
                 break;
         }
         AngryNinja* ninja = _angryNinja.Get();
-        AnswerExchange(_lineDir, ninja ? ninja->AngryNinjaHealth() : 0);
+        AnswerExchange(world(), _lineDir, ninja ? ninja->AngryNinjaHealth() : 0);
         if (_lineDir == _currentDir) {
             Salto();
             if (ninja) ninja->SetCanHit(false);
@@ -280,17 +307,17 @@ void FightingTriggerAngryNinja::OnGameRestartedHandler() {
     StopAllRoutines();
     _salto.Kill();
     _hideArrow.Kill();
-    ForgetExchange();
+    ForgetExchange(world());
     _angryNinjaBossSlowMotion = false;
     _swipe.Close();
-    canJump = true;
+    Duel().canJump = true;
     ResetBossBar();
-    _cameraIsRight = true;
+    Duel().cameraIsRight = true;
     HideArrows();
-    _needToChangeDir = false;
-    _isUpOrDodwn = true;
-    if (_angryNinja) _currentAngryNinjaPos = _angryNinja->_currentPosStart;
-    _battleStage = 0;
+    Duel().needToChangeDir = false;
+    Duel().isUpOrDown = true;
+    if (_angryNinja) Duel().currentAngryNinjaPos = _angryNinja->_currentPosStart;
+    Duel().battleStage = 0;
 }
 
 }  // namespace Game

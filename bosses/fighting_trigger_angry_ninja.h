@@ -31,6 +31,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class World;
 }  // namespace engine
 
 namespace Game {
@@ -42,14 +43,16 @@ class FightingTriggerAngryNinja : public engine::Component {
 public:
     static void Describe(engine::FieldTable<FightingTriggerAngryNinja>& t);
 
+    // What the triggers share belongs to the duel of one world (see Shared below).
+
     /// The shared battle stage (0, 1, 2).
-    static int BattleStage() { return _battleStage; }
+    static int BattleStage(engine::World& world);
     /// Whether the player may still somersault (false once it was killed).
-    static bool CanJump() { return canJump; }
-    static void SetCanJump(bool can) { canJump = can; }
-    static bool CameraIsRight() { return _cameraIsRight; }
+    static bool CanJump(engine::World& world);
+    static void SetCanJump(engine::World& world, bool can);
+    static bool CameraIsRight(engine::World& world);
     /// The ninja point the duel takes as current.
-    static const engine::Ref<engine::Object>& CurrentAngryNinjaPos() { return _currentAngryNinjaPos; }
+    static const engine::Ref<engine::Object>& CurrentAngryNinjaPos(engine::World& world);
 
     bool WindowOpen() const { return _angryNinjaBossSlowMotion; }
     Direction CurrentDir() const { return _currentDir; }
@@ -85,12 +88,11 @@ private:
     void OnGameRestartedHandler();
     void HideArrows();
 
-    static int _battleStage;
-    static bool _needToChangeDir;
-    static bool _isUpOrDodwn;
-    static bool canJump;
-    static bool _cameraIsRight;
-    static engine::Ref<engine::Object> _currentAngryNinjaPos;
+    /// The state every trigger of the duel shares: one record per world, made on first use,
+    /// set back by a restart and gone with the world.
+    struct Shared;
+    static Shared& Duel(engine::World& world);
+    Shared& Duel() { return Duel(world()); }
 
     engine::Ref<PlayerController> _playerController;
     engine::Ref<engine::Rigidbody> _playerRb;

@@ -122,7 +122,7 @@ void Sensei::PointReached() {
 }
 
 engine::Routine Sensei::KillingPlayer() {
-    ExchangeUnanswered(_senseiHealth);
+    ExchangeUnanswered(world(), _senseiHealth);
     Trigger("Attack");
     PlayBossSound(BossAudioSource::Attack, _audioSource.Get());
     co_await engine::WaitRealSeconds{kKillBlowDelay};
@@ -130,7 +130,7 @@ engine::Routine Sensei::KillingPlayer() {
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     co_await engine::WaitRealSeconds{kKillEndDelay};
     Trigger("Idle");
-    if (!FightingTrigger::CameraIsRight()) ShiftCamera(5);
+    if (!FightingTrigger::CameraIsRight(world())) ShiftCamera(5);
     LoseRun();
 }
 

@@ -106,13 +106,13 @@ engine::Routine WinterBoss::HitPlayer() {
         Trigger("Idle");
         co_return;
     }
-    ExchangeUnanswered(_winterBossHealth);
-    FighringTriggerWinterBoss::SetCanJump(false);
+    ExchangeUnanswered(world(), _winterBossHealth);
+    FighringTriggerWinterBoss::SetCanJump(world(), false);
     PlayerTrigger(GamePlayer(), "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     Trigger("Idle");
     co_await engine::WaitSeconds{kWinterKillEnd};
-    if (!FighringTriggerWinterBoss::CameraIsRight()) ShiftCamera(5);
+    if (!FighringTriggerWinterBoss::CameraIsRight(world())) ShiftCamera(5);
     LoseRun();
     Trigger("Idle");
 }
@@ -148,14 +148,14 @@ void WinterBossShuriken::Update() {
 
 void WinterBossShuriken::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player") || !_winterBoss || !_winterBoss->CanHit()) return;
-    ExchangeUnanswered(_winterBoss->WinterBossHealth());
-    FighringTriggerWinterBoss::SetCanJump(false);
+    ExchangeUnanswered(world(), _winterBoss->WinterBossHealth());
+    FighringTriggerWinterBoss::SetCanJump(world(), false);
     _winterBoss->SetCanHit(false);
     _playerController = other.object().GetComponentInParent<PlayerController>();
     PlayerController* player = _playerController.Get();
     PlayerTrigger(player, "DeathFromSensei");
     PlayPlayerSound(MainCharacterAudioSource::DeathFromShuriken);
-    if (player) StartRoutine(player->PlayerDeath(FighringTriggerWinterBoss::CameraIsRight()));
+    if (player) StartRoutine(player->PlayerDeath(FighringTriggerWinterBoss::CameraIsRight(world())));
 }
 
 }  // namespace Game

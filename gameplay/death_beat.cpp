@@ -28,8 +28,8 @@ const char* CauseText(DeathCause cause) {
             return "hit by a shuriken";
         case DeathCause::CutHostage:
             return "you cut the hostage";
-        case DeathCause::Other:
-            break;
+        case DeathCause::Boss:
+            return "hit by the boss";
     }
     return "";
 }

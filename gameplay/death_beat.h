@@ -12,7 +12,7 @@ namespace Game {
 enum class DeathCause {
     Shuriken,    ///< "hit by a shuriken"
     CutHostage,  ///< "you cut the hostage"
-    Other        ///< no line (the boss duels)
+    Boss         ///< "hit by the boss": any death in a boss duel, by a blade or a thrown one
 };
 
 /// The flash, the shake and the lose panel's line of a death. Call it before the loss is

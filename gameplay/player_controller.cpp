@@ -383,7 +383,7 @@ engine::Routine PlayerController::PlayerDeath(bool _camera) {
     co_await engine::WaitSeconds{kDelayedDeathSeconds};
     if (!self) co_return;
     if (GameController* game = Controller("a delayed death")) {
-        PlayDeathBeat(DeathCause::Other);
+        PlayDeathBeat(DeathCause::Boss);
         game->GameOver(false);
         if (!_camera) {
             engine::Object* camera = game->MainCamera();

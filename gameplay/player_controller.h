@@ -104,8 +104,9 @@ public:
     void ResetPlayer();
     /// Death by a bullet: the run is lost at once and the ragdoll is thrown to the left.
     void PlayerDeathFromShurilken();
-    /// Death reported after 0.5 s of scaled time: loses the run, shifts the camera 5 units along
-    /// x unless `_camera`, and restores the normal time scale. Runs on the component that starts
+    /// Death in a duel reported after 0.5 s of scaled time: the death beat (its line "hit by the
+    /// boss"), loses the run, shifts the camera 5 units along x unless `_camera`, and restores
+    /// the normal time scale. Runs on the component that starts
     /// it (the winter boss's shuriken), so it lives on when the player resets.
     engine::Routine PlayerDeath(bool _camera);
 

@@ -49,21 +49,24 @@ void SlowMotionMode::ForEachEnemy(Fn fn) {
 
 template <typename Fn>
 void SlowMotionMode::ForEachStandingEnemy(Fn fn) {
-    ForEachEnemy([&](Enemy& enemy) {
-        if (enemy.object().ActiveInHierarchy()) fn(enemy);
-    });
+    for (Enemy* enemy : StandingEnemies()) fn(*enemy);
+}
+
+std::vector<Enemy*> SlowMotionMode::StandingEnemies() const {
+    std::vector<Enemy*> standing;
+    for (const auto& enemy : _enemiesList) {
+        if (enemy && enemy->object().ActiveInHierarchy()) standing.push_back(enemy.Get());
+    }
+    return standing;
 }
 
 int SlowMotionMode::StandingEnemyCount() const {
-    return static_cast<int>(
-        std::count_if(_enemiesList.begin(), _enemiesList.end(),
-                      [](const engine::Ref<Enemy>& e) { return e && e->object().ActiveInHierarchy(); }));
+    return static_cast<int>(StandingEnemies().size());
 }
 
 bool SlowMotionMode::EveryStandingEnemySelected() const {
-    return std::none_of(_enemiesList.begin(), _enemiesList.end(), [](const engine::Ref<Enemy>& e) {
-        return e && e->object().ActiveInHierarchy() && !e->IsSelected();
-    });
+    const std::vector<Enemy*> standing = StandingEnemies();
+    return std::none_of(standing.begin(), standing.end(), [](const Enemy* e) { return !e->IsSelected(); });
 }
 
 void SlowMotionMode::Awake() {

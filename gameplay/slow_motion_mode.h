@@ -73,8 +73,9 @@ public:
     bool SlowMotionModeOn() const { return _slowMotionModeOn; }
     /// Enemies selected in this attempt.
     int EnemiesCounter() const { return _enemiescounter; }
-    /// Enemies of the group still standing: those a crate knocked out (their objects inactive)
-    /// are left out of the aim, the throw, the selection and the dash.
+    /// Enemies of the group still standing, in the group's order: those a crate knocked out
+    /// (their objects inactive) are left out of the aim, the throw, the selection and the dash.
+    std::vector<Enemy*> StandingEnemies() const;
     int StandingEnemyCount() const;
     /// The dash path of the last launch (world positions, the player's position first).
     const std::vector<glm::vec3>& WayPoint() const { return _wayPoint; }

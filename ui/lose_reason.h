@@ -1,10 +1,9 @@
 #pragma once
 // LoseReason: the line on the lose panel that says why the run was lost ("hit by a shuriken",
-// "you cut the hostage").
+// "you cut the hostage", "hit by the boss").
 //
 // It sits on a text element inside the lose panel. Show sets the line before the panel opens;
-// when the panel closes the line is cleared, so a loss that gives no reason (a boss duel) shows
-// none instead of an old one.
+// when the panel closes the line is cleared, so no old line outlives its loss.
 
 #include <string>
 

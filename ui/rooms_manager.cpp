@@ -46,6 +46,8 @@ void RoomsManager::Awake() {
     const engine::Prefs& prefs = engine::PrefsModule::Store();
     if (prefs.HasKey(kClickersKey)) LoadRoomClickerList(kClickersKey);
     if (prefs.HasKey(kItemsKey)) LoadRoomItemList(kItemsKey);
+    // Before anything reads the open clickers (the dojo arrow, the room when it shows).
+    if (Room* room = _rooms.empty() ? nullptr : _rooms.front().Get()) RestoreUsedClickers(*room);
 }
 
 Room* RoomsManager::FirstRoom() const {
@@ -97,6 +99,34 @@ void RoomsManager::LoadRoomItemList(const std::string& listName) {
 
 void RoomsManager::BuyCurrentItem() {
     if (Room* room = FirstRoom()) room->BuyItem();
+}
+
+void RoomsManager::RestoreUsedClickers(Room& room) {
+    const auto revealed = [this](const RoomClicker& clicker) {
+        const RoomItem* item = clicker._roomItem.Get();
+        return item && std::find(_unlockedRoomItemsIndexes.begin(), _unlockedRoomItemsIndexes.end(),
+                                 item->_index) != _unlockedRoomItemsIndexes.end();
+    };
+    std::vector<int> open;
+    for (int index : _unlockedClickersIndexes) {
+        const bool known = index >= 0 && index < static_cast<int>(room._roomClickers.size());
+        const RoomClicker* clicker = known ? room._roomClickers[index].Get() : nullptr;
+        if (!clicker || !revealed(*clicker)) open.push_back(index);
+    }
+    for (const engine::Ref<RoomClicker>& ref : room._roomClickers) {
+        RoomClicker* clicker = ref.Get();
+        if (!clicker || !revealed(*clicker)) continue;
+        clicker->ShowAsUsed();
+        for (const engine::Ref<engine::Object>& next : clicker->_clickers) {
+            const RoomClicker* follow = next ? next->GetComponent<RoomClicker>() : nullptr;
+            if (!follow || revealed(*follow)) continue;
+            if (std::find(open.begin(), open.end(), follow->Index()) == open.end())
+                open.push_back(follow->Index());
+        }
+    }
+    if (open == _unlockedClickersIndexes) return;
+    _unlockedClickersIndexes = open;
+    SaveRoomClickerList(kClickersKey);
 }
 
 // --- Room ------------------------------------------------------------------------------------
@@ -206,6 +236,13 @@ void RoomClicker::Describe(engine::FieldTable<RoomClicker>& t) {
 
 void RoomClicker::Start() {
     if (_moneyText) _moneyText->SetText(std::to_string(_price));
+}
+
+void RoomClicker::ShowAsUsed() {
+    _isUsed = true;
+    if (_buyButton) _buyButton->SetInteractable(false);
+    transform().SetLocalScale(glm::vec3(0));
+    object().SetActive(false);
 }
 
 void RoomClicker::CheckIfCanBuy() {

@@ -18,7 +18,8 @@
 //       reveal order; [] before the first purchase
 //   "money" (int, 0)  the coin balance, paid from by a coin purchase
 // A stored list that is not a JSON array of numbers within the room is reported and replaced by
-// its value before the first purchase.
+// its value before the first purchase. Which clickers were bought is not stored apart: a clicker
+// whose item is revealed was, and it stays used across restarts.
 
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ class RoomsManager : public engine::Component {
 public:
     static void Describe(engine::FieldTable<RoomsManager>& t);
 
-    /// Loads "Room1_Clickers" and "Room1_Items" when they exist.
+    /// Loads "Room1_Clickers" and "Room1_Items" when they exist, and restores the used
+    /// clickers of room 0 from them (RestoreUsedClickers).
     void Awake() override;
 
     /// Removes the first `removeIndex` from the open clickers, appends every non-zero number of
@@ -56,6 +58,13 @@ public:
     void LoadRoomItemList(const std::string& listName);
     /// Buys the clicker that waited for a rewarded advert (TempIndex) in room 0, without coins.
     void BuyCurrentItem();
+    /// What the revealed items say was bought, applied to `room`: every clicker
+    /// whose item is revealed shows as used and stays so, and the open clickers agree with it
+    /// (no used clicker among them, every follow-up of a used one that is not used itself). A
+    /// damaged open list that fell back to the first clickers, or one left behind by a game
+    /// closed between the item's save and the list's, is thus made whole; "Room1_Clickers" is
+    /// saved when it changed.
+    void RestoreUsedClickers(Room& room);
 
     /// The first room, or nullptr (logged) when the set-up has none.
     Room* FirstRoom() const;
@@ -143,7 +152,8 @@ public:
     int Price() const { return _price; }
     bool IsRewardVideo() const { return _isRewardVideo; }
     bool IsUsed() const { return _isUsed; }
-    void SetIsUsed(bool used) { _isUsed = used; }
+    /// Bought in an earlier session: used, hidden (scale 0, inactive), its button off.
+    void ShowAsUsed();
 
     // Set-up fields (scene).
     engine::Ref<RoomItem> _roomItem;

@@ -30,7 +30,12 @@ World::~World() {
     // they may point at are still in memory.
     routines_.StopAll();
     tweens_.KillAll();
-    modules_.clear();
+    // Last added first; each is out of the list before it is destroyed, so a module's
+    // destructor finds only the modules that outlive it.
+    while (!modules_.empty()) {
+        std::unique_ptr<Module> last = std::move(modules_.back());
+        modules_.pop_back();
+    }
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 

@@ -147,10 +147,17 @@ public:
 
     // --- modules ----------------------------------------------------------------------------
 
+    // Modules live as long as the world and go in the reverse order of their adding, so each
+    // may still use those added before it while it is destroyed.
+
     template <typename M, typename... Args>
     M& AddModule(Args&&... args);
     template <typename M>
     M* GetModule() const;
+    /// The module of type M, added (default-built) when the world has none yet: state kept per
+    /// world that game code shares across its components, made on first use and gone with the world.
+    template <typename M>
+    M& GetOrAddModule();
 
     // --- frame ------------------------------------------------------------------------------
 
@@ -275,6 +282,12 @@ M* World::GetModule() const {
         if (auto* t = dynamic_cast<M*>(m.get())) return t;
     }
     return nullptr;
+}
+
+template <typename M>
+M& World::GetOrAddModule() {
+    if (M* m = GetModule<M>()) return *m;
+    return AddModule<M>();
 }
 
 }  // namespace engine

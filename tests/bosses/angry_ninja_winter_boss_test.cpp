@@ -58,11 +58,11 @@ TEST_F(AngryNinjaDuelTest, RightAnswersRunTheStagesTheNinjaJumpsAndTheStrikeTake
     Game::FightingTriggerAngryNinja* first = NextWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(TimeScale(), 0.4f);
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(), 0);
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
     EXPECT_FALSE(ninja->_saiRight->Parent() && ninja->_saiRight->Parent() == ninja->_parentForSaiRight.Get())
         << "stage 0 throws the right-hand sai";
     ASSERT_NO_FATAL_FAILURE(Answer(*first, first->CurrentDir()));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(), 1);
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 1);
     RunFor(0.4 + 1.0 + 0.1);
     EXPECT_EQ(ninja->transform().Position(), first->_triggerPosForAngryNinja->transform().Position())
         << "the ninja jumped to the trigger's point";
@@ -72,7 +72,7 @@ TEST_F(AngryNinjaDuelTest, RightAnswersRunTheStagesTheNinjaJumpsAndTheStrikeTake
     EXPECT_FALSE(ninja->_saiLeft->Parent() && ninja->_saiLeft->Parent() == ninja->_parentForSaiLeft.Get())
         << "stage 1 throws the left-hand sai";
     ASSERT_NO_FATAL_FAILURE(Answer(*second, second->CurrentDir()));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(), 2);
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 2);
 
     ASSERT_TRUE(RunUntil([&] { return ninja->AngryNinjaHealth() == 2; }, 5))
         << "the stage-2 contact strikes the ninja";
@@ -89,18 +89,20 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
     ASSERT_NE(first, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*first, Opposite(first->CurrentDir())));
     EXPECT_TRUE(ninja->CanHit());
-    ASSERT_TRUE(RunUntil([] { return !Game::FightingTriggerAngryNinja::CanJump(); }, 5))
+    ASSERT_TRUE(RunUntil([&] { return !Game::FightingTriggerAngryNinja::CanJump(World()); }, 5))
         << "the sai never hit";
     const double hit = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 2));
     EXPECT_NEAR(Now() - hit, 0.5, 2 * kFrame) << "the run is lost 0.5 s after the hit";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
-    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CameraIsRight());
+    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CameraIsRight(World()));
 
     ASSERT_TRUE(Click("RestartButton"));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(), 0);
-    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CanJump());
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::CurrentAngryNinjaPos().Get(), ninja->_currentPosStart.Get());
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
+    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CanJump(World()));
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::CurrentAngryNinjaPos(World()).Get(),
+              ninja->_currentPosStart.Get());
     EXPECT_EQ(ninja->AngryNinjaHealth(), 3);
     EXPECT_EQ(ninja->transform().Position(), start);
     for (const auto& [sai, holder] : {std::pair{ninja->_saiLeft, ninja->_parentForSaiLeft},
@@ -108,6 +110,29 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
         EXPECT_TRUE(sai->ActiveInHierarchy()) << "both sais are back in the ninja's hands";
         EXPECT_EQ(sai->Parent(), holder.Get());
     }
+}
+
+// What the duel's triggers share belongs to their world: a game closed in the middle of the duel
+// leaves nothing behind for the next game made in the same process.
+TEST_F(AngryNinjaDuelTest, TheNextGameInTheSameProcessStartsTheDuelAfresh) {
+    ASSERT_NO_FATAL_FAILURE(LaunchAt(19));
+    ASSERT_TRUE(Click("TapToContinue"));
+    Game::FightingTriggerAngryNinja* first = NextWindow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Answer(*first, first->CurrentDir()));
+    ASSERT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 1);
+    // The next game starts on a fresh data folder, so the duel is the first level it builds.
+    game_.reset();
+    std::filesystem::remove_all(scratch_.Path() / "data");
+
+    ASSERT_NO_FATAL_FAILURE(LaunchAt(19));
+    Game::AngryNinja* ninja = World().FindComponent<Game::AngryNinja>();
+    ASSERT_NE(ninja, nullptr);
+    ASSERT_TRUE(Click("TapToContinue"));
+    ASSERT_NE(NextWindow(), nullptr);
+    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
+    EXPECT_FALSE(ninja->_saiRight->Parent() && ninja->_saiRight->Parent() == ninja->_parentForSaiRight.Get())
+        << "the first exchange throws the right-hand sai, as stage 0 does";
 }
 
 TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitPoint) {
@@ -120,7 +145,7 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         SCOPED_TRACE("stage " + std::to_string(stage));
         Game::FighringTriggerWinterBoss* trigger = NextWindow();
         ASSERT_NE(trigger, nullptr);
-        EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(), stage);
+        EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), stage);
         ASSERT_NE(boss->Shuriken(), nullptr) << "each of the first three stages throws";
         EXPECT_NE(boss->Shuriken(), lastShuriken);
         lastShuriken = boss->Shuriken();
@@ -145,13 +170,13 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         },
         1.2))
         << "the somersault ends on a middle point";
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(), 3);
+    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 3);
 
     // A right answer to the sword attack sends the player on and the stages round to 0.
     Game::FighringTriggerWinterBoss* strike = NextWindow();
     ASSERT_NE(strike, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*strike, strike->CurrentDir()));
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(), 0);
+    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 0);
     RunFor(1.5);
     EXPECT_FALSE(Lost()) << "the sword attack finds the player gone";
 }
@@ -168,10 +193,11 @@ TEST_F(WinterBossDuelTest, ARestartAfterALossBringsTheDuelBack) {
     ASSERT_NE(second, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*second, Opposite(second->CurrentDir())));
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 8)) << "the shuriken did not kill";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     ASSERT_TRUE(Click("RestartButton"));
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(), 0);
-    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CanJump());
-    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CameraIsRight());
+    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 0);
+    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CanJump(World()));
+    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CameraIsRight(World()));
     EXPECT_EQ(boss->WinterBossHealth(), 3);
     EXPECT_FLOAT_EQ(Controller().UI()->_bossSlider->bossSlider->FillAmount(), 1.0f);
 }

@@ -108,6 +108,7 @@ TEST_F(SenseiDuelTest, WithoutASwipeTheSenseiArrivesAfterAbout3Point3SecondsAndK
     const double arrived = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 4));
     EXPECT_NEAR(Now() - arrived, 2.5, 0.1) << "the kill takes 2.5 s of real time";
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     EXPECT_EQ(sensei_->SenseiHealth(), 3);
 
     const std::vector<duel_test::Json> duels = TraceLines("duel");
@@ -152,8 +153,8 @@ TEST_F(SenseiDuelTest, ARestartInTheMiddleOfTheDuelBringsItBackToItsStart) {
 
     EXPECT_EQ(sensei_->SenseiHealth(), 3);
     EXPECT_EQ(sensei_->transform().Position(), start_) << "the Sensei is back at its start";
-    EXPECT_FALSE(Game::FightingTrigger::StartFight());
-    EXPECT_TRUE(Game::FightingTrigger::CameraIsRight());
+    EXPECT_FALSE(Game::FightingTrigger::StartFight(World()));
+    EXPECT_TRUE(Game::FightingTrigger::CameraIsRight(World()));
     EXPECT_FLOAT_EQ(BarFill(), 1.0f) << "a full bar";
     for (Game::FightingTrigger* t : World().FindComponents<Game::FightingTrigger>()) {
         EXPECT_FALSE(t->WindowOpen());

@@ -55,7 +55,6 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/velkaro_run.h"
 #include "tests/support/wav.h"
-#include "ui/lose_reason.h"
 #include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 
@@ -245,12 +244,6 @@ protected:
         const auto* image = flash ? flash->object().GetComponent<engine::UIImage>() : nullptr;
         return image ? image->Color().a : 0;
     }
-    /// The line the lose panel gives as the reason.
-    std::string LoseReasonLine() {
-        const auto* reason = Controller().UI()->_losePanel->GetComponentInChildren<Game::LoseReason>(true);
-        const auto* text = reason ? reason->object().GetComponent<engine::UIText>() : nullptr;
-        return text ? text->Text() : "(no reason line)";
-    }
     glm::vec3 CameraShake() {
         const auto* camera = Controller().MainCamera()->GetComponent<Game::CameraController>();
         return camera ? camera->ShakeOffset() : glm::vec3(0);
@@ -305,7 +298,7 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
     // over, and the lose panel saying why.
     EXPECT_GT(HitFlashAlpha(), 0.3f);
     EXPECT_GT(glm::length(CameraShake()), 0.0f);
-    EXPECT_EQ(LoseReasonLine(), "hit by a shuriken");
+    EXPECT_EQ(test_support::LoseReasonLine(), "hit by a shuriken");
     for (const engine::Ref<Game::Enemy>& enemy : zone._enemiesList) {
         EXPECT_EQ(Game::SelectionMark::Of(enemy->object()).Shown(), Game::SelectionMark::State::Hidden)
             << "no mark waits for a line after the run ended";
@@ -353,7 +346,7 @@ TEST_F(PlayTest, WithoutAStrokeTheFirstShurikenKillsAndRestartGoesBackToTheCheck
 
     ASSERT_TRUE(Click("RestartButton"));
     EXPECT_EQ(Controller().GameState(), GameState::WaitingInput);
-    EXPECT_EQ(LoseReasonLine(), "") << "the reason goes with the panel";
+    EXPECT_EQ(test_support::LoseReasonLine(), "") << "the reason goes with the panel";
     EXPECT_TRUE(level) << "the level was rebuilt";
     EXPECT_EQ(World().FindComponents<Game::SlowMotionMode>(), zones);
     const glm::vec3 restart = Player().transform().Position();
@@ -474,7 +467,7 @@ TEST_F(PlayTest, ALineAcrossTheHostageKillsHerAndLosesTheLevel) {
     EXPECT_EQ(hostage._emoji->Sprite(), hostage._enmojis[2].name) << "the dead emoji";
     EXPECT_TRUE(Shown(Controller().UI()->_losePanel));
     EXPECT_FALSE(Shown(Controller().UI()->_winPanel));
-    EXPECT_EQ(LoseReasonLine(), "you cut the hostage");
+    EXPECT_EQ(test_support::LoseReasonLine(), "you cut the hostage");
 
     const std::string level = std::to_string(hostageLevel + 1);
     EXPECT_FALSE(TraceLines("zone").back()["hostage"].is_null());
@@ -821,6 +814,39 @@ TEST_F(PlayTest, EachSettingButtonLeadsToTheFirstLevelOfItsSettingAndABotWinsIt)
         EXPECT_EQ(World().GetModule<app::GameTrace>()->Deaths(), 0);
         // On to the next level, where the settings button is not covered by the win panel.
         ASSERT_TRUE(Click("NextButton"));
+    }
+}
+
+// In levels 6 and 13 (stored indices 5 and 12) a crate knocks an enemy out before its zone: the
+// zone's trace line lists only the enemies still standing, each of which the bot's dash then cuts.
+TEST_F(PlayTest, AZoneLineListsOnlyTheEnemiesACrateLeftStanding) {
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.stored = {{"levelIndex", 5}}}));
+    const app::GameTrace& watch = *World().GetModule<app::GameTrace>();
+    for (int level : {5, 12}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        if (level != 5) {
+            // Built from the start of the level: the finish of the one before it.
+            Store().SetInt("levelIndex", level);
+            Store().DeleteKey("posPlayerX");
+            Store().DeleteKey("posPlayerY");
+            Controller().StartLevel();
+        }
+        const size_t linesBefore = TraceLines("zone").size();
+        size_t inGroups = 0;
+        for (const Game::SlowMotionMode* zone : World().FindComponents<Game::SlowMotionMode>())
+            inGroups += zone->_enemiesList.size();
+        const int won = watch.LevelsWon();
+        BotWinsOneMore();
+        ASSERT_TRUE(RunUntil([&] { return watch.LevelsWon() > won; }, 180))
+            << "the bot did not win the level";
+        ASSERT_EQ(watch.Deaths(), 0) << "each zone is met once";
+
+        const std::vector<Json> lines = TraceLines("zone");
+        size_t listed = 0;
+        for (size_t i = linesBefore; i < lines.size(); ++i) listed += lines[i]["enemies"].size();
+        EXPECT_EQ(listed, static_cast<size_t>(Controller().EnemyCountOnLevel()))
+            << "every listed enemy is cut";
+        EXPECT_LT(listed, inGroups) << "a crate knocked an enemy of a group out";
     }
 }
 

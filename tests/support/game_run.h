@@ -1,9 +1,10 @@
 #pragma once
 // Driving a whole game (app::GameApp) on the fixed test frame: stepping until something holds,
-// and clicking an interface button the way a player does.
+// clicking an interface button the way a player does, and reading the lose panel's reason.
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -12,7 +13,10 @@
 #include "engine/input/input.h"
 #include "engine/ui/elements.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/game_controller.h"
 #include "tests/support/frames.h"
+#include "ui/lose_reason.h"
+#include "ui/ui_manager.h"
 
 namespace test_support {
 
@@ -51,6 +55,16 @@ inline bool ClickWhenOffered(app::GameApp& game, std::string_view name) {
     game.world().GetModule<engine::Input>()->Click(*centre);
     RunFor(game, 2 * kFrame);
     return true;
+}
+
+/// The line the running game's lose panel gives as the reason for the loss.
+inline std::string LoseReasonLine() {
+    const Game::GameController* game = Game::GameController::Instance();
+    const Game::UIManager* ui = game ? game->UI() : nullptr;
+    const engine::Object* panel = ui ? ui->_losePanel.Get() : nullptr;
+    const auto* reason = panel ? panel->GetComponentInChildren<Game::LoseReason>(true) : nullptr;
+    const auto* text = reason ? reason->object().GetComponent<engine::UIText>() : nullptr;
+    return text ? text->Text() : "(no reason line)";
 }
 
 }  // namespace test_support

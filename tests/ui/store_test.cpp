@@ -330,6 +330,39 @@ TEST_F(StoreTest, TheRoomOpensItsChainAndKeepsItAfterARestart) {
     EXPECT_TRUE(Shown("DojoArrow"));
 }
 
+// Clickers 13 and 3 were bought in an earlier session: after the restart they show as used and
+// cannot be bought again, and their follow-ups 14 and 7 are open beside clicker 0, whatever the
+// stored open list holds.
+TEST_F(StoreTest, ClickersBoughtBeforeARestartStayUsed) {
+    struct Case {
+        const char* what;
+        const char* openList;
+    };
+    for (const Case& c : {Case{"saved with the items", "[0,14,7]"},
+                          Case{"left behind by a game closed before the list's save", "[0,14,3]"},
+                          Case{"damaged, so the first clickers", "oops"}}) {
+        SCOPED_TRACE(std::string("the open list ") + c.what);
+        game_.reset();
+        std::filesystem::remove_all(DataDir());
+        ASSERT_NO_FATAL_FAILURE(Seed([&](engine::Prefs& p) {
+            p.SetInt("money", 500);
+            p.SetString("Room1_Items", "[13,3]");
+            p.SetString("Room1_Clickers", c.openList);
+        }));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_TRUE(Click("DojoButton"));
+        for (int n = 0; n < 16; ++n) {
+            EXPECT_EQ(Shown("RoomClicker" + std::to_string(n)), n == 0 || n == 14 || n == 7) << n;
+        }
+        for (const char* bought : {"RoomClicker13", "RoomClicker3"}) {
+            EXPECT_TRUE(Named(bought)->GetComponent<Game::RoomClicker>()->IsUsed()) << bought;
+            EXPECT_FALSE(Click(bought)) << bought << " is offered again";
+        }
+        EXPECT_EQ(Prefs().GetString("Room1_Items"), "[13,3]");
+        EXPECT_EQ(Prefs().GetInt("money"), 500);
+    }
+}
+
 TEST_F(StoreTest, AClickerTooDearForTheBalanceIsBoughtByAWatchedAdvert) {
     ASSERT_NO_FATAL_FAILURE(Seed([](engine::Prefs& p) { p.SetInt("money", 10); }));
     ASSERT_NO_FATAL_FAILURE(Launch());

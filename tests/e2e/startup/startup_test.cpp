@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/ads.h"
 #include "engine/sdk/sdk_module.h"
+#include "services/service_settings.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -85,6 +86,29 @@ TEST(Startup, ASecondApplicationAfterTheFirstInOneProcessLoadsTheGameSceneToo) {
         for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
         game.Finish();
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    }
+    engine::SetLogToStderr(true);
+}
+
+// The reachability probe's address is a setting of the process; each application sets it from
+// its own options alone, whatever the one before it was told.
+TEST(Startup, EachApplicationProbesWhereItsOwnOptionsSay) {
+    engine::SetLogToStderr(false);
+    struct Case {
+        bool offline;
+        std::string probeUrl;
+        std::string probed;
+    };
+    const std::string standard = Game::ServiceSettings{}.probeUrl;
+    for (const Case& c : {Case{true, "", ""}, Case{false, "http://127.0.0.1:9/", "http://127.0.0.1:9/"},
+                          Case{false, "", standard}}) {
+        SCOPED_TRACE(c.offline ? "offline" : c.probeUrl.empty() ? "the standard probe" : c.probeUrl);
+        const test_support::ScratchDir scratch;
+        app::Options o = Headless(scratch.Path());
+        o.offline = c.offline;
+        o.probeUrl = c.probeUrl;
+        const app::GameApp game(o);
+        EXPECT_EQ(Game::ServiceSettings::Get().probeUrl, c.probed);
     }
     engine::SetLogToStderr(true);
 }

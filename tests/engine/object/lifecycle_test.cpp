@@ -310,4 +310,30 @@ TEST(Lifecycle, DestroyingScatteredObjectsAndComponentsKeepsTheRestInOrder) {
     EXPECT_EQ(objects[4]->Components().size(), 1u);
 }
 
+TEST(Lifecycle, ModulesGoLastAddedFirstAndAWorldRecordIsMadeOnce) {
+    // Each module notes at its end which of the others its world still holds.
+    struct Noting : engine::Module {
+        Noting(engine::World& w, Journal& j, std::string n) : world(w), journal(j), name(std::move(n)) {}
+        ~Noting() override {
+            journal.push_back(name + (world.GetModule<engine::Module>() ? " sees others" : " is last"));
+        }
+        engine::World& world;
+        Journal& journal;
+        std::string name;
+    };
+    struct Record : engine::Module {
+        int uses = 0;
+    };
+    Journal j;
+    {
+        engine::World world;
+        world.AddModule<Noting>(world, j, "first");
+        ++world.GetOrAddModule<Record>().uses;
+        ++world.GetOrAddModule<Record>().uses;
+        EXPECT_EQ(world.GetModule<Record>()->uses, 2) << "the second use finds the first record";
+        world.AddModule<Noting>(world, j, "second");
+    }
+    EXPECT_EQ(j, (Journal{"second sees others", "first is last"}));
+}
+
 }  // namespace
