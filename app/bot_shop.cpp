@@ -74,7 +74,9 @@ bool BotShopper::Act(engine::World& world, int levelsWon) {
 
     if (!engine::IsActiveInHierarchy(ui->_shopPanel)) {
         // The store opens from the tap prompt of the next level.
-        if (!engine::IsActiveInHierarchy(ui->_tapToContinue) || controller->GameState() != Game::GameState::Gameplay) return false;
+        if (!engine::IsActiveInHierarchy(ui->_tapToContinue) ||
+            controller->GameState() != Game::GameState::Gameplay)
+            return false;
         pick_ = Cheapest();
         bought_ = false;
         steps_ = 0;

@@ -149,7 +149,8 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
         static_cast<int>(std::min({_nextPointsForMainCharacter.size(), _directions.size(), _arrows.size()}));
     for (int r = 0; r < count; ++r) {
         const bool middle = IsMiddle(_nextPointsForMainCharacter[r]);
-        if (Duel().battleStage == kWinterStrikeStage || (Duel().battleStage == kWinterMiddleStage ? middle : !middle))
+        if (Duel().battleStage == kWinterStrikeStage ||
+            (Duel().battleStage == kWinterMiddleStage ? middle : !middle))
             qualifying.push_back(r);
     }
     if (Duel().battleStage == kWinterStrikeStage) Duel().needToChangeDir = false;
@@ -187,9 +188,9 @@ void FighringTriggerWinterBoss::Salto() {
     PlayerTrigger(player, "Salto");
     if (player && _random < static_cast<int>(_nextPointsForMainCharacter.size()) &&
         _nextPointsForMainCharacter[_random]) {
-        _salto =
-            engine::TweenMove(world().tweens(), player->transform(),
-                              _nextPointsForMainCharacter[_random]->transform().Position(), kDuelSaltoSeconds);
+        _salto = engine::TweenMove(world().tweens(), player->transform(),
+                                   _nextPointsForMainCharacter[_random]->transform().Position(),
+                                   kDuelSaltoSeconds);
     }
     Duel().battleStage = (Duel().battleStage + 1) % kWinterStages;
 }

@@ -49,11 +49,7 @@ constexpr glm::vec3 kStart{-35.5f, 1.6f, 0};
 /// Top of the ground the tests lay under the start point.
 constexpr float kGroundTop = 1.5f;
 
-/// The test's log; Errors() lists the error lines for a readable failure message.
-class LogRecorder : public test_support::LogCapture {
-public:
-    std::vector<std::string> Errors() const { return Texts(engine::LogLevel::Error); }
-};
+using LogRecorder = test_support::LogCapture;
 
 inline void RegisterPlayerSceneTypes() {
     engine::RegisterPhysicsComponents();

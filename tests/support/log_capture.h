@@ -51,6 +51,8 @@ public:
         }
         return out;
     }
+    /// The texts of the error lines, for a readable failure message.
+    std::vector<std::string> Errors() const { return Texts(engine::LogLevel::Error); }
     void Clear() { lines.clear(); }
 
 private:
