@@ -211,7 +211,8 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
                  indices.data(), GL_STATIC_DRAW);
 }
 
-void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+bool GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+    if (atlasSize_ == atlas.Size() && !atlas.Dirty()) return false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -230,6 +231,7 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
                             static_cast<size_t>(atlas.DirtyBegin()) * static_cast<size_t>(atlasSize_));
     }
     atlas.MarkUploaded();
+    return true;
 }
 
 size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, GLint* baseVertex) {
@@ -302,9 +304,9 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     }
 }
 
-void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
                                        const glm::mat4& pixels) {
-    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return;
+    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return false;
     // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
     // when the picture is shown.
     EnsureBackdropImage(size);
@@ -332,6 +334,7 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     backdropKey_ = scene.BackdropKey();
     backdropValid_ = true;
+    return true;
 }
 
 void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
@@ -380,12 +383,14 @@ void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Draw(const Frame& frame) {
+unsigned GlRenderer::Draw(const Frame& frame) {
+    unsigned events = 0;
     const glm::ivec2 size(frame.width, frame.height);
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (frame.scene) UpdateBackdropPicture(*frame.scene, frame.background, size, pixels);
+    if (frame.scene && UpdateBackdropPicture(*frame.scene, frame.background, size, pixels))
+        events |= kBackdropRedrawn;
     EndPass(RenderPass::Backdrop);
 
     glViewport(0, 0, frame.width, frame.height);
@@ -394,7 +399,7 @@ void GlRenderer::Draw(const Frame& frame) {
     // The picture of the sky covers every pixel, so the colour needs no clearing under it.
     const bool pictureCovers = frame.scene && !pictureBands_.empty();
     glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas) UploadAtlas(*frame.atlas);
+    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
         AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
@@ -443,6 +448,7 @@ void GlRenderer::Draw(const Frame& frame) {
     DrawQuads(frame.interface, base[3], pixels);
     EndPass(RenderPass::Interface);
     glBindVertexArray(0);
+    return events;
 }
 
 void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
