@@ -82,15 +82,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 bool GlRenderer::Init(std::string& error) {
     constexpr const char* kVersion = "#version 330 core\n";
-    // In MeshVariant order.
-    constexpr const char* kFlat = "#define FLAT_FACES\n";
+    // Lit per pixel; per vertex with haze per pixel (the backdrop's); lit and hazed per vertex.
+    constexpr const char* kVertexLight = "#define VERTEX_LIGHT\n";
     constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
     meshPrograms_[0].id =
         Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting, kMeshHaze}, error);
-    meshPrograms_[1].id = Link({kVersion, kFlat, kMeshVertex, kMeshLighting},
-                               {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
-    meshPrograms_[2].id = Link({kVersion, kFlat, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
-                               {kVersion, kFlat, kVertexHaze, kMeshFragment}, error);
+    meshPrograms_[1].id = Link({kVersion, kVertexLight, kMeshVertex, kMeshLighting},
+                               {kVersion, kVertexLight, kMeshFragment, kMeshHaze}, error);
+    meshPrograms_[2].id = Link({kVersion, kVertexLight, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
+                               {kVersion, kVertexLight, kVertexHaze, kMeshFragment}, error);
     for (MeshProgram& p : meshPrograms_) {
         if (!p.id) return false;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
@@ -341,7 +341,7 @@ void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
     boxes_.clear();
     const MeshGroups& world = scene.World();
     for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
-        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0);
+        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0, MeshLight::PerVertex);
         for (int i = r.first; i < r.first + r.count; ++i)
             boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
     }
@@ -533,9 +533,16 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             const auto mesh = static_cast<engine::PrimitiveMesh>(k);
             if (meshes.Count(pass, mesh) == 0) continue;
-            // The world's flat meshes take their haze per vertex; the backdrop's per pixel.
-            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : (backdrop ? 1 : 2)].id);
-            for (int d = kDetailLevels - 1; d >= 0; --d) drawRange(k, d, meshes.Range(pass, mesh, d));
+            for (int d = kDetailLevels - 1; d >= 0; --d) {
+                for (MeshLight light : {MeshLight::PerVertex, MeshLight::PerPixel}) {
+                    const InstanceRange range = meshes.Range(pass, mesh, d, light);
+                    if (range.count == 0) continue;
+                    // Lit per vertex, the world's meshes take their haze per vertex too; the
+                    // backdrop's per pixel.
+                    glUseProgram(meshPrograms_[light == MeshLight::PerPixel ? 0 : (backdrop ? 1 : 2)].id);
+                    drawRange(k, d, range);
+                }
+            }
         }
     };
     if (translucent) {

@@ -75,7 +75,7 @@ private:
     /// Fills the instance buffer from `meshes`.
     void UploadMeshes(const MeshGroups& meshes);
     /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
-    /// the `backdrop`'s flat meshes keep their haze per pixel (see mesh_shader.h).
+    /// the `backdrop`'s meshes keep their haze per pixel (see mesh_shader.h).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
                     bool translucent, bool backdrop);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
@@ -104,8 +104,8 @@ private:
         if (passTimes_) passTimes_->End(pass);
     }
 
-    // The mesh shader lit per pixel (round meshes), per vertex with haze per pixel (the
-    // backdrop's flat meshes), and lit and hazed per vertex (the world's flat ones); see
+    // The mesh shader lit per pixel (MeshLight::PerPixel), per vertex with haze per pixel (the
+    // backdrop's other meshes), and lit and hazed per vertex (the world's other meshes); see
     // mesh_shader.h.
     struct MeshProgram {
         unsigned id = 0;
