@@ -10,7 +10,8 @@
 # Environment: BUILD (default build), CORES (default 0,1), SIZES (default "540x960 1080x1920"),
 # PASS_TIMES=1 adds a game run per size with --pass-times (where a frame's time goes; that run
 # waits for each pass, so its frame times are not comparable).
-# Prints one line per size and round and, per size, the mean of the rounds.
+# Prints one line per size and round, per size the mean of the rounds, and where the slowest 1 %
+# of the last round's game frames spent their time (the --stats "slowest" line).
 set -euo pipefail
 
 rounds=${1:-3}
@@ -52,6 +53,7 @@ for size in $sizes; do
       for (i = 1; i <= 4; i++) sum[i] += $i }
     END { printf "%-10s %5s | %6.2f ms %6.2f ms | %6.2f ms %6.2f ms | %5.2fx %5.2fx\n", size, "mean", sum[1] / NR,
             sum[2] / NR, sum[3] / NR, sum[4] / NR, sum[3] / sum[1], sum[4] / sum[2] }' "$scratch/rounds.txt"
+  echo "$size $(grep -m1 '^slowest' "$scratch/game.txt")"
   if [[ "${PASS_TIMES:-0}" == 1 ]]; then
     rm -rf "$scratch/data"
     taskset -c "$cores" "${xvfb[@]}" "$game" --window "$size" --offline --autoplay 1 \

@@ -156,8 +156,19 @@ void Display::ToggleFullscreen() {
     }
 }
 
+namespace {
+
+double SecondsSince(std::uint64_t counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
 void Display::Render(engine::World& world) {
     if (passTimes_) passTimes_->BeginFrame();
+    lastFrame_ = {};
+    const std::uint64_t buildStart = SDL_GetPerformanceCounter();
     const glm::ivec2 size = DrawableSize();
     const glm::vec2 screen(size);
     GlRenderer::Frame frame;
@@ -175,6 +186,7 @@ void Display::Render(engine::World& world) {
         scene_.Build(*registry, *camera, screen.x, screen.y);
         const glm::vec3 tint = SlowMotionLook::Tint(slowMotion_.Strength());
         scene_.SetTint(tint);
+        if (slowMotion_.Strength() > 0) lastFrame_.events |= kSlowMotion;
         engine::SkyMaterial sky = registry->Settings().Sky();
         sky.topColor *= glm::vec4(tint, 1);
         sky.horizonColor *= glm::vec4(tint, 1);
@@ -202,10 +214,14 @@ void Display::Render(engine::World& world) {
     }
     frame.interface = &interface_;
     if (passTimes_) passTimes_->End(RenderPass::Build);
-    renderer_->Draw(frame);
+    lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
+    const std::uint64_t drawStart = SDL_GetPerformanceCounter();
+    lastFrame_.events |= renderer_->Draw(frame);
+    lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);
 }
 
 bool Display::SaveScreenshot(const std::string& path, std::string& error) {
+    lastFrame_.events |= kScreenshot;
     const glm::ivec2 size = DrawableSize();
     renderer_->ReadPixels(size.x, size.y, pixels_);
     if (!stbi_write_png(path.c_str(), size.x, size.y, 3, pixels_.data(), size.x * 3)) {
@@ -216,7 +232,9 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 void Display::Present() {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window_);
+    lastFrame_.parts[static_cast<size_t>(FramePart::Present)] = SecondsSince(start);
     if (passTimes_) passTimes_->End(RenderPass::Present);
 }
 

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/frontend/frame_stats.h"
 #include "app/frontend/gl_renderer.h"
 #include "app/frontend/interface_batch.h"
 #include "app/frontend/scene_batch.h"
@@ -64,6 +65,9 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
     /// Shows the drawn frame.
     void Present();
+    /// The last frame's build, draw and present parts (FrameSample::parts; the rest 0) and its
+    /// events (FrameEvent bits), from Render, SaveScreenshot and Present.
+    const FrameSample& LastFrame() const { return lastFrame_; }
 
     /// From now on, times each pass of every frame (see pass_times.h); it slows the frames.
     void TimePasses();
@@ -87,6 +91,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     bool warnedNoScreen_ = false;
     std::unique_ptr<PassTimes> passTimes_;
+    FrameSample lastFrame_;
 };
 
 }  // namespace app

@@ -20,6 +20,24 @@ std::string FrameStats::Line() const {
     return line;
 }
 
+std::string FrameStats::SlowestLine() const {
+    static constexpr std::array<const char*, kFrameParts> kParts{"game", "build", "draw", "present"};
+    static constexpr std::array<const char*, kFrameEvents> kEvents{"backdrop", "glyphs", "slow motion",
+                                                                   "screenshot"};
+    std::string line =
+        fmt::format("slowest 1 %: {} frames, mean {:.2f} ms:", slowest.frames, slowest.meanSeconds * 1000);
+    for (size_t p = 0; p < kFrameParts; ++p)
+        line += fmt::format("{} {} {:.2f}", p ? "," : "", kParts[p], slowest.meanParts[p] * 1000);
+    line += ";";
+    for (size_t e = 0; e < kFrameEvents; ++e)
+        line += fmt::format("{} {} {}", e ? "," : "", kEvents[e], slowest.withEvent[e]);
+    line += "; frames";
+    for (size_t i = 0; i < slowest.worst.size(); ++i)
+        line += fmt::format("{} {} ({:.2f})", i ? "," : "", slowest.worst[i].first,
+                            slowest.worst[i].second * 1000);
+    return line;
+}
+
 std::optional<double> SecondsSinceProcessStart() {
     // Field 22 of /proc/self/stat is the start time in clock ticks after boot; the command name
     // (field 2) is in parentheses and may hold blanks, so the fields are counted after it.
@@ -41,17 +59,31 @@ std::optional<double> SecondsSinceProcessStart() {
 
 FrameStats FrameTimer::Stats() const {
     FrameStats stats;
-    stats.frames = static_cast<long long>(seconds_.size());
+    stats.frames = static_cast<long long>(samples_.size());
     stats.firstShownSeconds = firstShown_;
-    if (seconds_.empty()) return stats;
-    stats.meanSeconds =
-        std::accumulate(seconds_.begin(), seconds_.end(), 0.0) / static_cast<double>(seconds_.size());
+    if (samples_.empty()) return stats;
+    double total = 0;
+    for (const FrameSample& s : samples_) total += s.seconds;
+    stats.meanSeconds = total / static_cast<double>(samples_.size());
+    // Frame numbers, slowest first.
+    std::vector<size_t> order(samples_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return samples_[a].seconds > samples_[b].seconds; });
     // Nearest rank: the smallest value with at least 99 % of the frames at or below it.
-    std::vector<double> sorted = seconds_;
-    const auto rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
-    const auto nth = sorted.begin() + static_cast<long>(rank - 1);
-    std::nth_element(sorted.begin(), nth, sorted.end());
-    stats.p99Seconds = *nth;
+    const auto rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(samples_.size())));
+    stats.p99Seconds = samples_[order[samples_.size() - rank]].seconds;
+
+    FrameStats::Slowest& slow = stats.slowest;
+    const size_t count = std::max<size_t>(1, samples_.size() / 100);
+    slow.frames = static_cast<long long>(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FrameSample& s = samples_[order[i]];
+        slow.meanSeconds += s.seconds / static_cast<double>(count);
+        for (size_t p = 0; p < kFrameParts; ++p) slow.meanParts[p] += s.parts[p] / static_cast<double>(count);
+        for (size_t e = 0; e < kFrameEvents; ++e) slow.withEvent[e] += (s.events >> e) & 1u;
+        if (i < kWorstListed) slow.worst.emplace_back(static_cast<long long>(order[i]), s.seconds);
+    }
     return stats;
 }
 

@@ -112,6 +112,7 @@ void FrontEnd::ReadEvents(engine::World& world) {
 
 void FrontEnd::Draw(engine::World& world) {
     SyncScreen(world);  // the interface is laid out for the size it is drawn at
+    const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     display_->Render(world);
     const double now = world.time().RealTime();
     for (size_t i = 0; i < screenshots_.size();) {
@@ -134,8 +135,12 @@ void FrontEnd::Draw(engine::World& world) {
         timer_.FirstShown(SecondsSinceProcessStart());
     }
     if (frameStart_ != 0) {
-        timer_.Add(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                   static_cast<double>(SDL_GetPerformanceFrequency()));
+        const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        FrameSample sample = display_->LastFrame();
+        sample.seconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+        sample.parts[static_cast<size_t>(FramePart::Game)] =
+            static_cast<double>(drawStart - frameStart_) / frequency;
+        timer_.Add(sample);
     }
 }
 

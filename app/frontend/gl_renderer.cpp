@@ -82,15 +82,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 bool GlRenderer::Init(std::string& error) {
     constexpr const char* kVersion = "#version 330 core\n";
-    // In MeshVariant order.
-    constexpr const char* kFlat = "#define FLAT_FACES\n";
+    // Lit per pixel; per vertex with haze per pixel (the backdrop's); lit and hazed per vertex.
+    constexpr const char* kVertexLight = "#define VERTEX_LIGHT\n";
     constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
     meshPrograms_[0].id =
         Link({kVersion, kMeshVertex}, {kVersion, kMeshFragment, kMeshLighting, kMeshHaze}, error);
-    meshPrograms_[1].id = Link({kVersion, kFlat, kMeshVertex, kMeshLighting},
-                               {kVersion, kFlat, kMeshFragment, kMeshHaze}, error);
-    meshPrograms_[2].id = Link({kVersion, kFlat, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
-                               {kVersion, kFlat, kVertexHaze, kMeshFragment}, error);
+    meshPrograms_[1].id = Link({kVersion, kVertexLight, kMeshVertex, kMeshLighting},
+                               {kVersion, kVertexLight, kMeshFragment, kMeshHaze}, error);
+    meshPrograms_[2].id = Link({kVersion, kVertexLight, kVertexHaze, kMeshVertex, kMeshLighting, kMeshHaze},
+                               {kVersion, kVertexLight, kVertexHaze, kMeshFragment}, error);
     for (MeshProgram& p : meshPrograms_) {
         if (!p.id) return false;
         p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
@@ -211,7 +211,8 @@ void GlRenderer::EnsureQuadIndices(size_t quads) {
                  indices.data(), GL_STATIC_DRAW);
 }
 
-void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+bool GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
+    if (atlasSize_ == atlas.Size() && !atlas.Dirty()) return false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -230,6 +231,7 @@ void GlRenderer::UploadAtlas(GlyphAtlas& atlas) {
                             static_cast<size_t>(atlas.DirtyBegin()) * static_cast<size_t>(atlasSize_));
     }
     atlas.MarkUploaded();
+    return true;
 }
 
 size_t GlRenderer::UploadQuads(std::initializer_list<const QuadBatch*> batches, GLint* baseVertex) {
@@ -302,9 +304,9 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     }
 }
 
-void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
                                        const glm::mat4& pixels) {
-    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return;
+    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return false;
     // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
     // when the picture is shown.
     EnsureBackdropImage(size);
@@ -332,13 +334,14 @@ void GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     backdropKey_ = scene.BackdropKey();
     backdropValid_ = true;
+    return true;
 }
 
 void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
     boxes_.clear();
     const MeshGroups& world = scene.World();
     for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
-        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0);
+        const InstanceRange r = world.Range(pass, engine::PrimitiveMesh::Cube, 0, MeshLight::PerVertex);
         for (int i = r.first; i < r.first + r.count; ++i)
             boxes_.push_back(world.Instances()[static_cast<size_t>(i)].model);
     }
@@ -380,12 +383,14 @@ void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Draw(const Frame& frame) {
+unsigned GlRenderer::Draw(const Frame& frame) {
+    unsigned events = 0;
     const glm::ivec2 size(frame.width, frame.height);
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (frame.scene) UpdateBackdropPicture(*frame.scene, frame.background, size, pixels);
+    if (frame.scene && UpdateBackdropPicture(*frame.scene, frame.background, size, pixels))
+        events |= kBackdropRedrawn;
     EndPass(RenderPass::Backdrop);
 
     glViewport(0, 0, frame.width, frame.height);
@@ -394,7 +399,7 @@ void GlRenderer::Draw(const Frame& frame) {
     // The picture of the sky covers every pixel, so the colour needs no clearing under it.
     const bool pictureCovers = frame.scene && !pictureBands_.empty();
     glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas) UploadAtlas(*frame.atlas);
+    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
         AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
@@ -443,6 +448,7 @@ void GlRenderer::Draw(const Frame& frame) {
     DrawQuads(frame.interface, base[3], pixels);
     EndPass(RenderPass::Interface);
     glBindVertexArray(0);
+    return events;
 }
 
 void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
@@ -527,9 +533,16 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             const auto mesh = static_cast<engine::PrimitiveMesh>(k);
             if (meshes.Count(pass, mesh) == 0) continue;
-            // The world's flat meshes take their haze per vertex; the backdrop's per pixel.
-            glUseProgram(meshPrograms_[HasLevelsOfDetail(mesh) ? 0 : (backdrop ? 1 : 2)].id);
-            for (int d = kDetailLevels - 1; d >= 0; --d) drawRange(k, d, meshes.Range(pass, mesh, d));
+            for (int d = kDetailLevels - 1; d >= 0; --d) {
+                for (MeshLight light : {MeshLight::PerVertex, MeshLight::PerPixel}) {
+                    const InstanceRange range = meshes.Range(pass, mesh, d, light);
+                    if (range.count == 0) continue;
+                    // Lit per vertex, the world's meshes take their haze per vertex too; the
+                    // backdrop's per pixel.
+                    glUseProgram(meshPrograms_[light == MeshLight::PerPixel ? 0 : (backdrop ? 1 : 2)].id);
+                    drawRange(k, d, range);
+                }
+            }
         }
     };
     if (translucent) {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "app/frontend/font.h"
+#include "app/frontend/frame_stats.h"
 #include "app/frontend/meshes.h"
 #include "app/frontend/pass_times.h"
 #include "app/frontend/picture_rows.h"
@@ -55,8 +56,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws `frame` into the back buffer.
-    void Draw(const Frame& frame);
+    /// Draws `frame` into the back buffer. Returns the FrameEvent bits (frame_stats.h) of the
+    /// extra work it took: the backdrop's picture redrawn, glyphs uploaded.
+    unsigned Draw(const Frame& frame);
 
     /// Times each pass of every frame drawn from now on into `times` (nullptr: stop timing),
     /// whose frames the caller begins; `times` must outlive the renderer or the next call.
@@ -68,18 +70,19 @@ public:
 private:
     GlRenderer() = default;
     bool Init(std::string& error);
-    void UploadAtlas(GlyphAtlas& atlas);
+    /// Uploads what changed in `atlas`; true when anything did.
+    bool UploadAtlas(GlyphAtlas& atlas);
     /// Fills the instance buffer from `meshes`.
     void UploadMeshes(const MeshGroups& meshes);
     /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
-    /// the `backdrop`'s flat meshes keep their haze per pixel (see mesh_shader.h).
+    /// the `backdrop`'s meshes keep their haze per pixel (see mesh_shader.h).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
                     bool translucent, bool backdrop);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
     void EnsureBackdropImage(glm::ivec2 size);
     /// Redraws the picture of `sky` (pixels) and the scene's backdrop when the backdrop key or
-    /// the size changed, and splits it into bands of rows.
-    void UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+    /// the size changed, and splits it into bands of rows; true when it was redrawn.
+    bool UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
                                const glm::mat4& pixels);
     /// The picture's bands but for the rows the world's opaque boxes hide on a screen of `size`
     /// pixels, into shownBands_.
@@ -101,8 +104,8 @@ private:
         if (passTimes_) passTimes_->End(pass);
     }
 
-    // The mesh shader lit per pixel (round meshes), per vertex with haze per pixel (the
-    // backdrop's flat meshes), and lit and hazed per vertex (the world's flat ones); see
+    // The mesh shader lit per pixel (MeshLight::PerPixel), per vertex with haze per pixel (the
+    // backdrop's other meshes), and lit and hazed per vertex (the world's other meshes); see
     // mesh_shader.h.
     struct MeshProgram {
         unsigned id = 0;

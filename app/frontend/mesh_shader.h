@@ -6,15 +6,17 @@
 namespace app {
 
 // The sources start after the #version line, which the renderer puts first, and the defines
-// of the variant. A flat face (cubes, planes, quads) has one normal all over, so its light is
-// the same at every pixel: with FLAT_FACES each vertex is lit, and the pixels only get the haze,
-// which follows the depth. With VERTEX_HAZE too (the world's flat meshes) the vertices also
-// take the haze and the pixels have nothing left to do: the haze is nothing nearer than the play
-// plane's surroundings and bends so gently further off that it is all but a straight line
-// between a face's corners. The backdrop's far plain spans the whole haze, so it keeps it per
-// pixel (its picture is drawn only when it changes). Round meshes are lit per pixel. A software
-// renderer pays the per-pixel code on every pixel, and the ground's flat boxes fill much of the
-// screen.
+// of the variant (see MeshLight in scene_batch.h). With VERTEX_LIGHT each vertex is lit, and the
+// pixels only get the haze, which follows the depth: a flat face (cubes, planes, quads) has one
+// normal all over, so its light is the same at every pixel, and on a round mesh, which has no
+// highlight, the light between the vertices is all but a straight line. With VERTEX_HAZE too
+// (the world's meshes lit per vertex) the vertices also take the haze and the pixels have nothing
+// left to do: the haze is nothing nearer than the play plane's surroundings and bends so gently
+// further off that it is all but a straight line between a face's corners. The backdrop's far
+// plain spans the whole haze, so it keeps it per pixel (its picture is drawn only when it
+// changes). Without either, light and haze are per pixel: the figures' round pieces, whose rim
+// light needs it, and the backdrop's round meshes. A software renderer pays the per-pixel code on
+// every pixel, and the ground's boxes and the trees fill much of the screen.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,7 +25,7 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
 out vec4 vColor;
-#ifdef FLAT_FACES
+#ifdef VERTEX_LIGHT
 uniform vec3 uToLight;
 uniform vec3 uToCamera;
 uniform vec3 uLightColor;
@@ -54,7 +56,7 @@ void main() {
     // The distance in front of the camera: it varies linearly over a face, so it can be
     // interpolated however large the face (the backdrop's are).
     float depth = gl_Position.w;
-#ifdef FLAT_FACES
+#ifdef VERTEX_LIGHT
     vColor = vec4(Lit(normalize(normal), iColor.rgb, iParams.xy), iColor.a);
 #else
     vColor = iColor;
@@ -100,7 +102,7 @@ vec4 Hazed(vec3 color, float emissive, float depth, float alpha) {
 constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
-#ifndef FLAT_FACES
+#ifndef VERTEX_LIGHT
 in vec3 vNormal;
 flat in vec2 vParams;
 uniform vec3 uToLight;
@@ -121,7 +123,7 @@ vec4 Hazed(vec3 color, float emissive, float depth, float alpha);
 #endif
 void main() {
     vec4 color = vColor;
-#ifndef FLAT_FACES
+#ifndef VERTEX_LIGHT
     color.rgb = Lit(normalize(vNormal), vColor.rgb, vParams);
 #endif
 #ifndef VERTEX_HAZE

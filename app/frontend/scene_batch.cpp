@@ -131,8 +131,8 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
         AppendSkinExtras(skinned->MeshId(), skinned->transform().LocalToWorld(), pose, skinned->Materials(),
                          collected_);
     }
-    Group(collected_, figuresFrom, world_);
-    Group(backdropCollected_, backdropCollected_.size(), backdrop_);
+    Group(collected_, figuresFrom, false, world_);
+    Group(backdropCollected_, backdropCollected_.size(), true, backdrop_);
 
     key.Add(pixelsPerUnit_);
     key.Add(viewProjection_[0][0]);  // the aspect
@@ -149,10 +149,11 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
     backdropKey_ = key.Value();
 }
 
-void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom,
+void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom, bool backdrop,
                        MeshGroups& groups) {
-    // Counting sort into pass × kind × level of detail.
+    // Counting sort into pass × kind × level of detail × light.
     constexpr size_t kSlots = MeshGroups::kSlots;
+    static_assert(kSlots <= 256, "a slot number must fit in slots_");
     slots_.resize(collected.size());
     std::array<int, kSlots> counts{};
     for (size_t i = 0; i < collected.size(); ++i) {
@@ -161,8 +162,11 @@ void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_
         const MeshPass pass = m.color.a < 0.999f
                                   ? (mirrored ? MeshPass::TranslucentMirrored : MeshPass::Translucent)
                                   : (mirrored ? MeshPass::OpaqueMirrored : MeshPass::Opaque);
-        const auto slot = static_cast<std::uint8_t>(
-            MeshGroups::Slot(pass, m.mesh, HasLevelsOfDetail(m.mesh) ? Detail(m.world) : 0));
+        const bool round = HasLevelsOfDetail(m.mesh);
+        const MeshLight light =
+            round && (backdrop || i >= figuresFrom) ? MeshLight::PerPixel : MeshLight::PerVertex;
+        const auto slot =
+            static_cast<std::uint8_t>(MeshGroups::Slot(pass, m.mesh, round ? Detail(m.world) : 0, light));
         slots_[i] = slot;
         ++counts[slot];
     }
@@ -189,9 +193,13 @@ void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_
     for (MeshPass pass : {MeshPass::Opaque, MeshPass::OpaqueMirrored}) {
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             for (int detail = 0; detail < kDetailLevels; ++detail) {
-                const InstanceRange r = groups.Range(pass, static_cast<engine::PrimitiveMesh>(k), detail);
-                std::sort(groups.instances_.begin() + r.first, groups.instances_.begin() + r.first + r.count,
-                          [&](const InstanceData& a, const InstanceData& b) { return depth(a) < depth(b); });
+                for (MeshLight light : {MeshLight::PerVertex, MeshLight::PerPixel}) {
+                    const InstanceRange r =
+                        groups.Range(pass, static_cast<engine::PrimitiveMesh>(k), detail, light);
+                    std::sort(
+                        groups.instances_.begin() + r.first, groups.instances_.begin() + r.first + r.count,
+                        [&](const InstanceData& a, const InstanceData& b) { return depth(a) < depth(b); });
+                }
             }
         }
     }
@@ -212,7 +220,10 @@ int SceneBatch::Detail(const glm::mat4& model) const {
 
 int MeshGroups::Count(MeshPass pass, engine::PrimitiveMesh mesh) const {
     int count = 0;
-    for (int d = 0; d < kDetailLevels; ++d) count += Range(pass, mesh, d).count;
+    for (int d = 0; d < kDetailLevels; ++d) {
+        count += Range(pass, mesh, d, MeshLight::PerVertex).count +
+                 Range(pass, mesh, d, MeshLight::PerPixel).count;
+    }
     return count;
 }
 

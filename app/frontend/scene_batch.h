@@ -42,27 +42,38 @@ struct InstanceRange {
 enum class MeshPass { Opaque, OpaqueMirrored, Translucent, TranslucentMirrored };
 constexpr int kMeshPasses = 4;
 
+/// Where a mesh instance's light is worked out (see mesh_shader.h). Per vertex costs a software
+/// renderer nothing per pixel, and on round meshes with no highlight it looks the same to within
+/// a level or two. Per pixel is kept for the round pieces of figures, whose rim light along the
+/// outline falls off too fast for their few vertices, and for the backdrop's round meshes, large
+/// and drawn only when the backdrop's picture changes. Flat meshes are always lit per vertex.
+enum class MeshLight { PerVertex, PerPixel };
+constexpr int kMeshLights = 2;
+
 /// Mesh instances grouped for instanced drawing: by pass, then by mesh kind in PrimitiveMesh
 /// order, then by level of detail (from the size on the screen; cubes, planes and quads, the
-/// same at every level, are all at level 0), then near to far in the opaque passes.
+/// same at every level, are all at level 0), then by light, then near to far in the opaque
+/// passes.
 class MeshGroups {
 public:
     /// The instances in that order.
     const std::vector<InstanceData>& Instances() const { return instances_; }
     /// The instances of one group.
-    InstanceRange Range(MeshPass pass, engine::PrimitiveMesh mesh, int detail) const {
-        return ranges_[Slot(pass, mesh, detail)];
+    InstanceRange Range(MeshPass pass, engine::PrimitiveMesh mesh, int detail, MeshLight light) const {
+        return ranges_[Slot(pass, mesh, detail, light)];
     }
-    /// Number of instances of a kind in a pass, all levels of detail.
+    /// Number of instances of a kind in a pass, all levels of detail and lights.
     int Count(MeshPass pass, engine::PrimitiveMesh mesh) const;
 
 private:
     friend class SceneBatch;
-    static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels;
-    static size_t Slot(MeshPass pass, engine::PrimitiveMesh mesh, int detail) {
-        return (static_cast<size_t>(pass) * engine::kPrimitiveMeshCount + static_cast<size_t>(mesh)) *
-                   kDetailLevels +
-               static_cast<size_t>(detail);
+    static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels * kMeshLights;
+    static size_t Slot(MeshPass pass, engine::PrimitiveMesh mesh, int detail, MeshLight light) {
+        return ((static_cast<size_t>(pass) * engine::kPrimitiveMeshCount + static_cast<size_t>(mesh)) *
+                    kDetailLevels +
+                static_cast<size_t>(detail)) *
+                   kMeshLights +
+               static_cast<size_t>(light);
     }
 
     std::vector<InstanceData> instances_;
@@ -144,8 +155,10 @@ public:
 private:
     /// Gathers the meshes and figures into world_ and backdrop_, and the backdrop key.
     void AddInstances(const engine::RenderRegistry& registry, const engine::Camera& camera);
-    /// Sorts `collected` into `groups`; those from index `figuresFrom` on are figure pieces.
-    void Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom, MeshGroups& groups);
+    /// Sorts `collected` into `groups`; those from index `figuresFrom` on are figure pieces. The
+    /// round ones of `backdrop` meshes are lit per pixel, as are the figures' (see MeshLight).
+    void Group(const std::vector<engine::MeshInstance>& collected, size_t figuresFrom, bool backdrop,
+               MeshGroups& groups);
     /// The top edges of the boxes tagged "Ground", for the shadows.
     void CollectGround(const engine::RenderRegistry& registry);
     /// A soft dark ellipse on the ground under each figure: on the highest ground top below

@@ -46,7 +46,10 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
         engine::LogError("{} screenshot(s) not written: the run ended before their time",
                          frontEnd.PendingScreenshots());
     }
-    if (options.stats) std::printf("%s\n", frontEnd.Stats().Line().c_str());
+    if (options.stats) {
+        const FrameStats stats = frontEnd.Stats();
+        std::printf("%s\n%s\n", stats.Line().c_str(), stats.SlowestLine().c_str());
+    }
     if (const PassTimes* passes = frontEnd.display().Passes()) std::printf("%s\n", passes->Line().c_str());
     const bool screenshotsFailed = frontEnd.FailedScreenshots() > 0 || frontEnd.PendingScreenshots() > 0;
     if (options.demo) {

@@ -71,20 +71,26 @@ TEST_F(SceneBatchTest, GroupsInstancesByPassKindAndDetail) {
     EXPECT_EQ(b.World().Count(MeshPass::Opaque, PrimitiveMesh::Sphere), 2 + figureSpheres);
     EXPECT_EQ(b.World().Count(MeshPass::Translucent, PrimitiveMesh::Cube), 1);
     EXPECT_EQ(b.World().Count(MeshPass::OpaqueMirrored, PrimitiveMesh::Cube), 1);
-    // Ranges follow each other: by pass, kind and detail.
+    // Ranges follow each other: by pass, kind, detail and light. Only the figure's round pieces
+    // are lit per pixel.
     int next = 0;
     for (int pass = 0; pass < kMeshPasses; ++pass) {
         for (int k = 0; k < engine::kPrimitiveMeshCount; ++k) {
             for (int d = 0; d < kDetailLevels; ++d) {
-                const InstanceRange r =
-                    b.World().Range(static_cast<MeshPass>(pass), static_cast<PrimitiveMesh>(k), d);
-                EXPECT_EQ(r.first, next);
-                for (int i = r.first; i < r.first + r.count; ++i) {
-                    const InstanceData& instance = b.World().Instances()[static_cast<size_t>(i)];
-                    EXPECT_EQ(instance.color.a < 1, pass >= static_cast<int>(MeshPass::Translucent));
-                    EXPECT_EQ(glm::determinant(glm::mat3(instance.model)) < 0, pass % 2 == 1);
+                for (MeshLight light : {MeshLight::PerVertex, MeshLight::PerPixel}) {
+                    const InstanceRange r =
+                        b.World().Range(static_cast<MeshPass>(pass), static_cast<PrimitiveMesh>(k), d, light);
+                    EXPECT_EQ(r.first, next);
+                    for (int i = r.first; i < r.first + r.count; ++i) {
+                        const InstanceData& instance = b.World().Instances()[static_cast<size_t>(i)];
+                        EXPECT_EQ(instance.color.a < 1, pass >= static_cast<int>(MeshPass::Translucent));
+                        EXPECT_EQ(glm::determinant(glm::mat3(instance.model)) < 0, pass % 2 == 1);
+                        const bool figureRound =
+                            instance.params.y == 1 && HasLevelsOfDetail(static_cast<PrimitiveMesh>(k));
+                        EXPECT_EQ(light == MeshLight::PerPixel, figureRound);
+                    }
+                    next += r.count;
                 }
-                next += r.count;
             }
         }
     }
@@ -104,7 +110,7 @@ TEST_F(SceneBatchTest, OpaqueInstancesOfAGroupGoNearToFar) {
     const SceneBatch& b = Build();
     const auto depths = [&](MeshPass pass) {
         std::vector<float> out;
-        const InstanceRange r = b.World().Range(pass, PrimitiveMesh::Cube, 0);
+        const InstanceRange r = b.World().Range(pass, PrimitiveMesh::Cube, 0, MeshLight::PerVertex);
         for (int i = r.first; i < r.first + r.count; ++i)
             out.push_back(b.World().Instances()[static_cast<size_t>(i)].model[3].z);
         return out;
@@ -122,7 +128,8 @@ TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
         const SceneBatch& b = Build();
         mesh.object().SetActive(false);
         for (int d = 0; d < kDetailLevels; ++d) {
-            if (b.World().Range(MeshPass::Opaque, PrimitiveMesh::Sphere, d).count == 1) return d;
+            if (b.World().Range(MeshPass::Opaque, PrimitiveMesh::Sphere, d, MeshLight::PerVertex).count == 1)
+                return d;
         }
         return -1;
     };
@@ -224,6 +231,11 @@ TEST_F(SceneBatchTest, MeshesOnTheCameraAreTheBackdropWhosePictureChangesOnlyWit
     EXPECT_EQ(b.World().Instances().size(), 1u);
     ASSERT_EQ(b.Backdrop().Instances().size(), 1u);
     EXPECT_EQ(glm::vec3(b.Backdrop().Instances()[0].model[3]), glm::vec3(0, -2, 100));
+    int perPixel = 0;
+    for (int d = 0; d < kDetailLevels; ++d)
+        perPixel +=
+            b.Backdrop().Range(MeshPass::Opaque, engine::PrimitiveMesh::Sphere, d, MeshLight::PerPixel).count;
+    EXPECT_EQ(perPixel, 1) << "the backdrop's round meshes keep their light per pixel";
 
     struct Change {
         const char* what;
