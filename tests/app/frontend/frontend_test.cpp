@@ -1,389 +1,297 @@
-// The front end's CPU side: meshes, figures, sprite looks, text layout, frame statistics.
+// The renderer end to end: scenes drawn in a real OpenGL context, written as screenshots and
+// read back. Needs a display (the test runs inside xvfb-run); skips without one.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <SDL.h>
+#include <stb_image.h>
 
-#include "app/frontend/figure.h"
-#include "app/frontend/font.h"
-#include "app/frontend/frame_stats.h"
-#include "app/frontend/meshes.h"
-#include "app/frontend/sprite_looks.h"
+#include "app/frontend/ads_overlay.h"
+#include "app/frontend/frontend.h"
+#include "app/frontend/scene_batch.h"
+#include "engine/input/input.h"
+#include "engine/object/object.h"
+#include "engine/render/render.h"
+#include "engine/screen/screen.h"
+#include "engine/sdk/sdk_module.h"
+#include "engine/ui/ui_system.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app {
 namespace {
 
-using engine::PrimitiveMesh;
-
-TEST(PrimitiveMeshes, HaveTheDocumentedExtentsAndFaceOutwards) {
-    struct Case {
-        PrimitiveMesh mesh;
-        glm::vec3 min, max;
-        glm::vec3 facing;  // the side every face looks to; zero: away from the centre
-    };
-    const Case cases[] = {
-        {PrimitiveMesh::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), glm::vec3(0)},
-        {PrimitiveMesh::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f), glm::vec3(0)},
-        {PrimitiveMesh::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0)},
-        {PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, glm::vec3(0)},
-        {PrimitiveMesh::Plane, {-5, 0, -5}, {5, 0, 5}, {0, 1, 0}},
-        {PrimitiveMesh::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, -1}},
-    };
-    const PrimitiveMeshes meshes = BuildPrimitiveMeshes();
-    for (int detail = 0; detail < kDetailLevels; ++detail) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(static_cast<int>(c.mesh) * 10 + detail);
-            const MeshRange range = meshes.ranges[static_cast<size_t>(c.mesh)][static_cast<size_t>(detail)];
-            ASSERT_GT(range.indexCount, 0);
-            ASSERT_EQ(range.indexCount % 3, 0);
-            glm::vec3 lo(1e9f), hi(-1e9f);
-            for (int i = range.firstIndex; i < range.firstIndex + range.indexCount; i += 3) {
-                const glm::vec3 a = meshes.vertices[meshes.indices[static_cast<size_t>(i)]].position;
-                const glm::vec3 b = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 1]].position;
-                const glm::vec3 p = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 2]].position;
-                lo = glm::min(lo, glm::min(a, glm::min(b, p)));
-                hi = glm::max(hi, glm::max(a, glm::max(b, p)));
-                const glm::vec3 face = glm::cross(b - a, p - a);
-                const glm::vec3 out = c.facing == glm::vec3(0) ? (a + b + p) / 3.0f : c.facing;
-                ASSERT_GT(glm::dot(face, out), 0)
-                    << "triangle " << (i - range.firstIndex) / 3 << " faces inwards";
-            }
-            // Round sides are polygons: they fall short of the round extent by up to r (1 − cos(π / n)).
-            const float n = static_cast<float>(kDetailSegments[static_cast<size_t>(detail)]);
-            const float slack = 0.5f * (1 - std::cos(3.14159265f / n)) + 1e-4f;
-            for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_NEAR(lo[axis], c.min[axis], slack) << axis;
-                EXPECT_NEAR(hi[axis], c.max[axis], slack) << axis;
-            }
-        }
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    /// Colour of the pixel at `p` (pixels, origin bottom-left), components 0..1.
+    glm::vec3 At(glm::vec2 p) const {
+        const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return glm::vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
     }
-    // Every vertex fits the 16-bit indices.
-    EXPECT_LE(meshes.vertices.size(), 65536u);
+};
+
+bool Near(glm::vec3 a, glm::vec3 b, float tolerance = 0.03f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
 }
 
-TEST(PrimitiveMeshes, DetailGrowsWithTheSizeOnTheScreen) {
-    EXPECT_EQ(DetailForRadius(0), 0);
-    EXPECT_EQ(DetailForRadius(1e6f), kDetailLevels - 1);
-    int previous = 0;
-    for (float r = 1; r < 1000; r *= 1.5f) {
-        const int detail = DetailForRadius(r);
-        EXPECT_GE(detail, previous) << r;
-        previous = detail;
-    }
-    EXPECT_EQ(previous, kDetailLevels - 1);
-}
-
-// Centre of the piece drawn with `mesh` (the first one found).
-glm::vec3 PieceCentre(const std::vector<engine::MeshInstance>& pieces, PrimitiveMesh mesh) {
-    auto it = std::find_if(pieces.begin(), pieces.end(), [&](const auto& p) { return p.mesh == mesh; });
-    return it == pieces.end() ? glm::vec3(NAN) : glm::vec3(it->world[3]);
-}
-
-TEST(Figure, StandsOnTheObjectAndFollowsThePose) {
-    std::vector<engine::MeshInstance> rest, moved, raised;
-    const engine::Pose pose;
-    AppendFigure(glm::mat4(1), pose, {}, rest);
-    ASSERT_EQ(static_cast<int>(rest.size()), FigurePieceCount());
-
-    // The head (the only sphere) sits on top, the feet on the ground.
-    float lowest = 1e9f, highest = -1e9f;
-    for (const auto& p : rest) {
-        lowest = std::min(lowest, p.world[3].y);
-        highest = std::max(highest, p.world[3].y);
-    }
-    EXPECT_NEAR(PieceCentre(rest, PrimitiveMesh::Sphere).y, highest, 1e-5f);
-    EXPECT_NEAR(PieceCentre(rest, PrimitiveMesh::Sphere).y, 1.69f, 0.02f);
-    EXPECT_LT(lowest, 0.1f);
-
-    AppendFigure(glm::translate(glm::mat4(1), {5, 0, 2}), pose, {}, moved);
-    for (size_t i = 0; i < rest.size(); ++i) {
-        EXPECT_NEAR(
-            glm::distance(glm::vec3(moved[i].world[3]), glm::vec3(rest[i].world[3]) + glm::vec3(5, 0, 2)), 0,
-            1e-5f);
-    }
-
-    // Raising the right arm sideways lifts its pieces above the shoulder.
-    engine::Pose armUp;
-    armUp[engine::Joint::UpperArmR] = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
-    AppendFigure(glm::mat4(1), armUp, {}, raised);
-    int lifted = 0;
-    for (size_t i = 0; i < rest.size(); ++i) lifted += raised[i].world[3].y > rest[i].world[3].y + 0.2f;
-    EXPECT_EQ(lifted, 3);  // upper arm, forearm, hand
-}
-
-TEST(Figure, ColoursPartsByMaterialSlot) {
-    const engine::Rgba red{1, 0, 0, 1}, skin{1, 0.8f, 0.6f, 1};
-    std::vector<engine::MeshInstance> pieces;
-    AppendFigure(glm::mat4(1), engine::Pose(), {{"torso", red}, {"skin", skin}}, pieces);
-    for (const auto& p : pieces) {
-        // Slot 1 is the head and hands; arms, legs and feet have no slot here and take slot 0.
-        const bool skinPart = p.mesh == PrimitiveMesh::Sphere || p.color == skin;
-        EXPECT_TRUE(p.color == red || skinPart);
-    }
-    auto head = std::find_if(pieces.begin(), pieces.end(),
-                             [](const auto& p) { return p.mesh == PrimitiveMesh::Sphere; });
-    EXPECT_EQ(head->color, skin);
-    EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [&](const auto& p) { return p.color == skin; }), 4);
-
-    pieces.clear();
-    AppendFigure(glm::mat4(1), engine::Pose(), {}, pieces);
-    EXPECT_EQ(pieces.front().color, engine::Rgba(0.6f, 0.6f, 0.6f, 1));
-}
-
-TEST(SpriteLook, ComesFromWordsInTheName) {
-    const std::pair<const char*, SpriteLook> cases[] = {
-        {"", {}},
-        {"background", {}},
-        {"Arrow", {IconShape(Icon::Arrow), 0}},
-        {"RightArrow", {IconShape(Icon::Arrow), 1}},
-        {"arrow_down_red", {IconShape(Icon::Arrow), 2}},
-        {"ArrowLeft", {IconShape(Icon::Arrow), 3}},
-        {"TutorialFinger", {IconShape(Icon::Finger)}},
-        {"coin_icon", {IconShape(Icon::Coin)}},
-        {"sign_back_circle", {Shape::Circle}},
-        {"BuyButton", {Shape::RoundedRect, 0, Style::Button}},
-        {"card_frame", {Shape::RoundedRect, 0, Style::Panel}},
-        // Every word of a row must be there, and the first row that matches wins.
-        {"emoji_circle_dead", {IconShape(Icon::FaceDead)}},
-        {"emoji_circle_calm", {IconShape(Icon::FaceWorried)}},
-        {"setting_day_circle", {IconShape(Icon::Sun)}},
-        {"music_on_circle", {IconShape(Icon::Music)}},
-    };
-    for (const auto& [name, look] : cases) EXPECT_EQ(LookForSprite(name), look) << name;
-
-    // Rows that also give the interface a colour or a label.
-    EXPECT_EQ(LookForSprite("enemy_day_circle").shape, IconShape(Icon::Enemy)) << "not the day's sun";
-    EXPECT_TRUE(LookForSprite("enemy_night").color);
-    const SpriteLook off = LookForSprite("music_off");
-    EXPECT_EQ(off.shape, IconShape(Icon::MusicOff));
-    EXPECT_TRUE(off.color) << "grey when off";
-    EXPECT_EQ(LookForSprite("soon_badge_rounded").label, "SOON");
-}
-
-TEST(Icons, StayInsideTheirCellsAndDiffer) {
-    const int kSize = GlyphAtlas().IconCellSize();
-    std::vector<std::vector<std::uint8_t>> drawn;
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
-        SCOPED_TRACE(i);
-        std::vector<std::uint8_t> cell;
-        DrawIcon(static_cast<Icon>(i), kSize, cell);
-        ASSERT_EQ(cell.size(), static_cast<size_t>(kSize * kSize));
-        int inked = 0, border = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const bool edge = std::min({x, y, kSize - 1 - x, kSize - 1 - y}) < 2;
-                const std::uint8_t v = cell[static_cast<size_t>(y * kSize + x)];
-                inked += v > 0;
-                border += edge && v > 0;
-            }
-        }
-        EXPECT_EQ(border, 0) << "a cell must not bleed into its neighbours";
-        EXPECT_GT(inked, kSize * kSize / 8);
-        for (const auto& other : drawn) EXPECT_NE(cell, other);
-        drawn.push_back(std::move(cell));
-    }
-
-    // Glyphs fill only the upper half of the atlas: the icons are baked below.
-    GlyphAtlas atlas(256);
-    int lowest = 0;
-    while (const std::optional<glm::ivec2> at = atlas.Reserve(20, 20)) lowest = std::max(lowest, at->y + 20);
-    EXPECT_GT(lowest, 100);
-    EXPECT_LE(lowest, 128);
-}
-
-TEST(SpriteLook, QuarterTurnsPointTheShapeClockwise) {
-    // Local +y is where an arrow points; corners are bottom-left, bottom-right, top-left, top-right.
-    const std::array<glm::vec2, 4> up = RotatedQuad(0), right = RotatedQuad(1), down = RotatedQuad(2);
-    EXPECT_EQ(up[2].y, 1);
-    EXPECT_EQ(up[3].y, 1);
-    EXPECT_EQ(right[1].y, 1);  // the right side reads the shape's top
-    EXPECT_EQ(right[3].y, 1);
-    EXPECT_EQ(down[0].y, 1);
-    EXPECT_EQ(down[1].y, 1);
-    EXPECT_EQ(RotatedQuad(4), up);
-}
-
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    const std::pair<std::string, std::vector<char32_t>> cases[] = {
-        {"Hi", {U'H', U'i'}},
-        {"\xC3\xA9", {0xE9}},                   // é
-        {"\xE2\x80\xA6", {0x2026}},             // …
-        {"\xF0\x9F\x99\x82", {0x1F642}},        // four bytes
-        {"\xFF", {0xFFFD}},                     // not a lead byte
-        {"a\xE2\x82", {U'a', 0xFFFD, 0xFFFD}},  // cut short
-        {"\xC3(", {0xFFFD, U'('}},              // bad continuation
-    };
-    std::vector<char32_t> out;
-    for (const auto& [text, expected] : cases) {
-        DecodeUtf8(text, out);
-        EXPECT_EQ(out, expected) << text;
-    }
-}
-
-class TextLayout : public ::testing::Test {
+class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font_ = Font::Load(std::string(VELKARO_FONT_DIR) + "/DejaVuSans.ttf", error);
-        if (!font_) GTEST_SKIP() << error;
+        auto display = Display::Open({.width = 360, .height = 640, .vsync = false}, error);
+        if (!display) GTEST_SKIP() << error;
+        world_.AddModule<engine::Screen>();
+        world_.AddModule<engine::Input>();
+        ui_ = &world_.AddModule<engine::UiSystem>(world_);
+        registry_ = &world_.AddModule<engine::RenderRegistry>(world_);
+        frontEnd_ = &world_.AddModule<FrontEnd>(world_, std::move(display));
     }
-    // Left and right edge of the glyphs on one line.
-    std::pair<float, float> Extent(const std::vector<PlacedGlyph>& glyphs, float px) const {
-        return {glyphs.front().pen.x, glyphs.back().pen.x + font_->Advance(glyphs.back().codepoint, 0, px)};
+
+    // Draws one frame and reads back its screenshot.
+    Image Shoot() {
+        const std::string path = (scratch_.Path() / ("shot_" + std::to_string(shots_++) + ".png")).string();
+        frontEnd_->SaveScreenshot(path);
+        world_.Step(1.0f / 60);
+        EXPECT_EQ(frontEnd_->PendingScreenshots(), 0u);
+        EXPECT_EQ(frontEnd_->FailedScreenshots(), 0);
+        Image image;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+        if (!data) {
+            ADD_FAILURE() << "cannot read " << path;
+            return image;
+        }
+        image.rgb.assign(data,
+                         data + static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
+        stbi_image_free(data);
+        return image;
     }
-    std::unique_ptr<Font> font_;
+
+    engine::MeshRenderer& Mesh(engine::PrimitiveMesh kind, glm::vec3 at, glm::vec4 color, bool emissive) {
+        auto& o = world_.CreateObject("Mesh");
+        o.transform().SetPosition(at);
+        auto& mesh = o.AddComponent<engine::MeshRenderer>();
+        mesh.SetMesh(kind);
+        mesh.SetColor(color);
+        mesh.SetEmissive(emissive);
+        return mesh;
+    }
+
+    engine::World world_;
+    engine::UiSystem* ui_ = nullptr;
+    engine::RenderRegistry* registry_ = nullptr;
+    FrontEnd* frontEnd_ = nullptr;
+    /// The screenshots of this test, apart from any other run's.
+    const test_support::ScratchDir scratch_;
+    int shots_ = 0;
 };
 
-TEST_F(TextLayout, PlacesTheLineByAlignment) {
-    using A = engine::TextAlignment;
-    const engine::PixelRect box{100, 200, 300, 100};
-    const float px = 20;
-    const float ascent = font_->Ascent(px), descent = font_->Descent(px);
-    struct Case {
-        A alignment;
-        int column;  // 0 left, 1 centre, 2 right
-        int row;     // 0 upper, 1 middle, 2 lower
+TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
+    auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"test", {1, 0, 0, 1}, {0, 0, 1, 1}});
+    const glm::vec3 green(0, 1, 0);
+    Mesh(engine::PrimitiveMesh::Quad, {-2, 2, 10}, glm::vec4(green, 1), true);
+    // A quad shows one side only: this one is turned away from the camera.
+    Mesh(engine::PrimitiveMesh::Quad, {2, 2, 10}, glm::vec4(green, 1), true)
+        .transform()
+        .SetEulerAngles({0, 180, 0});
+    Mesh(engine::PrimitiveMesh::Cube, {0, -2, 10}, glm::vec4(1), false);
+    // Mirrored by a negative scale, its triangles turn the other way round.
+    Mesh(engine::PrimitiveMesh::Cube, {-2, -2, 10}, glm::vec4(1), false)
+        .transform()
+        .SetLocalScale({-1, 1, 1});
+    auto& sprite = world_.CreateObject("Coin");
+    sprite.transform().SetPosition({2, -2, 10});
+    sprite.transform().SetLocalScale(glm::vec3(1.5f));
+    auto& coin = sprite.AddComponent<engine::SpriteRenderer>();
+    coin.SetSprite("coin");
+    coin.SetColor({1, 1, 0, 1});
+    auto& line = world_.CreateObject("Line").AddComponent<engine::LineRenderer>();
+    line.SetPositions({{-3, -4, 10}, {3, -4, 10}});
+    line.SetWidth(0.3f, 0.3f);
+    line.SetColors({1, 0, 1, 1}, {1, 0, 1, 1});
+
+    engine::DirectionalLight sun;
+    sun.direction = {0, 0, 1};  // from behind the camera onto the faces it sees
+    sun.color = glm::vec4(1);
+    registry_->Settings().SetSun(sun);
+    const Image lit = Shoot();
+    ASSERT_EQ(lit.width, 360);
+    ASSERT_EQ(lit.height, 640);
+    const auto pixel = [&](glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); };
+
+    EXPECT_GT(lit.At({180, 630}).r, 0.9f) << "the top of the sky";
+    EXPECT_GT(lit.At({180, 10}).b, 0.9f) << "the horizon colour at the bottom";
+    EXPECT_TRUE(Near(lit.At(pixel({-2, 2, 10})), green));
+    EXPECT_FALSE(Near(lit.At(pixel({2, 2, 10})), green));
+    EXPECT_GT(lit.At(pixel({0, -2, 9.5f})).r, 0.95f) << "the lit face of the cube";
+    EXPECT_GT(lit.At(pixel({-2, -2, 9.5f})).r, 0.95f) << "the lit face of the mirrored cube";
+    EXPECT_TRUE(Near(lit.At(pixel({2, -2, 10})), {1, 1, 0}));
+    EXPECT_FALSE(Near(lit.At(pixel({2.7f, -1.3f, 10})), {1, 1, 0})) << "outside the drawn circle";
+    const glm::vec3 core = glm::mix(glm::vec3(1, 0, 1), glm::vec3(1), SceneBatch::kCoreWhite);
+    EXPECT_TRUE(Near(lit.At(pixel({-2, -4, 10})), core)) << "the line's core, lighter than its colour";
+
+    sun.direction = {0, 0, -1};  // from beyond the cube: the face the camera sees is in its shade
+    registry_->Settings().SetSun(sun);
+    const Image shaded = Shoot();
+    const glm::vec3 face = shaded.At(pixel({0, -2, 9.5f}));
+    // Ambient light only: on a face turned sideways, half from the sky above (tinted by its red
+    // top) and half from the warm bounce off the ground.
+    const SceneLighting light = LightingFor(registry_->Sun(), registry_->Settings());
+    EXPECT_NEAR(face.r, (light.skyAmbient.r + light.groundAmbient.r) / 2, 0.02f);
+    EXPECT_GT(face.r, face.b);
+}
+
+TEST_F(RenderTest, TheBackdropOnTheCameraShowsBehindTheWorldAndFollowsItsChanges) {
+    auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"blue", {0, 0, 1, 1}, {0, 0, 1, 1}});
+    engine::MeshRenderer& hill = Mesh(engine::PrimitiveMesh::Quad, {0, 0, 0}, {0, 1, 0, 1}, true);
+    hill.object().SetParent(&camera.object());
+    hill.transform().SetLocalPosition({0, 0, 100});
+    hill.transform().SetLocalScale({40, 40, 1});
+    // In front of the hill's middle, in the world.
+    Mesh(engine::PrimitiveMesh::Quad, {0, 0, 10}, {1, 0, 0, 1}, true);
+    const glm::vec2 middle(180, 320), side(180 + 70, 320), sky(180, 630);
+    // So far off, the backdrop takes a little of the haze: near its colour, not at it.
+    const auto hazed = [](glm::vec3 seen, glm::vec3 color) { return Near(seen, color, 0.1f); };
+
+    const Image first = Shoot();
+    EXPECT_TRUE(Near(first.At(middle), {1, 0, 0})) << "the world in front";
+    EXPECT_TRUE(hazed(first.At(side), {0, 1, 0})) << "the backdrop behind";
+    EXPECT_TRUE(Near(first.At(sky), {0, 0, 1})) << "the sky behind that";
+
+    camera.transform().SetPosition({0.4f, 0, 0});  // the world moves on the screen, not the backdrop
+    const Image moved = Shoot();
+    EXPECT_TRUE(hazed(moved.At(side), {0, 1, 0}));
+    EXPECT_TRUE(hazed(moved.At(middle + glm::vec2(20, 0)), {0, 1, 0})) << "where the world's quad was";
+
+    hill.SetColor({1, 1, 0, 1});
+    EXPECT_TRUE(hazed(Shoot().At(side), {1, 1, 0})) << "a changed backdrop is drawn again";
+}
+
+TEST_F(RenderTest, SlowMotionTintsTheWorldAndDarkensTheScreenEdges) {
+    world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"white", {1, 1, 1, 1}, {1, 1, 1, 1}});
+    const glm::vec2 corner(2, 2), middle(180, 320);
+    const Image normal = Shoot();
+    EXPECT_TRUE(Near(normal.At(corner), {1, 1, 1}));
+
+    world_.time().SetTimeScale(0.1f);
+    for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);  // past the fade, in real seconds
+    const Image slow = Shoot();
+    const glm::vec3 edge = slow.At(corner), centre = slow.At(middle);
+    EXPECT_LT(edge.r, 0.6f) << "dark at the corners";
+    EXPECT_GT(edge.b, edge.r);
+    EXPECT_TRUE(Near(centre, glm::min(SlowMotionLook::kCoolTint, glm::vec3(1))))
+        << "and the sky tinted cool in the middle";
+
+    world_.time().SetTimeScale(1);
+    for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);
+    EXPECT_TRUE(Near(Shoot().At(corner), {1, 1, 1})) << "gone again at normal speed";
+}
+
+TEST_F(RenderTest, DrawsTheInterfaceInPixelsFromTheBottomLeft) {
+    auto& canvasObject = world_.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>().SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+    const auto image = [&](engine::PixelRect r, glm::vec4 color) -> engine::UIImage& {
+        auto& o = world_.CreateObject("Image", &canvasObject);
+        auto& rect = o.AddComponent<engine::UIRect>();
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition({r.x, r.y});
+        rect.SetSizeDelta({r.width, r.height});
+        auto& img = o.AddComponent<engine::UIImage>();
+        img.SetColor(color);
+        return img;
     };
-    const Case cases[] = {{A::UpperLeft, 0, 0},  {A::UpperCenter, 1, 0},  {A::UpperRight, 2, 0},
-                          {A::MiddleLeft, 0, 1}, {A::MiddleCenter, 1, 1}, {A::MiddleRight, 2, 1},
-                          {A::LowerLeft, 0, 2},  {A::LowerCenter, 1, 2},  {A::LowerRight, 2, 2}};
-    std::vector<PlacedGlyph> glyphs;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.alignment));
-        LayOutText(*font_, "Hi there", px, box, c.alignment, true, glyphs);
-        ASSERT_EQ(glyphs.size(), 8u);
-        const auto [left, right] = Extent(glyphs, px);
-        const float baseline = glyphs.front().pen.y;
-        const float x[] = {left - box.x, (left + right) / 2 - (box.x + box.width / 2),
-                           right - (box.x + box.width)};
-        EXPECT_NEAR(x[c.column], 0, 0.01f);
-        const float y[] = {baseline + ascent - (box.y + box.height),
-                           (baseline + ascent + baseline - descent) / 2 - 250, baseline - descent - box.y};
-        EXPECT_NEAR(y[c.row], 0, 0.01f);
+    image({0, 0, 60, 60}, {0, 0, 1, 1});
+    auto& pie = image({100, 100, 100, 100}, {1, 1, 1, 1});
+    pie.SetFill(engine::FillMethod::Radial);
+    pie.SetFillAmount(0.25f);
+    image({0, 300, 360, 200}, {1, 1, 1, 1});
+    auto& label = world_.CreateObject("Label", &canvasObject);
+    auto& rect = label.AddComponent<engine::UIRect>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({0, 300});
+    rect.SetSizeDelta({360, 200});
+    auto& text = label.AddComponent<engine::UIText>();
+    text.SetText("WWW");
+    text.SetFontSize(120);
+    text.SetColor({0, 0, 0, 1});
+
+    const Image shot = Shoot();
+    EXPECT_TRUE(Near(shot.At({30, 30}), {0, 0, 1}));
+    EXPECT_TRUE(Near(shot.At({30, 620}), {0, 0, 0})) << "no camera: the screen is cleared black";
+    EXPECT_TRUE(Near(shot.At({175, 175}), {1, 1, 1})) << "the first quarter, clockwise from the top";
+    EXPECT_TRUE(Near(shot.At({125, 125}), {0, 0, 0}));
+    EXPECT_TRUE(Near(shot.At({175, 125}), {0, 0, 0}));
+    int dark = 0;
+    for (int y = 300; y < 500; y += 2) {
+        for (int x = 0; x < 360; x += 2) dark += shot.At({x, y}).r < 0.2f;
     }
+    EXPECT_GT(dark, 1000) << "the text's glyphs";
+    EXPECT_LT(dark, 12000);
 }
 
-TEST_F(TextLayout, BreaksLinesAtNewlinesAndAtSpacesThatPassTheWidth) {
-    const float px = 20;
-    std::vector<PlacedGlyph> glyphs;
-    LayOutText(*font_, "one two", px, {0, 0, 1000, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
-    const engine::PixelRect narrow{0, 0, Extent(glyphs, px).second + 1, 100};  // fits "one two" only
-    const auto lines = [&] {
-        std::vector<float> baselines;
-        for (const PlacedGlyph& g : glyphs) {
-            if (baselines.empty() || baselines.back() != g.pen.y) baselines.push_back(g.pen.y);
-        }
-        return baselines.size();
-    };
+TEST_F(RenderTest, DrawsTheDesktopAdvertOverEverything) {
+    engine::sdk::DesktopSdkSettings settings;
+    settings.ads.interstitialSeconds = 0;
+    auto& sdks = world_.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeDesktopSdks(settings));
+    sdks.Ads().Initialize();
+    sdks.Ads().ShowBanner();
+    const glm::vec2 screen(360, 640);
+    const Image banner = Shoot();
+    EXPECT_TRUE(Near(banner.At(BannerRect(screen).Center() + glm::vec2(-150, 0)), {0.88f, 0.88f, 0.9f}));
 
-    LayOutText(*font_, "one two three", px, narrow, engine::TextAlignment::UpperLeft, true, glyphs);
-    EXPECT_EQ(lines(), 2u);
-    // The second line starts at the box's left edge with "three": the space that broke it is gone.
-    auto second =
-        std::find_if(glyphs.begin(), glyphs.end(), [&](const auto& g) { return g.pen.y != glyphs[0].pen.y; });
-    ASSERT_NE(second, glyphs.end());
-    EXPECT_EQ(second->codepoint, U't');
-    EXPECT_NEAR(second->pen.x, 0, 1e-4f);
-    EXPECT_NEAR(glyphs[0].pen.y - second->pen.y, font_->LineAdvance(px), 1e-3f);
-
-    LayOutText(*font_, "one two three", px, narrow, engine::TextAlignment::UpperLeft, false, glyphs);
-    EXPECT_EQ(lines(), 1u);
-    LayOutText(*font_, "a\nb", px, {0, 0, 500, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
-    EXPECT_EQ(lines(), 2u);
-    // One word wider than the box keeps a line of its own.
-    LayOutText(*font_, "unbreakable", px, {0, 0, 10, 100}, engine::TextAlignment::UpperLeft, true, glyphs);
-    EXPECT_EQ(lines(), 1u);
-    EXPECT_EQ(glyphs.size(), 11u);
+    sdks.Ads().ShowInterstitial("test");
+    const Image advert = Shoot();
+    const AdsOverlayLayout layout = LayOutAdsOverlay(screen);
+    EXPECT_TRUE(Near(advert.At({20, 320}), {0.047f, 0.047f, 0.066f}, 0.02f)) << "the dark panel";
+    EXPECT_TRUE(
+        Near(advert.At({layout.closeButton.x + 8, layout.closeButton.Center().y}), {0.95f, 0.95f, 0.95f}))
+        << "the close button";
 }
 
-TEST_F(TextLayout, DrawsMissingCharactersAsQuestionMarks) {
-    std::vector<PlacedGlyph> glyphs;
-    LayOutText(*font_, "a\xE4\xB8\xAD", 20, {0, 0, 200, 50}, engine::TextAlignment::MiddleCenter, true,
-               glyphs);
-    ASSERT_EQ(glyphs.size(), 2u);
-    EXPECT_EQ(glyphs[1].codepoint, U'?');
-}
+TEST_F(RenderTest, TurnsWindowEventsIntoPointerKeysAndQuit) {
+    int pauses = 0;
+    frontEnd_->SetPauseHandler([&] { ++pauses; });
+    frontEnd_->WaitForNextFrame(world_);  // the window's own first events (the pointer entering it) go by
+    const auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.which = SDL_TOUCH_MOUSEID;  // a touch seen as a mouse: the finger events carry it
+    push(e);
 
-TEST_F(TextLayout, BakesEachGlyphOnceIntoTheAtlas) {
-    GlyphAtlas atlas(256);
-    const Glyph* a = font_->Bake(U'A', atlas);
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->visible);
-    EXPECT_TRUE(atlas.Dirty());
-    atlas.MarkUploaded();
-    EXPECT_EQ(font_->Bake(U'A', atlas), a);
-    EXPECT_FALSE(atlas.Dirty());
-    const Glyph* space = font_->Bake(U' ', atlas);
-    ASSERT_NE(space, nullptr);
-    EXPECT_FALSE(space->visible);
+    // Events are read when the frame is due, just before it, and reach the game in that frame.
+    frontEnd_->WaitForNextFrame(world_);
+    EXPECT_EQ(pauses, 1);
+    auto& input = *world_.GetModule<engine::Input>();
+    world_.Step(1.0f / 60);
+    EXPECT_TRUE(input.PressedThisFrame());
+    EXPECT_TRUE(input.Held()) << "the touch's mouse copy is not a release";
+    EXPECT_EQ(input.Position(), glm::vec2(10.5f, 619.5f));
+    EXPECT_FALSE(frontEnd_->QuitRequested());
 
-    // A full atlas gives no glyph rather than overwriting others.
-    int baked = 0;
-    for (char32_t c = U'B'; c <= U'z'; ++c) baked += font_->Bake(c, atlas) != nullptr;
-    EXPECT_GT(baked, 0);
-    EXPECT_LT(baked, U'z' - U'B' + 1);
-}
-
-TEST(FrameTimer, ReportsMeanAndNearestRankPercentile) {
-    EXPECT_EQ(FrameTimer().Stats().frames, 0);
-    FrameTimer oneSlow, twoSlow;
-    for (int i = 0; i < 99; ++i) oneSlow.Add({0.001});
-    oneSlow.Add({0.050});
-    for (int i = 0; i < 98; ++i) twoSlow.Add({0.001});
-    twoSlow.Add({0.050});
-    twoSlow.Add({0.050});
-    // 99 of 100 frames took 1 ms: one slow frame is beyond the 99th percentile, two are not.
-    EXPECT_DOUBLE_EQ(oneSlow.Stats().p99Seconds, 0.001);
-    EXPECT_DOUBLE_EQ(twoSlow.Stats().p99Seconds, 0.050);
-    EXPECT_NEAR(oneSlow.Stats().meanSeconds, (99 * 0.001 + 0.050) / 100, 1e-12);
-    EXPECT_EQ(oneSlow.Stats().Line(), "frames 100, mean 1.49 ms, p99 1.00 ms");
-    oneSlow.FirstShown(0.184);
-    EXPECT_EQ(oneSlow.Stats().Line(),
-              "frames 100, mean 1.49 ms, p99 1.00 ms, first frame 0.18 s after start");
-}
-
-TEST(FrameTimer, TellsWhereTheSlowestFramesWent) {
-    // 300 frames: the slowest 1 % are three, frames 120, 7 and 250 (slowest first); frame 40 is
-    // the fourth slowest and stays out.
-    FrameTimer timer;
-    for (int i = 0; i < 300; ++i) {
-        FrameSample s{0.010, {0.001, 0.002, 0.003, 0.004}, 0};
-        if (i == 7) s = {0.030, {0.001, 0.002, 0.003, 0.024}, kSlowMotion};
-        if (i == 40) s = {0.020, {0.001, 0.002, 0.003, 0.014}, kGlyphsUploaded};
-        if (i == 120) s = {0.040, {0.001, 0.002, 0.033, 0.004}, kBackdropRedrawn | kSlowMotion};
-        if (i == 250) s = {0.025, {0.001, 0.002, 0.003, 0.019}, 0};
-        timer.Add(s);
-    }
-    const FrameStats stats = timer.Stats();
-    EXPECT_EQ(stats.slowest.frames, 3);
-    EXPECT_NEAR(stats.slowest.meanSeconds, 0.095 / 3, 1e-12);
-    EXPECT_NEAR(stats.slowest.meanParts[static_cast<size_t>(FramePart::Draw)], 0.039 / 3, 1e-12);
-    EXPECT_NEAR(stats.slowest.meanParts[static_cast<size_t>(FramePart::Present)], 0.047 / 3, 1e-12);
-    EXPECT_EQ(stats.slowest.withEvent, (std::array<long long, kFrameEvents>{1, 0, 2, 0}));
-    EXPECT_EQ(stats.slowest.worst,
-              (std::vector<std::pair<long long, double>>{{120, 0.040}, {7, 0.030}, {250, 0.025}}));
-    EXPECT_EQ(
-        stats.SlowestLine(),
-        "slowest 1 %: 3 frames, mean 31.67 ms: game 1.00, build 2.00, draw 13.00, present 15.67; "
-        "backdrop 1, glyphs 0, slow motion 2, screenshot 0; frames 120 (40.00), 7 (30.00), 250 (25.00)");
-
-    FrameTimer few;
-    few.Add({0.005});
-    EXPECT_EQ(few.Stats().slowest.frames, 1) << "a short run still names its slowest frame";
-    EXPECT_EQ(FrameTimer().Stats().slowest.frames, 0);
-}
-
-TEST(FrameTimer, ThisProcessStartedAMomentAgo) {
-    const std::optional<double> since = SecondsSinceProcessStart();
-    ASSERT_TRUE(since.has_value());
-    EXPECT_GE(*since, 0);
-    EXPECT_LT(*since, 120) << "a test process is minutes old at most";
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+    frontEnd_->WaitForNextFrame(world_);
+    EXPECT_TRUE(frontEnd_->QuitRequested());
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -107,6 +111,48 @@ TEST(SpriteLookTable, AMissingOrDamagedFileIsLoggedAndEverySpriteIsPlain) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
         EXPECT_TRUE(log.Contains(LogLevel::Error, file.filename().string())) << "names the file";
     }
+}
+
+TEST(SpriteLook, ComesFromWordsInTheName) {
+    const std::pair<const char*, SpriteLook> cases[] = {
+        {"", {}},
+        {"background", {}},
+        {"Arrow", {IconShape(Icon::Arrow), 0}},
+        {"RightArrow", {IconShape(Icon::Arrow), 1}},
+        {"arrow_down_red", {IconShape(Icon::Arrow), 2}},
+        {"ArrowLeft", {IconShape(Icon::Arrow), 3}},
+        {"TutorialFinger", {IconShape(Icon::Finger)}},
+        {"coin_icon", {IconShape(Icon::Coin)}},
+        {"sign_back_circle", {Shape::Circle}},
+        {"BuyButton", {Shape::RoundedRect, 0, Style::Button}},
+        {"card_frame", {Shape::RoundedRect, 0, Style::Panel}},
+        // Every word of a row must be there, and the first row that matches wins.
+        {"emoji_circle_dead", {IconShape(Icon::FaceDead)}},
+        {"emoji_circle_calm", {IconShape(Icon::FaceWorried)}},
+        {"setting_day_circle", {IconShape(Icon::Sun)}},
+        {"music_on_circle", {IconShape(Icon::Music)}},
+    };
+    for (const auto& [name, look] : cases) EXPECT_EQ(LookForSprite(name), look) << name;
+
+    // Rows that also give the interface a colour or a label.
+    EXPECT_EQ(LookForSprite("enemy_day_circle").shape, IconShape(Icon::Enemy)) << "not the day's sun";
+    EXPECT_TRUE(LookForSprite("enemy_night").color);
+    const SpriteLook off = LookForSprite("music_off");
+    EXPECT_EQ(off.shape, IconShape(Icon::MusicOff));
+    EXPECT_TRUE(off.color) << "grey when off";
+    EXPECT_EQ(LookForSprite("soon_badge_rounded").label, "SOON");
+}
+
+TEST(SpriteLook, QuarterTurnsPointTheShapeClockwise) {
+    // Local +y is where an arrow points; corners are bottom-left, bottom-right, top-left, top-right.
+    const std::array<glm::vec2, 4> up = RotatedQuad(0), right = RotatedQuad(1), down = RotatedQuad(2);
+    EXPECT_EQ(up[2].y, 1);
+    EXPECT_EQ(up[3].y, 1);
+    EXPECT_EQ(right[1].y, 1);  // the right side reads the shape's top
+    EXPECT_EQ(right[3].y, 1);
+    EXPECT_EQ(down[0].y, 1);
+    EXPECT_EQ(down[1].y, 1);
+    EXPECT_EQ(RotatedQuad(4), up);
 }
 
 }  // namespace
