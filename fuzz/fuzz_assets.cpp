@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_app.h"
 #include "engine/assets/loader.h"
 #include "engine/assets/resources.h"
