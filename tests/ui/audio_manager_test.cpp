@@ -16,6 +16,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "tests/support/frames.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_components.h"
@@ -61,21 +62,6 @@ void FillClips(AudioManager& m) {
     m._audioClipCheckPoint = MakeClip("CheckPoint");
 }
 
-class LogRecorder {
-public:
-    LogRecorder()
-        : sink_([this](engine::LogLevel level, std::string_view text) {
-              if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
-          }) {
-        engine::SetLogToStderr(false);
-    }
-    ~LogRecorder() { engine::SetLogToStderr(true); }
-    std::vector<std::string> warnings;
-
-private:
-    engine::ScopedLogSink sink_;
-};
-
 // A world with the audio module, a preference store in a fresh folder, the audio controller
 // (started) and an AudioManager with every clip set.
 class AudioManagerTest : public testing::Test {
@@ -113,7 +99,7 @@ protected:
         return music ? music->name : "";
     }
 
-    LogRecorder log;
+    test_support::LogCapture log;
     // Before the world, so that its preference store is gone before the folder is removed.
     test_support::ScratchDir dir_;
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
@@ -183,7 +169,7 @@ TEST_F(AudioManagerTest, EachValuePlaysItsClipOnceThroughTheController) {
         EXPECT_FALSE(callerSource.Playing()) << "the caller's own source is left alone";
         Step();
     }
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
 }
 
 TEST_F(AudioManagerTest, RandomKindsDrawEachVariantEvenlyAndRepeatForASeed) {
@@ -306,16 +292,17 @@ TEST_F(AudioManagerTest, MissingVariantsAndMissingControllerPlayNothingWithAWarn
                     manager->PlayMainCharacterAudioSource(MainCharacterAudioSource::DeathFromBoss);
                     manager->PlayUISource(UIAudioSource::TapToStart);
                 }).empty());
-    ASSERT_EQ(log.warnings.size(), 3u);
-    EXPECT_NE(log.warnings[0].find("_audioClipsBossDamage"), std::string::npos);
-    EXPECT_NE(log.warnings[1].find("_audioClipsMainCharacterDeath"), std::string::npos);
-    EXPECT_NE(log.warnings[2].find("_audioClipsUI"), std::string::npos);
+    const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("_audioClipsBossDamage"), std::string::npos);
+    EXPECT_NE(warnings[1].find("_audioClipsMainCharacterDeath"), std::string::npos);
+    EXPECT_NE(warnings[2].find("_audioClipsUI"), std::string::npos);
 
     world->DestroyImmediate(controller->object());
     ASSERT_EQ(AppCore::AudioController::Instance(), nullptr);
     manager->PlayCheckPointAudioSource();
     manager->SetGameMusic(GameMusic::Boss);
-    EXPECT_EQ(log.warnings.size(), 5u);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 5);
 }
 
 TEST_F(AudioManagerTest, InstanceIsTheLatestManagerUntilItIsDestroyed) {
