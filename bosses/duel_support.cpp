@@ -136,6 +136,21 @@ void SetArrow(const engine::Ref<engine::Object>& arrow, bool shown, const std::s
     arrow->SetActive(shown);
 }
 
+engine::Tween ShowRightAnswer(const engine::Trackable& owner, const engine::Ref<engine::Object>& arrow,
+                              const std::string& greenSprite, const std::string& redSprite) {
+    if (!arrow) return {};
+    SetArrow(arrow, true, greenSprite);
+    return arrow->world()
+        .tweens()
+        .DelayedCall(
+            kDuelArrowHideSeconds,
+            [arrow, redSprite] {
+                if (arrow) SetArrow(arrow, false, redSprite);
+            },
+            engine::TweenClock::Real)
+        .SetLifeWatch(owner.Watch());
+}
+
 void ShiftCamera(float offsetX) {
     GameController* game = GameController::Instance();
     engine::Object* camera = game ? game->MainCamera() : nullptr;

@@ -83,6 +83,11 @@ private:
 /// Shows or hides an arrow and gives its sprite renderer `sprite` (an error is logged when the
 /// arrow is missing or has no sprite renderer).
 void SetArrow(const engine::Ref<engine::Object>& arrow, bool shown, const std::string& sprite);
+/// A right answer: `arrow` (nothing when it is not set) turns to `greenSprite`, and after
+/// kDuelArrowHideSeconds of real time it is hidden with `redSprite` again, unless `owner` is gone by then.
+/// Returns that delayed hide, for the owner to kill at a restart.
+engine::Tween ShowRightAnswer(const engine::Trackable& owner, const engine::Ref<engine::Object>& arrow,
+                              const std::string& greenSprite, const std::string& redSprite);
 
 /// Adds `offsetX` world units to the main camera's follow offset (CameraController::ChangeOffset).
 void ShiftCamera(float offsetX);

@@ -251,20 +251,8 @@ void FighringTriggerWinterBoss::OnMouseReleasedHander(AppCore::MouseData) {
         if (_lineDir == _currentDir) {
             Salto();
             if (boss) boss->SetCanHit(false);
-            if (_tempArrow) {
-                SetArrow(_tempArrow, true, _greenArrowSprite);
-                engine::Ref<engine::Object> arrow = _tempArrow;
-                const std::string red = _redArrowSprite;
-                _hideArrow = world()
-                                 .tweens()
-                                 .DelayedCall(
-                                     kDuelArrowHideSeconds,
-                                     [arrow, red] {
-                                         if (arrow) SetArrow(arrow, false, red);
-                                     },
-                                     engine::TweenClock::Real)
-                                 .SetLifeWatch(Watch());
-            }
+            if (_tempArrow)
+                _hideArrow = ShowRightAnswer(*this, _tempArrow, _greenArrowSprite, _redArrowSprite);
         } else if (boss) {
             boss->SetCanHit(true);
         }
