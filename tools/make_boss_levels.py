@@ -21,6 +21,8 @@ What the duels rely on (tools/check_levels checks it):
 import json
 import os
 
+from make_levels import write  # the level files' one-object-per-line layout
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 LEVELS = os.path.join(ROOT, "assets", "Levels")
 GAME_SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.json")
@@ -338,21 +340,6 @@ def winter_boss_level(index, start):
     fighting("triggerMR", c + 1.8, 0, 0.6, [("PR", "RightUpDir"), ("PR", "Up")], "_isRightPoint")
     a.finish(c + 16)
     return a
-
-
-def write(entry, path):
-    """One object per line, so the files read and diff well."""
-    def dump(o, indent):
-        pad = " " * indent
-        if "children" not in o:
-            return pad + json.dumps(o, ensure_ascii=False)
-        head = {k: v for k, v in o.items() if k != "children"}
-        text = json.dumps(head, ensure_ascii=False)[:-1]
-        sep = ", " if head else ""
-        kids = ",\n".join(dump(c, indent + 2) for c in o["children"])
-        return f'{pad}{text}{sep}"children": [\n{kids}\n{pad}]}}'
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(dump(entry, 0) + "\n")
 
 
 BOSS_LEVELS = [(9, sensei_level), (19, angry_ninja_level), (29, winter_boss_level)]
