@@ -170,14 +170,7 @@ protected:
         const glm::vec2 a(camera->WorldToScreenPoint(from));
         const glm::vec2 b(camera->WorldToScreenPoint(from + Along(direction) * length));
         const std::vector<glm::vec2> steps = app::StrokeSteps({a, b}, 0.35f * app::PixelsPerUnitAt(from));
-        auto* input = World().GetModule<engine::Input>();
-        for (size_t i = 0; i < steps.size(); ++i) {
-            input->FeedPointer(
-                {i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
-            game_->Step(kFrame);
-        }
-        input->FeedPointer({engine::PointerEventKind::Up, steps.back()});
-        game_->Step(kFrame);
+        test_support::DrawStroke(*game_, steps);
     }
 
     /// Trace lines of `kind`.

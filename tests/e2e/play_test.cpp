@@ -181,14 +181,7 @@ protected:
         path.push_back(OnScreen(bodies.back() + glm::vec3(kStrokeLeadUnits, 0, 0)));
         const std::vector<glm::vec2> steps =
             app::StrokeSteps(path, kStrokeStepUnits * app::PixelsPerUnitAt(bodies.front()));
-        auto* input = World().GetModule<engine::Input>();
-        for (size_t i = 0; i < steps.size(); ++i) {
-            input->FeedPointer(
-                {i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
-            game_->Step(kFrame);
-        }
-        input->FeedPointer({engine::PointerEventKind::Up, steps.back()});
-        game_->Step(kFrame);
+        test_support::DrawStroke(*game_, steps);
     }
 
     std::vector<glm::vec3> EnemyBodies(const Game::SlowMotionMode& zone) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -55,6 +56,19 @@ inline bool ClickWhenOffered(app::GameApp& game, std::string_view name) {
     game.world().GetModule<engine::Input>()->Click(*centre);
     RunFor(game, 2 * kFrame);
     return true;
+}
+
+/// A stroke through the pointer along the screen points `steps`: down at the first, a move at
+/// each next, one frame each, then up at the last and one more frame.
+inline void DrawStroke(app::GameApp& game, const std::vector<glm::vec2>& steps) {
+    auto* input = game.world().GetModule<engine::Input>();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        input->FeedPointer(
+            {i == 0 ? engine::PointerEventKind::Down : engine::PointerEventKind::Move, steps[i]});
+        game.Step(kFrame);
+    }
+    input->FeedPointer({engine::PointerEventKind::Up, steps.back()});
+    game.Step(kFrame);
 }
 
 /// The line the running game's lose panel gives as the reason for the loss.
