@@ -20,14 +20,24 @@ std::string FrameStats::Line() const {
     return line;
 }
 
+namespace {
+constexpr std::array<const char*, kFrameParts> kPartNames{"game", "build", "draw", "present"};
+}  // namespace
+
+std::string FrameStats::MeanPartsLine() const {
+    std::string line = "mean frame:";
+    for (size_t p = 0; p < kFrameParts; ++p)
+        line += fmt::format("{} {} {:.2f}", p ? "," : "", kPartNames[p], meanParts[p] * 1000);
+    return line + " ms";
+}
+
 std::string FrameStats::SlowestLine() const {
-    static constexpr std::array<const char*, kFrameParts> kParts{"game", "build", "draw", "present"};
     static constexpr std::array<const char*, kFrameEvents> kEvents{"backdrop", "glyphs", "slow motion",
                                                                    "screenshot"};
     std::string line =
         fmt::format("slowest 1 %: {} frames, mean {:.2f} ms:", slowest.frames, slowest.meanSeconds * 1000);
     for (size_t p = 0; p < kFrameParts; ++p)
-        line += fmt::format("{} {} {:.2f}", p ? "," : "", kParts[p], slowest.meanParts[p] * 1000);
+        line += fmt::format("{} {} {:.2f}", p ? "," : "", kPartNames[p], slowest.meanParts[p] * 1000);
     line += ";";
     for (size_t e = 0; e < kFrameEvents; ++e)
         line += fmt::format("{} {} {}", e ? "," : "", kEvents[e], slowest.withEvent[e]);
@@ -63,8 +73,12 @@ FrameStats FrameTimer::Stats() const {
     stats.firstShownSeconds = firstShown_;
     if (samples_.empty()) return stats;
     double total = 0;
-    for (const FrameSample& s : samples_) total += s.seconds;
+    for (const FrameSample& s : samples_) {
+        total += s.seconds;
+        for (size_t p = 0; p < kFrameParts; ++p) stats.meanParts[p] += s.parts[p];
+    }
     stats.meanSeconds = total / static_cast<double>(samples_.size());
+    for (double& part : stats.meanParts) part /= static_cast<double>(samples_.size());
     // Frame numbers, slowest first.
     std::vector<size_t> order(samples_.size());
     std::iota(order.begin(), order.end(), size_t{0});

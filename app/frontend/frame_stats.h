@@ -40,6 +40,7 @@ struct FrameStats {
     long long frames = 0;
     double meanSeconds = 0;
     double p99Seconds = 0;  ///< 99th percentile: 99 % of the frames took at most this long
+    std::array<double, kFrameParts> meanParts{};  ///< each part's mean over all frames
     /// Real seconds from the start of the process to the first frame shown, when known.
     std::optional<double> firstShownSeconds;
 
@@ -55,6 +56,8 @@ struct FrameStats {
 
     /// "frames 600, mean 4.21 ms, p99 7.80 ms, first frame 0.18 s after start".
     std::string Line() const;
+    /// "mean frame: game 1.10, build 0.80, draw 2.30, present 9.00 ms".
+    std::string MeanPartsLine() const;
     /// "slowest 1 %: 6 frames, mean 31.20 ms: game 1.10, build 0.80, draw 2.30, present 27.00;
     /// backdrop 1, glyphs 0, slow motion 4, screenshot 0; frames 212 (40.10), 213 (33.00), ..."
     std::string SlowestLine() const;

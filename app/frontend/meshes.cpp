@@ -116,6 +116,25 @@ bool HasLevelsOfDetail(engine::PrimitiveMesh mesh) {
            mesh == engine::PrimitiveMesh::Cylinder;
 }
 
+float BoundingRadius(engine::PrimitiveMesh mesh) {
+    using engine::PrimitiveMesh;
+    switch (mesh) {
+        case PrimitiveMesh::Cube:
+            return 0.8661f;  // half the diagonal of the unit cube
+        case PrimitiveMesh::Sphere:
+            return 0.5f;
+        case PrimitiveMesh::Capsule:
+            return 1.0f;  // the caps' tips
+        case PrimitiveMesh::Cylinder:
+            return 1.1181f;  // the rims: radius 0.5 at height 1
+        case PrimitiveMesh::Plane:
+            return 7.0711f;  // the corners of the 10 × 10 square
+        case PrimitiveMesh::Quad:
+            return 0.7072f;
+    }
+    return 7.0711f;  // not a kind: the largest
+}
+
 PrimitiveMeshes BuildPrimitiveMeshes() {
     PrimitiveMeshes meshes;
     MeshBuilder b(meshes);

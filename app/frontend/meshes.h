@@ -40,6 +40,9 @@ int DetailForRadius(float radiusPixels);
 /// Whether the mesh is round (sphere, capsule, cylinder) and so differs between the levels.
 bool HasLevelsOfDetail(engine::PrimitiveMesh mesh);
 
+/// The radius of a sphere about the object's origin that holds the whole mesh, in object units.
+float BoundingRadius(engine::PrimitiveMesh mesh);
+
 struct PrimitiveMeshes {
     std::vector<MeshVertex> vertices;
     /// Indices into `vertices` (already offset for each mesh).

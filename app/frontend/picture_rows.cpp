@@ -88,11 +88,15 @@ std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, con
             }
             return left <= -1 && right >= width + 1;
         };
-        float low = 1e30f, high = -1e30f;
+        float low = 1e30f, high = -1e30f, leftmost = 1e30f, rightmost = -1e30f;
         for (const glm::vec2& c : corners) {
             low = std::min(low, c.y);
             high = std::max(high, c.y);
+            leftmost = std::min(leftmost, c.x);
+            rightmost = std::max(rightmost, c.x);
         }
+        // Narrower than the screen, it hides no whole row: most boxes end here.
+        if (leftmost > -1 || rightmost < width + 1) continue;
         const int first = std::max(0, static_cast<int>(std::ceil(low)) + 1);
         const int last = std::min(size.y, static_cast<int>(std::floor(high)) - 1);
         // A row is hidden when the outline spans both its edges: being convex, it then holds the

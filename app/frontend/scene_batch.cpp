@@ -42,6 +42,15 @@ SceneLighting LightingFor(const engine::DirectionalLight& sun, const engine::Ren
 void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Camera& camera, float width,
                        float height) {
     viewProjection_ = camera.ProjectionMatrix(width / height) * camera.ViewMatrix();
+    // A point p is in view when −w ≤ x, y, z ≤ w for (x, y, z, w) = viewProjection p: each side
+    // is the fourth row plus or minus one of the others.
+    const glm::mat4 rows = glm::transpose(viewProjection_);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec4 plane = rows[3] + (side ? -1.0f : 1.0f) * rows[axis];
+            viewPlanes_[static_cast<size_t>(axis * 2 + side)] = plane / glm::length(glm::vec3(plane));
+        }
+    }
     const engine::Transform& t = camera.transform();
     cameraPosition_ = t.Position();
     cameraForward_ = t.Forward();
@@ -120,7 +129,7 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
             key.Add(t->LocalScale());
         }
     }
-    const size_t figuresFrom = collected_.size();
+    size_t figuresFrom = collected_.size();
     footprints_.clear();
     static const engine::Pose kRestPose;
     for (const engine::SkinnedMeshRenderer* skinned : registry.SkinnedMeshes()) {
@@ -131,6 +140,7 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
         AppendSkinExtras(skinned->MeshId(), skinned->transform().LocalToWorld(), pose, skinned->Materials(),
                          collected_);
     }
+    DropOutsideView(figuresFrom);
     Group(collected_, figuresFrom, false, world_);
     Group(backdropCollected_, backdropCollected_.size(), true, backdrop_);
 
@@ -203,6 +213,25 @@ void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_
             }
         }
     }
+}
+
+void SceneBatch::DropOutsideView(size_t& figuresFrom) {
+    size_t kept = 0, keptBeforeFigures = 0;
+    for (size_t i = 0; i < collected_.size(); ++i) {
+        const engine::MeshInstance& m = collected_[i];
+        const float scale = std::max({glm::length(glm::vec3(m.world[0])), glm::length(glm::vec3(m.world[1])),
+                                      glm::length(glm::vec3(m.world[2]))});
+        const glm::vec4 centre(glm::vec3(m.world[3]), 1);
+        const float radius = BoundingRadius(m.mesh) * scale;
+        const bool outside = std::any_of(viewPlanes_.begin(), viewPlanes_.end(), [&](const glm::vec4& plane) {
+            return glm::dot(plane, centre) < -radius;
+        });
+        if (outside) continue;
+        if (i < figuresFrom) ++keptBeforeFigures;
+        collected_[kept++] = m;
+    }
+    collected_.resize(kept);
+    figuresFrom = keptBeforeFigures;
 }
 
 int SceneBatch::Detail(const glm::mat4& model) const {

@@ -167,6 +167,10 @@ private:
     void AddShadows();
     /// Level of detail for a round mesh drawn with `model`.
     int Detail(const glm::mat4& model) const;
+    /// Drops from collected_ the instances whose bounding sphere lies wholly outside the view
+    /// (most of a level is off the screen, and a software renderer shades every vertex it is
+    /// sent), keeping the order; `figuresFrom` follows the figures' pieces.
+    void DropOutsideView(size_t& figuresFrom);
     void AddSprites(const engine::RenderRegistry& registry);
     void AddLines(const engine::RenderRegistry& registry);
     void AddTrails(const engine::RenderRegistry& registry);
@@ -179,6 +183,8 @@ private:
     const SpriteLook& Look(const std::string& sprite);
 
     glm::mat4 viewProjection_{1};
+    /// The view's six sides as planes (xyz unit normal into the view, w offset).
+    std::array<glm::vec4, 6> viewPlanes_{};
     float horizon_ = 0.5f;
     glm::vec3 cameraPosition_{0};
     glm::vec3 cameraForward_{0, 0, 1};

@@ -54,6 +54,9 @@ public:
     /// Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
+    /// Rises with the order components joined their world: of two, the one that joined first
+    /// has the smaller number.
+    std::uint64_t JoinOrder() const { return serial_; }
 
     /// Starts a routine owned by this component. Its first step runs inside this call.
     /// It ends when finished, when stopped, or when this component is disabled or destroyed.

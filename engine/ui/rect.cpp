@@ -4,8 +4,17 @@
 
 #include "engine/assets/fields.h"
 #include "engine/log/log.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = world().GetModule<UiSystem>()) ui->ListCanvas(*this, true);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = world().GetModule<UiSystem>()) ui->ListCanvas(*this, false);
+}
 
 void Canvas::Describe(FieldTable<Canvas>& t) {
     t.Field("scaleMode", &Canvas::scaleMode_)

@@ -57,6 +57,10 @@ public:
     /// Scale of the ConstantPixelSize mode.
     void SetConstantScaleFactor(float factor) { scaleFactor_ = factor; }
 
+    /// Keep the world's UiSystem's list of enabled canvases in step.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     glm::vec2 ScreenSize() const;
 

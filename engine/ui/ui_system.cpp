@@ -29,6 +29,10 @@ void AppendTree(Object& o, std::vector<Object*>& out) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world), input_(world.GetModule<Input>()) {
+    for (Component* c : world.LiveComponents()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled())
+            ListCanvas(*canvas, true);
+    }
     if (!input_) {
         LogError("the interface module needs the Input module, added before it; buttons will take no clicks");
         return;
@@ -57,9 +61,17 @@ void UiSystem::SetPressed(UIButton* button) {
     if (button) button->pressed_ = true;
 }
 
+void UiSystem::ListCanvas(Canvas& canvas, bool enabled) {
+    const auto at =
+        std::lower_bound(canvases_.begin(), canvases_.end(), &canvas,
+                         [](const Canvas* a, const Canvas* b) { return a->JoinOrder() < b->JoinOrder(); });
+    const bool listed = at != canvases_.end() && *at == &canvas;
+    if (enabled && !listed) canvases_.insert(at, &canvas);
+    if (!enabled && listed) canvases_.erase(at);
+}
+
 std::vector<Object*> UiSystem::ElementsInDrawOrder() const {
-    std::vector<Canvas*> canvases = world_.FindComponents<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->Enabled(); });
+    std::vector<Canvas*> canvases = canvases_;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::vector<Object*> out;

@@ -30,7 +30,8 @@ namespace engine {
 class UiSystem : public Module {
 public:
     /// Connects to the world's Input module (which must have been added already; an error is
-    /// logged if not) and gives it FindElementCenter for the input script's clicks.
+    /// logged if not) and gives it FindElementCenter for the input script's clicks. Lists the
+    /// canvases already enabled; later ones list themselves as they are enabled.
     explicit UiSystem(World& world);
 
     /// Replays this frame's primary pointer events: presses pick a button, releases over the
@@ -50,11 +51,17 @@ public:
     std::vector<Object*> ElementsInDrawOrder() const;
 
 private:
+    friend class Canvas;
+    /// Adds `canvas` to the enabled canvases, or removes it.
+    void ListCanvas(Canvas& canvas, bool enabled);
     void SetPressed(UIButton* button);
 
     World& world_;
     Input* input_;
     Ref<UIButton> pressed_;
+    /// The enabled canvases on active objects, in the order they joined the world: walking
+    /// every component for them each frame cost more than the rest of the interface.
+    std::vector<Canvas*> canvases_;
     /// Lets the resolver handed to Input notice that this module is gone.
     LifeTokenPtr alive_ = std::make_shared<LifeToken>();
 };

@@ -54,6 +54,8 @@ TEST(FrameTimer, TellsWhereTheSlowestFramesWent) {
         stats.SlowestLine(),
         "slowest 1 %: 3 frames, mean 31.67 ms: game 1.00, build 2.00, draw 13.00, present 15.67; "
         "backdrop 1, glyphs 0, slow motion 2, screenshot 0; frames 120 (40.00), 7 (30.00), 250 (25.00)");
+    EXPECT_EQ(stats.MeanPartsLine(), "mean frame: game 1.00, build 2.00, draw 3.10, present 4.15 ms")
+        << "over all 300 frames";
 
     FrameTimer few;
     few.Add({0.005});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -11,7 +12,7 @@ namespace {
 
 using engine::PrimitiveMesh;
 
-TEST(PrimitiveMeshes, HaveTheDocumentedExtentsAndFaceOutwards) {
+TEST(PrimitiveMeshes, HaveTheDocumentedExtentsBoundsAndFaceOutwards) {
     struct Case {
         PrimitiveMesh mesh;
         glm::vec3 min, max;
@@ -33,17 +34,23 @@ TEST(PrimitiveMeshes, HaveTheDocumentedExtentsAndFaceOutwards) {
             ASSERT_GT(range.indexCount, 0);
             ASSERT_EQ(range.indexCount % 3, 0);
             glm::vec3 lo(1e9f), hi(-1e9f);
+            float farthest = 0;
             for (int i = range.firstIndex; i < range.firstIndex + range.indexCount; i += 3) {
                 const glm::vec3 a = meshes.vertices[meshes.indices[static_cast<size_t>(i)]].position;
                 const glm::vec3 b = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 1]].position;
                 const glm::vec3 p = meshes.vertices[meshes.indices[static_cast<size_t>(i) + 2]].position;
                 lo = glm::min(lo, glm::min(a, glm::min(b, p)));
                 hi = glm::max(hi, glm::max(a, glm::max(b, p)));
+                farthest = std::max({farthest, glm::length(a), glm::length(b), glm::length(p)});
                 const glm::vec3 face = glm::cross(b - a, p - a);
                 const glm::vec3 out = c.facing == glm::vec3(0) ? (a + b + p) / 3.0f : c.facing;
                 ASSERT_GT(glm::dot(face, out), 0)
                     << "triangle " << (i - range.firstIndex) / 3 << " faces inwards";
             }
+            // The view drops a mesh whose bounding sphere is off the screen: it must hold every
+            // vertex, and be tight enough to drop what is just off it.
+            EXPECT_LE(farthest, BoundingRadius(c.mesh));
+            EXPECT_GE(farthest, 0.99f * BoundingRadius(c.mesh));
             // Round sides are polygons: they fall short of the round extent by up to r (1 − cos(π / n)).
             const float n = static_cast<float>(kDetailSegments[static_cast<size_t>(detail)]);
             const float slack = 0.5f * (1 - std::cos(3.14159265f / n)) + 1e-4f;

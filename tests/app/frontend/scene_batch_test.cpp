@@ -132,9 +132,50 @@ TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
     EXPECT_EQ(near, kDetailLevels - 1);
     EXPECT_EQ(far, 0);
     EXPECT_EQ(tiny, 0);
-    EXPECT_EQ(detailAt({0, 0, -5}, 1), kDetailLevels - 1) << "behind the camera: no size to judge";
+    EXPECT_EQ(detailAt({0, 0, 0.2f}, 1), kDetailLevels - 1) << "around the camera: no size to judge";
     EXPECT_LT(detailAt({0, 0, 30}, 1), near);
     EXPECT_GT(detailAt({0, 0, 30}, 1), far);
+}
+
+TEST_F(SceneBatchTest, MeshesWhollyOutsideTheViewAreLeftOut) {
+    using engine::PrimitiveMesh;
+    // The default camera looks along +z from the origin with a 60° field of view.
+    struct Case {
+        const char* what;
+        PrimitiveMesh mesh;
+        glm::vec3 position;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", PrimitiveMesh::Sphere, {0, 0, 10}, 1, true},
+        {"behind", PrimitiveMesh::Sphere, {0, 0, -10}, 1, false},
+        {"far to the side", PrimitiveMesh::Cube, {40, 0, 10}, 1, false},
+        {"centre off the screen, edge on it", PrimitiveMesh::Cube, {7, 0, 10}, 4, true},
+        {"a long capsule reaching in from above", PrimitiveMesh::Capsule, {0, 7.5f, 10}, 3, true},
+        {"a plane's corner in view", PrimitiveMesh::Plane, {0, -7, 10}, 1, true},
+        {"beyond the far plane", PrimitiveMesh::Sphere, {0, 0, 5000}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& mesh = Mesh(c.mesh);
+        mesh.transform().SetPosition(c.position);
+        mesh.transform().SetLocalScale(glm::vec3(c.scale));
+        EXPECT_EQ(Build().World().Instances().size(), c.drawn ? 1u : 0u);
+        mesh.object().SetActive(false);
+    }
+
+    // A figure off the screen goes with all its pieces; the one in view keeps its rim light.
+    Mesh(PrimitiveMesh::Cube).transform().SetPosition({0, 0, 10});
+    world_.CreateObject("Away").AddComponent<engine::SkinnedMeshRenderer>().transform().SetPosition(
+        {0, 0, -10});
+    world_.CreateObject("Here").AddComponent<engine::SkinnedMeshRenderer>().transform().SetPosition(
+        {0, 0, 10});
+    const SceneBatch& b = Build();
+    ASSERT_EQ(b.World().Instances().size(), static_cast<size_t>(1 + FigurePieceCount()));
+    const auto rimLit = std::count_if(b.World().Instances().begin(), b.World().Instances().end(),
+                                      [](const InstanceData& d) { return d.params.y == 1; });
+    EXPECT_EQ(rimLit, FigurePieceCount());
 }
 
 TEST_F(SceneBatchTest, LinesAreGlowingRibbonsFacingTheCameraWithBlendedColours) {

@@ -136,4 +136,33 @@ TEST_F(LayoutTest, DrawOrderSortsCanvasesThenWalksTreesDepthFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"Bottom", "A", "A1", "B", "Top", "T1", "Nested", "N1"}));
 }
 
+TEST_F(LayoutTest, DrawOrderFollowsCanvasesAsTheyAreEnabledDisabledAndDestroyed) {
+    // Made before the interface module: it still counts.
+    Object& first = world.CreateObject("First");
+    Canvas& firstCanvas = first.AddComponent<Canvas>();
+    world.AddModule<engine::Input>();
+    auto& ui = world.AddModule<engine::UiSystem>(world);
+    Object& second = world.CreateObject("Second");
+    second.AddComponent<Canvas>();
+    Object& third = world.CreateObject("Third");
+    third.AddComponent<Canvas>();
+    const auto roots = [&] {
+        std::vector<std::string> names;
+        for (const Object* o : ui.ElementsInDrawOrder()) names.push_back(o->Name());
+        return names;
+    };
+    ASSERT_EQ(roots(), (std::vector<std::string>{"First", "Second", "Third"}));
+
+    firstCanvas.SetEnabled(false);
+    second.SetActive(false);
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Third"}));
+    // Enabled again, they take their places by creation order, not by when they came back.
+    second.SetActive(true);
+    firstCanvas.SetEnabled(true);
+    EXPECT_EQ(roots(), (std::vector<std::string>{"First", "Second", "Third"}));
+
+    world.DestroyImmediate(second);
+    EXPECT_EQ(roots(), (std::vector<std::string>{"First", "Third"}));
+}
+
 }  // namespace
