@@ -30,8 +30,8 @@ struct MeshRange {
 /// Round meshes come in levels of detail, chosen by how large they are on the screen: the
 /// software renderers this runs on pay for every triangle, and a sphere a few pixels wide needs
 /// few. Each level has this many slices around (cubes, planes and quads are the same at all).
-constexpr int kDetailLevels = 4;
-constexpr std::array<int, kDetailLevels> kDetailSegments{6, 10, 16, 28};
+constexpr int kDetailLevels = 5;
+constexpr std::array<int, kDetailLevels> kDetailSegments{6, 10, 16, 20, 28};
 
 /// The level of detail for a round mesh whose radius covers `radiusPixels` on the screen: the
 /// lowest whose outline stays within about a pixel of a true circle.

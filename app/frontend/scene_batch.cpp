@@ -175,8 +175,8 @@ void SceneBatch::Group(const std::vector<engine::MeshInstance>& collected, size_
         const bool round = HasLevelsOfDetail(m.mesh);
         const MeshLight light =
             round && (backdrop || i >= figuresFrom) ? MeshLight::PerPixel : MeshLight::PerVertex;
-        const auto slot =
-            static_cast<std::uint8_t>(MeshGroups::Slot(pass, m.mesh, round ? Detail(m.world) : 0, light));
+        const auto slot = static_cast<std::uint8_t>(
+            MeshGroups::Slot(pass, m.mesh, round ? Detail(m.mesh, m.world) : 0, light));
         slots_[i] = slot;
         ++counts[slot];
     }
@@ -234,10 +234,14 @@ void SceneBatch::DropOutsideView(size_t& figuresFrom) {
     figuresFrom = keptBeforeFigures;
 }
 
-int SceneBatch::Detail(const glm::mat4& model) const {
-    // Half the largest axis: the radius of the round part of a unit sphere, capsule or cylinder.
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                          glm::length(glm::vec3(model[2]))});
+int SceneBatch::Detail(engine::PrimitiveMesh mesh, const glm::mat4& model) const {
+    // Half the largest axis that bends the outline: the radius of the round part of a unit
+    // sphere or capsule (whose caps stretch along its length), or of a cylinder (straight along
+    // its length, round only across it).
+    const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    const float radius =
+        0.5f * (mesh == engine::PrimitiveMesh::Cylinder ? across
+                                                        : std::max(across, glm::length(glm::vec3(model[1]))));
     float pixels = radius * pixelsPerUnit_;
     if (!orthographic_) {
         const float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);

@@ -165,8 +165,8 @@ private:
     /// its soles within kShadowReach (along the slope of that top), else just under its soles
     /// (it stands on something that is not ground, such as a scaffold).
     void AddShadows();
-    /// Level of detail for a round mesh drawn with `model`.
-    int Detail(const glm::mat4& model) const;
+    /// Level of detail for a round `mesh` drawn with `model`.
+    int Detail(engine::PrimitiveMesh mesh, const glm::mat4& model) const;
     /// Drops from collected_ the instances whose bounding sphere lies wholly outside the view
     /// (most of a level is off the screen, and a software renderer shades every vertex it is
     /// sent), keeping the order; `figuresFrom` follows the figures' pieces.

@@ -115,17 +115,19 @@ TEST_F(SceneBatchTest, OpaqueInstancesOfAGroupGoNearToFar) {
 
 TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
     using engine::PrimitiveMesh;
-    const auto detailAt = [&](glm::vec3 position, float scale) {
-        auto& mesh = Mesh(PrimitiveMesh::Sphere);
+    const auto detailOf = [&](PrimitiveMesh kind, glm::vec3 position, glm::vec3 scale) {
+        auto& mesh = Mesh(kind);
         mesh.transform().SetPosition(position);
-        mesh.transform().SetLocalScale(glm::vec3(scale));
+        mesh.transform().SetLocalScale(scale);
         const SceneBatch& b = Build();
         mesh.object().SetActive(false);
         for (int d = 0; d < kDetailLevels; ++d) {
-            if (b.World().Range(MeshPass::Opaque, PrimitiveMesh::Sphere, d, MeshLight::PerVertex).count == 1)
-                return d;
+            if (b.World().Range(MeshPass::Opaque, kind, d, MeshLight::PerVertex).count == 1) return d;
         }
         return -1;
+    };
+    const auto detailAt = [&](glm::vec3 position, float scale) {
+        return detailOf(PrimitiveMesh::Sphere, position, glm::vec3(scale));
     };
     const int near = detailAt({0, 0, 2}, 1), far = detailAt({0, 0, 200}, 1),
               tiny = detailAt({0, 0, 2}, 0.01f);
@@ -135,6 +137,11 @@ TEST_F(SceneBatchTest, FarAndSmallMeshesGetLessDetail) {
     EXPECT_EQ(detailAt({0, 0, 0.2f}, 1), kDetailLevels - 1) << "around the camera: no size to judge";
     EXPECT_LT(detailAt({0, 0, 30}, 1), near);
     EXPECT_GT(detailAt({0, 0, 30}, 1), far);
+    // A long thin cylinder is round only across: it takes the detail of its thickness, where a
+    // capsule's caps stretch with its length.
+    const glm::vec3 pole(0.2f, 8, 0.2f);
+    EXPECT_EQ(detailOf(PrimitiveMesh::Cylinder, {0, 0, 10}, pole), detailAt({0, 0, 10}, 0.2f));
+    EXPECT_EQ(detailOf(PrimitiveMesh::Capsule, {0, 0, 10}, pole), detailAt({0, 0, 10}, 8));
 }
 
 TEST_F(SceneBatchTest, MeshesWhollyOutsideTheViewAreLeftOut) {
