@@ -9,16 +9,68 @@ namespace app {
 
 namespace {
 
-// Whether the colours of the rows from `first` to `last` (both included) lie on the line
-// through the first and last, to within kFlatTolerance.
-bool OnOneLine(const std::vector<glm::vec4>& colors, size_t first, size_t last) {
-    const float span = static_cast<float>(last - first);
-    for (size_t r = first + 1; r < last; ++r) {
-        const glm::vec4 line = glm::mix(colors[first], colors[last], static_cast<float>(r - first) / span);
-        const glm::vec4 off = glm::abs(line - colors[r]);
-        if (glm::max(glm::max(off.x, off.y), glm::max(off.z, off.w)) > kFlatTolerance) return false;
+// The straight line (a colour per row) that fits the rows of a run of flat rows best, in the
+// least-squares sense, from running sums of their colours. Rows are 8-bit levels, so a gradient
+// drawn straight is a line plus up to half a level of rounding on each row: the line through the
+// run's two end rows can be off by a whole level in its middle, where the best fit stays within
+// about half a level all along.
+class RowFit {
+public:
+    explicit RowFit(const std::vector<glm::vec4>& colors) : colors_(colors), sums_(colors.size() + 1) {
+        for (size_t r = 0; r < colors.size(); ++r) {
+            const glm::dvec4 c(colors[r]);
+            sums_[r + 1] = {sums_[r].color + c, sums_[r].rowTimesColor + static_cast<double>(r) * c};
+        }
     }
-    return true;
+
+    /// The line's colour at row `row` (fractional: a row's centre is at its number) for rows
+    /// `first` to `last` (both included).
+    struct Line {
+        glm::dvec4 atFirst, perRow;
+        glm::vec4 At(double rowsFromFirst) const { return glm::vec4(atFirst + rowsFromFirst * perRow); }
+    };
+    Line Fit(size_t first, size_t last) const {
+        const double n = static_cast<double>(last - first + 1);
+        const glm::dvec4 sumColor = sums_[last + 1].color - sums_[first].color;
+        // Rows counted from `first`: x = r − first.
+        const glm::dvec4 sumXColor = sums_[last + 1].rowTimesColor - sums_[first].rowTimesColor -
+                                     static_cast<double>(first) * sumColor;
+        const double sumX = n * (n - 1) / 2, sumXX = (n - 1) * n * (2 * n - 1) / 6;
+        const double spread = n * sumXX - sumX * sumX;
+        const glm::dvec4 perRow = spread > 0 ? (n * sumXColor - sumX * sumColor) / spread : glm::dvec4(0);
+        return {(sumColor - perRow * sumX) / n, perRow};
+    }
+    /// Whether every row from `first` to `last` is within kFlatTolerance of their line.
+    bool Fits(size_t first, size_t last) const {
+        const Line line = Fit(first, last);
+        for (size_t r = first; r <= last; ++r) {
+            const glm::vec4 off = glm::abs(line.At(static_cast<double>(r - first)) - colors_[r]);
+            if (glm::max(glm::max(off.x, off.y), glm::max(off.z, off.w)) > kFlatTolerance) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Sums {
+        glm::dvec4 color{0}, rowTimesColor{0};
+    };
+    const std::vector<glm::vec4>& colors_;
+    std::vector<Sums> sums_;  // of rows 0 to r − 1 at index r
+};
+
+// The last row of the longest run from `first` (a flat row) up to `lastFlat` (the end of its
+// flat rows) that fits one line: by doubling the run while it fits, then halving the step, so a
+// long gradient costs a few passes over it rather than one per row.
+size_t LongestFit(const RowFit& fit, size_t first, size_t lastFlat) {
+    size_t good = first, step = 1;
+    while (good < lastFlat && fit.Fits(first, std::min(lastFlat, good + step))) {
+        good = std::min(lastFlat, good + step);
+        step *= 2;
+    }
+    for (step /= 2; step > 0; step /= 2) {
+        if (good + step <= lastFlat && fit.Fits(first, good + step)) good += step;
+    }
+    return good;
 }
 
 }  // namespace
@@ -36,20 +88,20 @@ std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int
         flat[y] = same;
         colors[y] = glm::vec4(row[0], row[1], row[2], row[3]);
     }
+    const RowFit fit(colors);
     for (size_t y = 0; y < rows;) {
         size_t last = y;
         if (!flat[y]) {
             while (last + 1 < rows && !flat[last + 1]) ++last;
             bands.push_back({static_cast<int>(y), static_cast<int>(last - y + 1), false, {}, {}});
         } else {
-            // The longest run of flat rows from y whose colours lie on one line.
-            while (last + 1 < rows && flat[last + 1] && OnOneLine(colors, y, last + 1)) ++last;
-            // The line goes through the centres of the first and last rows; the band's edges
-            // are half a row beyond them.
-            const glm::vec4 perRow =
-                last > y ? (colors[last] - colors[y]) / static_cast<float>(last - y) : glm::vec4(0);
+            size_t lastFlat = y;
+            while (lastFlat + 1 < rows && flat[lastFlat + 1]) ++lastFlat;
+            last = LongestFit(fit, y, lastFlat);
+            // The band's edges are half a row beyond the centres of its first and last rows.
+            const RowFit::Line line = fit.Fit(y, last);
             bands.push_back({static_cast<int>(y), static_cast<int>(last - y + 1), true,
-                             (colors[y] - 0.5f * perRow) / 255.0f, (colors[last] + 0.5f * perRow) / 255.0f});
+                             line.At(-0.5) / 255.0f, line.At(static_cast<double>(last - y) + 0.5) / 255.0f});
         }
         y = last + 1;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,8 +93,12 @@ TEST(PictureRows, FlatBandsGiveEveryRowItsColour) {
                 << "row " << b.firstRow + r;
         }
     }
-    // Far fewer bands than rows, or nothing was gained.
+    // Far fewer bands than rows, or nothing was gained. Above the busy band the sky is a
+    // straight gradient, rounded to levels: one band, however long.
     EXPECT_LT(flatBands, 40);
+    EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [](const PictureBand& b) {
+        return b.flat && b.firstRow == 140 && b.rows == 160;
+    })) << "the straight gradient above the busy band was split";
     EXPECT_TRUE(SplitIntoBands(nullptr, 4, 0).empty());
 }
 
