@@ -272,6 +272,36 @@ QuadClass ClassOf(const QuadVertex& v) {
     return QuadClass::Full;
 }
 
+CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
+    CoveredRows covered;
+    const std::vector<QuadVertex>& vertices = batch.Vertices();
+    const auto width = static_cast<float>(size.x), height = static_cast<float>(size.y);
+    for (size_t q = 0; q < batch.QuadCount(); ++q) {
+        const QuadVertex* v = &vertices[q * 4];
+        if (ClassOf(*v) != QuadClass::Solid) continue;
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        bool opaque = true;
+        for (int i = 0; i < 4; ++i) {
+            lo = glm::min(lo, glm::vec2(v[i].position));
+            hi = glm::max(hi, glm::vec2(v[i].position));
+            opaque = opaque && v[i].color.a >= 1;
+        }
+        // A rectangle with its sides along the axes has each corner at a corner of its bounds.
+        const bool rectangle = std::all_of(v, v + 4, [&](const QuadVertex& c) {
+            return (c.position.x == lo.x || c.position.x == hi.x) &&
+                   (c.position.y == lo.y || c.position.y == hi.y);
+        });
+        if (!opaque || !rectangle || lo.x > 0 || hi.x < width) continue;
+        // A row is filled where its centre is inside; one row less keeps clear of the edge rule.
+        if (lo.y <= 0)
+            covered.bottom = std::max(covered.bottom, std::min(size.y, static_cast<int>(hi.y) - 1));
+        if (hi.y >= height)
+            covered.top =
+                std::max(covered.top, std::min(size.y, size.y - static_cast<int>(std::ceil(lo.y)) - 1));
+    }
+    return covered;
+}
+
 void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform) {
     if (!batch || batch->Empty()) return;
     glBindVertexArray(quadVao_);
@@ -412,7 +442,14 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     UploadQuads({frame.background, flat, frame.overlay, frame.interface, strips}, base.data());
     EndPass(RenderPass::Clear);
 
-    if (frame.scene) {
+    // The world only where the interface leaves it to be seen.
+    const CoveredRows covered = frame.interface ? RowsCoveredBy(*frame.interface, size) : CoveredRows{};
+    const int worldRows = frame.height - covered.bottom - covered.top;
+    if (covered != CoveredRows{}) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, covered.bottom, frame.width, std::max(0, worldRows));
+    }
+    if (frame.scene && worldRows > 0) {
         const SceneBatch& scene = *frame.scene;
         // The picture goes first, with no depth test: the world is drawn over it. Filling every
         // pixel so costs a software renderer less than testing depth to fill only the empty ones.
@@ -433,7 +470,7 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         glDisable(GL_CULL_FACE);
         DrawQuads(flat, base[1], scene.ViewProjection());
         EndPass(RenderPass::Flat);
-    } else {
+    } else if (!frame.scene) {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -444,6 +481,7 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     DrawQuads(frame.overlay, base[2], pixels);
+    glDisable(GL_SCISSOR_TEST);
     EndPass(RenderPass::Overlay);
     DrawQuads(frame.interface, base[3], pixels);
     EndPass(RenderPass::Interface);

@@ -31,6 +31,15 @@ constexpr size_t kQuadClasses = 4;
 /// The class of the quad whose first vertex is `v`.
 QuadClass ClassOf(const QuadVertex& v);
 
+/// How many whole rows at the bottom and at the top of a screen of `size` pixels a quad of
+/// `batch` (in pixels) hides from edge to edge: a plain opaque rectangle across the whole width
+/// against that edge, such as the advert banner. Nothing drawn before the batch shows there.
+struct CoveredRows {
+    int bottom = 0, top = 0;
+    friend bool operator==(const CoveredRows&, const CoveredRows&) = default;
+};
+CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size);
+
 class GlRenderer {
 public:
     /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
@@ -38,7 +47,8 @@ public:
     /// strips of their colour, the rest copied; see picture_rows.h); the scene's world's opaque
     /// meshes over it, then its translucent meshes and flat things; overlay (pixels, over the
     /// world); interface (pixels, on top of everything). Without a scene: clear, then the
-    /// background as it is.
+    /// background as it is. The world is drawn only in the rows the interface leaves to be seen
+    /// (RowsCoveredBy).
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};

@@ -35,5 +35,37 @@ TEST(QuadClass, EachShapeGoesToAVariantThatDrawsIt) {
     }
 }
 
+TEST(RowsCoveredBy, OnlyOpaquePlainRectanglesAcrossTheWholeWidthAgainstAnEdgeHideRows) {
+    const glm::ivec2 screen(100, 200);
+    struct Case {
+        const char* what;
+        engine::PixelRect rect;
+        glm::vec4 color;
+        Shape shape;
+        CoveredRows expected;
+    };
+    const glm::vec4 opaque(0.9f, 0.9f, 0.9f, 1), seeThrough(0.9f, 0.9f, 0.9f, 0.5f);
+    const Case cases[] = {
+        {"a banner along the bottom", {0, 0, 100, 30}, opaque, Shape::Solid, {29, 0}},
+        {"a bar along the top", {0, 170, 100, 30}, opaque, Shape::Solid, {0, 29}},
+        {"wider than the screen", {-5, -5, 110, 35}, opaque, Shape::Solid, {29, 0}},
+        {"the whole screen", {0, 0, 100, 200}, opaque, Shape::Solid, {199, 199}},
+        {"see-through", {0, 0, 100, 30}, seeThrough, Shape::Solid, {}},
+        {"rounded corners", {0, 0, 100, 30}, opaque, Shape::RoundedRect, {}},
+        {"short of the right edge", {0, 0, 99, 30}, opaque, Shape::Solid, {}},
+        {"off the bottom edge", {0, 1, 100, 30}, opaque, Shape::Solid, {}},
+    };
+    for (const Case& c : cases) {
+        QuadBatch batch;
+        batch.AddRect(c.rect, c.color, c.shape);
+        EXPECT_EQ(RowsCoveredBy(batch, screen), c.expected) << c.what;
+    }
+    // A quad with its corners off the rectangle of its bounds (turned) hides no whole row.
+    QuadBatch turned;
+    turned.Add({glm::vec3(-10, 0, 0), {110, -10, 0}, {-10, 30, 0}, {110, 20, 0}}, kFullQuad, glm::vec4(1),
+               {static_cast<float>(Shape::Solid), -1, 1, 0});
+    EXPECT_EQ(RowsCoveredBy(turned, screen), CoveredRows{});
+}
+
 }  // namespace
 }  // namespace app
