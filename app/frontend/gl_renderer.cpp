@@ -114,8 +114,8 @@ bool GlRenderer::Init(std::string& error) {
         p.size = glGetUniformLocation(p.id, "uSize");
     }
     // In QuadClass order.
-    constexpr std::array<const char*, kQuadClasses> kQuadDefines{"#define SOLID\n", "#define GLYPH\n",
-                                                                 "#define SHAPES\n", ""};
+    constexpr std::array<const char*, kQuadClasses> kQuadDefines{
+        "#define SOLID\n", "#define GLYPH\n", "#define SHAPES\n", "#define SOFT\n", "#define ICON\n", ""};
     for (size_t i = 0; i < kQuadClasses; ++i) {
         QuadProgram& p = quadPrograms_[i];
         p.id = Link({kQuadVertex}, {kVersion, kQuadDefines[i], kQuadFragment}, error);
@@ -267,8 +267,11 @@ QuadClass ClassOf(const QuadVertex& v) {
     if (shape == static_cast<float>(Shape::Glyph)) return QuadClass::Glyph;
     if (v.params.y >= 0) return QuadClass::Full;  // a radial fill
     if (shape == static_cast<float>(Shape::Solid)) return QuadClass::Solid;
-    if (shape >= static_cast<float>(Shape::RoundedRect) && shape <= static_cast<float>(Shape::Shadow))
+    if (shape == static_cast<float>(Shape::RoundedRect) || shape == static_cast<float>(Shape::Circle))
         return QuadClass::Shapes;
+    if (shape == static_cast<float>(Shape::SoftDot) || shape == static_cast<float>(Shape::Shadow))
+        return QuadClass::Soft;
+    if (shape > static_cast<float>(kFirstIconShape) - 0.5f) return QuadClass::Icon;
     return QuadClass::Full;
 }
 

@@ -24,9 +24,9 @@
 namespace app {
 
 /// Which variant of the quad shader draws a quad (see quad_shader.h): plain colours, glyphs,
-/// shapes, and the whole shader for icons and radial fills.
-enum class QuadClass { Solid, Glyph, Shapes, Full };
-constexpr size_t kQuadClasses = 4;
+/// shapes with a hard edge, soft shapes, icons, and the whole shader for radial fills.
+enum class QuadClass { Solid, Glyph, Shapes, Soft, Icon, Full };
+constexpr size_t kQuadClasses = 6;
 
 /// The class of the quad whose first vertex is `v`.
 QuadClass ClassOf(const QuadVertex& v);

@@ -31,8 +31,9 @@ void main() {
 // That sum is paid for every quad drawn with it, so the renderer draws runs of quads that need
 // less with variants of the shader, chosen by the #define after the #version line (see
 // QuadClass in gl_renderer.h): SOLID (plain colours: the sky's strips, the vignette, panels
-// without corners), GLYPH (text) and SHAPES (rounded rects, circles, soft dots, shadows, none
-// of them cut by a radial fill); no define is the whole shader, for icons and radial fills.
+// without corners), GLYPH (text), SHAPES (rounded rects and circles: a hard edge), SOFT (soft
+// dots and shadows), ICON (icons), none of them cut by a radial fill; no define is the whole
+// shader, for radial fills.
 // Each variant gives its quads the same colours as the whole shader. SOLID keeps pixels of alpha
 // 0, which the whole shader throws away: blending leaves what is under them as it was, and the
 // quads drawn without blending (the sky's) are opaque. A discard would cost it the fast path a
@@ -62,6 +63,13 @@ void main() {
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
 #elif defined(SHAPES)
+    vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
+    float radius = vParams.x == 3.0 ? 1.0 : vParams.w;
+    float d = RoundBox(vLocal * halfSize, halfSize, radius);
+    float a = vColor.a * clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+#elif defined(SOFT)
     float shape = vParams.x;
     vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
     float soft = shape == 4.0 ? 0.325 : (shape == 5.0 ? vParams.w : 0.0);
@@ -71,6 +79,20 @@ void main() {
     float a = vColor.a * (soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : edge);
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
+#elif defined(ICON)
+    float cell = vParams.x - kFirstIconShape;
+    vec2 iconUv = (vec2(mod(cell, kIconColumns), 0.5 * kIconColumns + floor(cell / kIconColumns)) +
+                   vec2(0.5 + 0.5 * vLocal.x, 0.5 - 0.5 * vLocal.y)) / kIconColumns;
+    float tone = texture(uAtlas, iconUv).r * 4.0;
+    float step = floor(tone);
+    tone = step + clamp((tone - step - 0.5) / max(fwidth(tone), 1e-3) + 0.5, 0.0, 1.0);
+    vec3 c = vColor.rgb;
+    vec3 toned = mix(c * 0.3, c * 0.7, clamp(tone - 1.0, 0.0, 1.0));
+    toned = mix(toned, c, clamp(tone - 2.0, 0.0, 1.0));
+    toned = mix(toned, mix(c, vec3(1.0), 0.8), clamp(tone - 3.0, 0.0, 1.0));
+    float a = vColor.a * clamp(tone, 0.0, 1.0);
+    if (a <= 0.0) discard;
+    fragColor = vec4(toned, a);
 #else
     float shape = vParams.x;
     vec2 p = vLocal;

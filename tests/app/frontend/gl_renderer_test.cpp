@@ -22,10 +22,11 @@ TEST(QuadClass, EachShapeGoesToAVariantThatDrawsIt) {
         {"glyph (its threshold is no fill)", 1, 0.5f, QuadClass::Glyph},
         {"rounded rect", 2, -1, QuadClass::Shapes},
         {"circle", 3, -1, QuadClass::Shapes},
-        {"soft dot", 4, -1, QuadClass::Shapes},
-        {"shadow", 5, -1, QuadClass::Shapes},
+        {"soft dot", 4, -1, QuadClass::Soft},
+        {"shadow", 5, -1, QuadClass::Soft},
         {"circle cut by a radial fill", 3, 0, QuadClass::Full},
-        {"icon", icon, -1, QuadClass::Full},
+        {"icon", icon, -1, QuadClass::Icon},
+        {"icon cut by a radial fill", icon, 0.25f, QuadClass::Full},
         {"a shape number with no code of its own", 7, -1, QuadClass::Full},
     };
     for (const Case& c : cases) {
