@@ -146,9 +146,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--at", shotTimes, "Seconds since the start (real time) of the matching --screenshot")
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--stats", o.stats,
-                 "Print the frame count, the mean and 99th-percentile frame times, when the first frame was "
-                 "shown, and where the slowest 1 % of the frames spent their time (window)");
+    cli.add_flag(
+        "--stats", o.stats,
+        "Print the frame count, the mean and 99th-percentile frame times, when the first frame was "
+        "shown, and where the mean frame and the slowest 1 % of the frames spent their time (window)");
     cli.add_flag("--pass-times", o.passTimes,
                  "Print the mean time of each drawing pass at the end; it waits for each pass to finish, so "
                  "frames run slower (window)");
