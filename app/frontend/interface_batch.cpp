@@ -18,6 +18,12 @@ void Fonts::Load(const std::string& directory) {
     if (!regular) engine::LogWarning("{}: texts are not drawn", error);
     bold = Font::Load(directory + "/DejaVuSans-Bold.ttf", error);
     if (!bold && regular) engine::LogWarning("{}: bold texts use the regular face", error);
+    // Counts change in play (coins, prices): baked now, a new digit does not cost its frame the
+    // baking in the middle of a level.
+    for (Font* font : {regular.get(), bold.get()}) {
+        if (!font) continue;
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit) font->Bake(digit, atlas);
+    }
 }
 
 void TextPainter::Paint(QuadBatch& batch, std::string_view text, const engine::PixelRect& box,

@@ -32,9 +32,9 @@ struct Fonts {
     std::unique_ptr<Font> regular;
     std::unique_ptr<Font> bold;
 
-    /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`. A face that cannot be
-    /// read is logged as a warning: bold falls back to regular, and without regular no text
-    /// is drawn.
+    /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory` and bakes their digits. A
+    /// face that cannot be read is logged as a warning: bold falls back to regular, and without
+    /// regular no text is drawn.
     void Load(const std::string& directory);
 };
 
