@@ -54,6 +54,27 @@ float RoundBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+// Where icon `shape` samples the atlas at local point p.
+vec2 IconUv(float shape, vec2 p) {
+    float cell = shape - kFirstIconShape;
+    return (vec2(mod(cell, kIconColumns), 0.5 * kIconColumns + floor(cell / kIconColumns)) +
+            vec2(0.5 + 0.5 * p.x, 0.5 - 0.5 * p.y)) / kIconColumns;
+}
+
+// Icons: tones 0..4, each step between two tones sharpened to one pixel.
+float IconTone(float texel) {
+    float tone = texel * 4.0;
+    float step = floor(tone);
+    return step + clamp((tone - step - 0.5) / max(fwidth(tone), 1e-3) + 0.5, 0.0, 1.0);
+}
+
+// Colour `c` at an icon tone: shadow, shade, the colour itself, highlight.
+vec3 Toned(vec3 c, float tone) {
+    vec3 toned = mix(c * 0.3, c * 0.7, clamp(tone - 1.0, 0.0, 1.0));
+    toned = mix(toned, c, clamp(tone - 2.0, 0.0, 1.0));
+    return mix(toned, mix(c, vec3(1.0), 0.8), clamp(tone - 3.0, 0.0, 1.0));
+}
+
 void main() {
 #if defined(SOLID)
     fragColor = vColor;
@@ -80,19 +101,10 @@ void main() {
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
 #elif defined(ICON)
-    float cell = vParams.x - kFirstIconShape;
-    vec2 iconUv = (vec2(mod(cell, kIconColumns), 0.5 * kIconColumns + floor(cell / kIconColumns)) +
-                   vec2(0.5 + 0.5 * vLocal.x, 0.5 - 0.5 * vLocal.y)) / kIconColumns;
-    float tone = texture(uAtlas, iconUv).r * 4.0;
-    float step = floor(tone);
-    tone = step + clamp((tone - step - 0.5) / max(fwidth(tone), 1e-3) + 0.5, 0.0, 1.0);
-    vec3 c = vColor.rgb;
-    vec3 toned = mix(c * 0.3, c * 0.7, clamp(tone - 1.0, 0.0, 1.0));
-    toned = mix(toned, c, clamp(tone - 2.0, 0.0, 1.0));
-    toned = mix(toned, mix(c, vec3(1.0), 0.8), clamp(tone - 3.0, 0.0, 1.0));
+    float tone = IconTone(texture(uAtlas, IconUv(vParams.x, vLocal)).r);
     float a = vColor.a * clamp(tone, 0.0, 1.0);
     if (a <= 0.0) discard;
-    fragColor = vec4(toned, a);
+    fragColor = vec4(Toned(vColor.rgb, tone), a);
 #else
     float shape = vParams.x;
     vec2 p = vLocal;
@@ -103,10 +115,7 @@ void main() {
     }
 
     bool icon = shape > kFirstIconShape - 0.5;
-    float cell = shape - kFirstIconShape;
-    vec2 iconUv = (vec2(mod(cell, kIconColumns), 0.5 * kIconColumns + floor(cell / kIconColumns)) +
-                   vec2(0.5 + 0.5 * p.x, 0.5 - 0.5 * p.y)) / kIconColumns;
-    float texel = texture(uAtlas, icon ? iconUv : vLocal).r;
+    float texel = texture(uAtlas, icon ? IconUv(shape, p) : vLocal).r;
 
     // Rounded rect (2), circle (3), soft dot (4) and shadow (5).
     vec2 halfSize = vParams.z >= 1.0 ? vec2(vParams.z, 1.0) : vec2(1.0, 1.0 / vParams.z);
@@ -117,18 +126,11 @@ void main() {
     float alpha = soft > 0.0 ? 1.0 - smoothstep(-soft, soft, d) : edge;
     float glyph = clamp((texel - vParams.y) / max(fwidth(texel), 1e-4) + 0.5, 0.0, 1.0);
 
-    // Icons: tones 0..4, each step between two tones sharpened to one pixel.
-    float tone = texel * 4.0;
-    float step = floor(tone);
-    tone = step + clamp((tone - step - 0.5) / max(fwidth(tone), 1e-3) + 0.5, 0.0, 1.0);
+    float tone = IconTone(texel);
     vec3 c = vColor.rgb;
-    vec3 toned = mix(c * 0.3, c * 0.7, clamp(tone - 1.0, 0.0, 1.0));
-    toned = mix(toned, c, clamp(tone - 2.0, 0.0, 1.0));
-    toned = mix(toned, mix(c, vec3(1.0), 0.8), clamp(tone - 3.0, 0.0, 1.0));
-
     if (icon) {
         alpha = clamp(tone, 0.0, 1.0);
-        c = toned;
+        c = Toned(c, tone);
     } else if (shape == 1.0) {
         alpha = glyph;
     } else if (shape == 0.0) {
