@@ -275,26 +275,35 @@ QuadClass ClassOf(const QuadVertex& v) {
     return QuadClass::Full;
 }
 
+namespace {
+
+// A plain quad of full alpha (its four vertices from `v`) covers what is under it: drawn without
+// blending it comes out the same, and nothing drawn before it shows through.
+bool CoversWhatIsUnder(const QuadVertex* v) {
+    return ClassOf(*v) == QuadClass::Solid &&
+           std::all_of(v, v + 4, [](const QuadVertex& corner) { return corner.color.a >= 1; });
+}
+
+}  // namespace
+
 CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
     CoveredRows covered;
     const std::vector<QuadVertex>& vertices = batch.Vertices();
     const auto width = static_cast<float>(size.x), height = static_cast<float>(size.y);
     for (size_t q = 0; q < batch.QuadCount(); ++q) {
         const QuadVertex* v = &vertices[q * 4];
-        if (ClassOf(*v) != QuadClass::Solid) continue;
+        if (!CoversWhatIsUnder(v)) continue;
         glm::vec2 lo(1e30f), hi(-1e30f);
-        bool opaque = true;
         for (int i = 0; i < 4; ++i) {
             lo = glm::min(lo, glm::vec2(v[i].position));
             hi = glm::max(hi, glm::vec2(v[i].position));
-            opaque = opaque && v[i].color.a >= 1;
         }
         // A rectangle with its sides along the axes has each corner at a corner of its bounds.
         const bool rectangle = std::all_of(v, v + 4, [&](const QuadVertex& c) {
             return (c.position.x == lo.x || c.position.x == hi.x) &&
                    (c.position.y == lo.y || c.position.y == hi.y);
         });
-        if (!opaque || !rectangle || lo.x > 0 || hi.x < width) continue;
+        if (!rectangle || lo.x > 0 || hi.x < width) continue;
         // A row is filled where its centre is inside; one row less keeps clear of the edge rule.
         if (lo.y <= 0)
             covered.bottom = std::max(covered.bottom, std::min(size.y, static_cast<int>(hi.y) - 1));
@@ -310,14 +319,10 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     glBindVertexArray(quadVao_);
     const std::vector<QuadVertex>& vertices = batch->Vertices();
     const size_t quads = batch->QuadCount();
-    // Plain quads of full alpha cover what is under them: drawn without blending, which a
-    // software renderer pays for on every pixel, they come out the same.
+    // Quads that cover what is under them are drawn without blending, which a software renderer
+    // pays for on every pixel.
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
-    const auto opaque = [&](size_t quad) {
-        const QuadVertex* v = &vertices[quad * 4];
-        return ClassOf(*v) == QuadClass::Solid && v[0].color.a >= 1 && v[1].color.a >= 1 &&
-               v[2].color.a >= 1 && v[3].color.a >= 1;
-    };
+    const auto opaque = [&](size_t quad) { return CoversWhatIsUnder(&vertices[quad * 4]); };
     // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
     for (size_t first = 0; first < quads;) {
         const QuadClass kind = ClassOf(vertices[first * 4]);
