@@ -11,6 +11,8 @@
 #include <link.h>
 #endif
 
+#include <sched.h>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -67,7 +69,24 @@ glm::ivec2 FitToScreen(glm::ivec2 size) {
             std::max(1, static_cast<int>(static_cast<float>(size.y) * fit))};
 }
 
+// Tells Mesa's software renderer how many threads to rasterize with (see
+// SoftwareRasterizerThreads), unless the user has; other drivers ignore the variable. It is read
+// when the renderer starts, so this runs before the first window, while no other thread runs.
+void SpreadSoftwareRasterizer() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) != 0) return;
+    if (const std::optional<int> threads = SoftwareRasterizerThreads(CPU_COUNT(&usable)))
+        setenv("LP_NUM_THREADS", std::to_string(*threads).c_str(), 0);
+}
+
 }  // namespace
+
+std::optional<int> SoftwareRasterizerThreads(int cores) {
+    constexpr int kMostThreads = 16;  // the renderer uses no more
+    if (cores < 2) return std::nullopt;
+    return std::min(2 * cores, kMostThreads);
+}
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
     // Without a display to name, SDL would only try its drivers noisily and fall back to none.
@@ -76,6 +95,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    SpreadSoftwareRasterizer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -213,6 +233,23 @@ void Display::Render(engine::World& world) {
         }
     }
     frame.interface = &interface_;
+    if (getenv("VELKARO_QUAD_DUMP") && world.time().FrameCount() == 300) {  // TEMP
+        const auto& v = interface_.Vertices();
+        double total = 0;
+        for (size_t q = 0; q + 3 < v.size(); q += 4) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (int k = 0; k < 4; ++k) {
+                lo = glm::min(lo, glm::vec2(v[q + k].position));
+                hi = glm::max(hi, glm::vec2(v[q + k].position));
+            }
+            const double area = (hi.x - lo.x) * (hi.y - lo.y);
+            total += area;
+            if (area > 2000)
+                fprintf(stderr, "QUAD shape %g area %.0f at %.0f,%.0f %.0fx%.0f alpha %.2f\n", v[q].params.x,
+                        area, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, v[q].color.a);
+        }
+        fprintf(stderr, "QUADS %zu total area %.0f\n", v.size() / 4, total);
+    }
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();

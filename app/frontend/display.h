@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ struct WindowSettings {
     /// Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf.
     std::string fontDir = VELKARO_FONT_DIR;
 };
+
+/// How many threads Mesa's software renderer should fill pixels with on `cores` usable cores,
+/// or nothing to leave it its own choice (one core: on the drawing thread). By default it runs
+/// one thread per core; on two cores that made about one frame in twelve take twice its usual
+/// time in the buffer swap, as if one core had filled all the pixels alone, and those frames set
+/// the slowest 1 % (p99 28 ms against a mean of 16 ms at 1080×1920). With two threads per core
+/// the work of a thread that waits for its core goes to the others: p99 fell to 17–20 ms and the
+/// mean a little (three and four threads a core did no better). Display::Open applies it unless
+/// LP_NUM_THREADS is set.
+std::optional<int> SoftwareRasterizerThreads(int cores);
 
 class Display {
 public:
