@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The drawing's cost at a phone's sizes, in a window on a virtual display under the software GL
 # renderer, on two cores: for each size and each round, the render floor (empty frames: clear
-# and swap, build/tools/velkaro_render_floor) and then the game (level 1 played by the bot from
-# fresh progress, to its win), both with --stats, so each game figure reads against a floor
-# taken moments before it on the same machine.
+# and swap, build/tools/velkaro_render_floor), the game (level 1 played by the bot from fresh
+# progress, to its win) and the floor again, all with --stats. Each game figure reads against the
+# mean of the floors taken just before and just after it on the same machine, whose speed drifts
+# while it is shared.
 #
 #   tools/bench_render.sh [ROUNDS]        (default 3; `make bench-render` runs it)
 #
@@ -38,15 +39,23 @@ figures() {
   sed -E 's/^frames [0-9]+, mean ([0-9.]+) ms, p99 ([0-9.]+) ms.*/\1 \2/' <<<"$line"
 }
 
+# Prints the floor's "MEAN P99" (ms) at size $1.
+floor_figures() {
+  taskset -c "$cores" "${xvfb[@]}" "$floor" --window "$1" >"$scratch/floor.txt" 2>&1
+  figures "$scratch/floor.txt"
+}
+
 printf '%-10s %5s | %-19s | %-19s | %s\n' size round "floor mean / p99" "game mean / p99" "game over floor (mean, p99)"
 for size in $sizes; do
   : >"$scratch/rounds.txt"
   for ((r = 1; r <= rounds; r++)); do
-    taskset -c "$cores" "${xvfb[@]}" "$floor" --window "$size" >"$scratch/floor.txt" 2>&1
+    before=$(floor_figures "$size")
     rm -rf "$scratch/data"
     taskset -c "$cores" "${xvfb[@]}" "$game" --window "$size" --offline --autoplay 1 \
       --data-dir "$scratch/data" --stats >"$scratch/game.txt" 2>&1 || { cat "$scratch/game.txt" >&2; exit 1; }
-    echo "$(figures "$scratch/floor.txt") $(figures "$scratch/game.txt")" >>"$scratch/rounds.txt"
+    after=$(floor_figures "$size")
+    floorBoth=$(awk '{ print ($1 + $3) / 2, ($2 + $4) / 2 }' <<<"$before $after")
+    echo "$floorBoth $(figures "$scratch/game.txt")" >>"$scratch/rounds.txt"
   done
   awk -v size="$size" '
     { printf "%-10s %5d | %6.2f ms %6.2f ms | %6.2f ms %6.2f ms | %5.2fx %5.2fx\n", size, NR, $1, $2, $3, $4, $3 / $1, $4 / $2
