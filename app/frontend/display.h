@@ -43,9 +43,8 @@ struct WindowSettings {
 /// one thread per core; on two cores that made about one frame in twelve take twice its usual
 /// time in the buffer swap, as if one core had filled all the pixels alone, and those frames set
 /// the slowest 1 % (p99 28 ms against a mean of 16 ms at 1080×1920). With two threads per core
-/// those frames are gone (the machine's other work takes a core from fewer of the threads at a
-/// time): p99 fell to 17–20 ms and the mean a little (three and four threads a core did no better). Display::Open applies it unless
-/// LP_NUM_THREADS is set.
+/// those frames are gone: p99 fell to 17–20 ms and the mean a little (three or four threads a
+/// core did no better). Display::Open applies it unless LP_NUM_THREADS is set.
 std::optional<int> SoftwareRasterizerThreads(int cores);
 
 class Display {
