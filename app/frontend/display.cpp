@@ -233,23 +233,6 @@ void Display::Render(engine::World& world) {
         }
     }
     frame.interface = &interface_;
-    if (getenv("VELKARO_QUAD_DUMP") && world.time().FrameCount() == 300) {  // TEMP
-        const auto& v = interface_.Vertices();
-        double total = 0;
-        for (size_t q = 0; q + 3 < v.size(); q += 4) {
-            glm::vec2 lo(1e9f), hi(-1e9f);
-            for (int k = 0; k < 4; ++k) {
-                lo = glm::min(lo, glm::vec2(v[q + k].position));
-                hi = glm::max(hi, glm::vec2(v[q + k].position));
-            }
-            const double area = (hi.x - lo.x) * (hi.y - lo.y);
-            total += area;
-            if (area > 2000)
-                fprintf(stderr, "QUAD shape %g area %.0f at %.0f,%.0f %.0fx%.0f alpha %.2f\n", v[q].params.x,
-                        area, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, v[q].color.a);
-        }
-        fprintf(stderr, "QUADS %zu total area %.0f\n", v.size() / 4, total);
-    }
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
