@@ -83,9 +83,11 @@ void SpreadSoftwareRasterizer() {
 }  // namespace
 
 std::optional<int> SoftwareRasterizerThreads(int cores) {
-    constexpr int kMostThreads = 16;  // the renderer uses no more
-    if (cores < 2) return std::nullopt;
-    return std::min(2 * cores, kMostThreads);
+    // 16 is the most this Mesa uses; a newer one may use more, and on that many cores one
+    // thread a core already has others to take up a stalled thread's work.
+    constexpr int kMostThreads = 16;
+    if (cores < 2 || 2 * cores > kMostThreads) return std::nullopt;
+    return 2 * cores;
 }
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {

@@ -38,13 +38,14 @@ struct WindowSettings {
     std::string fontDir = VELKARO_FONT_DIR;
 };
 
-/// How many threads Mesa's software renderer should fill pixels with on `cores` usable cores,
-/// or nothing to leave it its own choice (one core: on the drawing thread). By default it runs
-/// one thread per core; on two cores that made about one frame in twelve take twice its usual
-/// time in the buffer swap, as if one core had filled all the pixels alone, and those frames set
-/// the slowest 1 % (p99 28 ms against a mean of 16 ms at 1080×1920). With two threads per core
-/// those frames are gone: p99 fell to 17–20 ms and the mean a little (three or four threads a
-/// core did no better). Display::Open applies it unless LP_NUM_THREADS is set.
+/// How many threads Mesa's software renderer should fill pixels with on `cores` usable cores:
+/// two a core on two to eight cores, else nothing, to leave it its own choice (on one core, the
+/// drawing thread; on more, a thread a core). By default it runs one thread per core; on two
+/// cores that made about one frame in twelve take twice its usual time in the buffer swap, as if
+/// one core had filled all the pixels alone, and those frames set the slowest 1 % (p99 28 ms
+/// against a mean of 16 ms at 1080×1920). With two threads per core those frames are gone: p99
+/// fell to 17–20 ms and the mean a little (three or four threads a core did no better).
+/// Display::Open applies it unless LP_NUM_THREADS is set.
 std::optional<int> SoftwareRasterizerThreads(int cores);
 
 class Display {

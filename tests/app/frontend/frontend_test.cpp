@@ -294,11 +294,11 @@ TEST_F(RenderTest, TurnsWindowEventsIntoPointerKeysAndQuit) {
     EXPECT_TRUE(frontEnd_->QuitRequested());
 }
 
-// The software renderer gets two threads a core, as many as it can use, and keeps its own
-// choice on one core.
-TEST(SoftwareRasterizerThreadsTest, TwoACoreUpToTheRenderersLimit) {
+// The software renderer gets two threads a core on a few cores, and keeps its own choice on one
+// core and on more than its thread limit allows two a core for.
+TEST(SoftwareRasterizerThreadsTest, TwoACoreOnAFewCores) {
     const std::vector<std::pair<int, std::optional<int>>> cases{
-        {0, std::nullopt}, {1, std::nullopt}, {2, 4}, {3, 6}, {8, 16}, {15, 16}, {64, 16}};
+        {0, std::nullopt}, {1, std::nullopt}, {2, 4}, {3, 6}, {8, 16}, {9, std::nullopt}, {64, std::nullopt}};
     for (const auto& [cores, threads] : cases) EXPECT_EQ(SoftwareRasterizerThreads(cores), threads) << cores;
 }
 
