@@ -63,6 +63,15 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// Turns `rows` rows of `rowBytes` bytes each upside down in place.
+void TurnRowsOver(std::uint8_t* pixels, size_t rowBytes, int rows) {
+    for (int y = 0; y < rows / 2; ++y) {
+        std::swap_ranges(pixels + static_cast<size_t>(y) * rowBytes,
+                         pixels + static_cast<size_t>(y + 1) * rowBytes,
+                         pixels + static_cast<size_t>(rows - 1 - y) * rowBytes);
+    }
+}
+
 // Fills a stream buffer, growing it (to twice what is needed) only when it is too small.
 void Upload(GLenum target, size_t bytes, const void* data, size_t& capacity) {
     if (bytes > capacity) {
@@ -104,15 +113,13 @@ bool GlRenderer::Init(std::string& error) {
         p.hazeColor = glGetUniformLocation(p.id, "uHazeColor");
         p.tint = glGetUniformLocation(p.id, "uTint");
     }
-    imagePrograms_[0].id = Link({kImageVertex}, {kVersion, kImageFragment}, error);
-    imagePrograms_[1].id = Link({kImageVertex}, {kVersion, "#define TINTED\n", kImageFragment}, error);
-    for (ImageProgram& p : imagePrograms_) {
-        if (!p.id) return false;
-        p.tint = glGetUniformLocation(p.id, "uTint");
-        p.image = glGetUniformLocation(p.id, "uImage");
-        p.rows = glGetUniformLocation(p.id, "uRows");
-        p.size = glGetUniformLocation(p.id, "uSize");
-    }
+    ImageProgram& image = imageProgram_;
+    image.id = Link({kImageVertex}, {kVersion, kImageFragment}, error);
+    if (!image.id) return false;
+    image.tint = glGetUniformLocation(image.id, "uTint");
+    image.image = glGetUniformLocation(image.id, "uImage");
+    image.rows = glGetUniformLocation(image.id, "uRows");
+    image.size = glGetUniformLocation(image.id, "uSize");
     // In QuadClass order.
     constexpr std::array<const char*, kQuadClasses> kQuadDefines{
         "#define SOLID\n", "#define GLYPH\n", "#define SHAPES\n", "#define SOFT\n", "#define ICON\n", ""};
@@ -187,7 +194,7 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &backdropDepth_);
     glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
-    for (const ImageProgram& p : imagePrograms_) glDeleteProgram(p.id);
+    glDeleteProgram(imageProgram_.id);
     glDeleteTextures(1, &atlasTexture_);
     const GLuint buffers[] = {meshVertices_, meshIndices_, instanceBuffer_, quadVertices_, quadIndices_};
     glDeleteBuffers(5, buffers);
@@ -346,8 +353,12 @@ bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
                                        const glm::mat4& pixels) {
     if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return false;
     // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
-    // when the picture is shown.
+    // when the picture is shown. It is drawn upside down, its top row first, and shown by a copy
+    // that turns it over. The rows of a window lie top row first in a software renderer's memory,
+    // so that copy keeps every row as it is, and it copies them as plain memory: several times
+    // faster than drawing them from the picture.
     EnsureBackdropImage(size);
+    const glm::mat4 upsideDown = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
     SceneLighting untinted = scene.Lighting();
     untinted.tint = glm::vec3(1);
     glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
@@ -359,14 +370,15 @@ bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     glDisable(GL_CULL_FACE);
     GLint base = 0;
     UploadQuads({sky}, &base);
-    DrawQuads(sky, base, pixels);
+    DrawQuads(sky, base, upsideDown * pixels);
     UploadMeshes(scene.Backdrop());
-    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), false, true);
-    DrawMeshes(scene.Backdrop(), untinted, scene.ViewProjection(), true, true);
+    DrawMeshes(scene.Backdrop(), untinted, upsideDown * scene.ViewProjection(), false, true);
+    DrawMeshes(scene.Backdrop(), untinted, upsideDown * scene.ViewProjection(), true, true);
     // Read back once per change, to find the rows of one colour (see picture_rows.h).
     picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
+    TurnRowsOver(picture_.data(), static_cast<size_t>(size.x) * 4, size.y);
     pictureBands_ =
         backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -403,9 +415,24 @@ void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
     }
 }
 
+void GlRenderer::CopyPictureRows(glm::ivec2 size, RowSpan world) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
+    // One copy per run of shown rows: the bands' own edges need none.
+    for (size_t i = 0; i < shownBands_.size();) {
+        const int first = std::max(shownBands_[i].firstRow, world.first);
+        int end = shownBands_[i].firstRow + shownBands_[i].rows;
+        for (++i; i < shownBands_.size() && shownBands_[i].firstRow == end; ++i) end += shownBands_[i].rows;
+        end = std::min(end, world.end);
+        // Screen rows [first, end) are the picture's rows [size.y - end, size.y - first), turned over.
+        if (first < end)
+            glBlitFramebuffer(0, size.y - first, size.x, size.y - end, 0, first, size.x, end,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
-    const bool tinted = tint != glm::vec3(1);
-    const ImageProgram& p = imagePrograms_[tinted ? 1 : 0];
+    const ImageProgram& p = imageProgram_;
     glUseProgram(p.id);
     glUniform3fv(p.tint, 1, glm::value_ptr(tint));
     glUniform2f(p.size, static_cast<float>(size.x), static_cast<float>(size.y));
@@ -432,41 +459,51 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     EndPass(RenderPass::Backdrop);
 
     glViewport(0, 0, frame.width, frame.height);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
-    glDepthMask(GL_TRUE);
+    // The world only where the interface leaves it to be seen.
+    const CoveredRows covered = frame.interface ? RowsCoveredBy(*frame.interface, size) : CoveredRows{};
+    const int worldRows = frame.height - covered.bottom - covered.top;
     // The picture of the sky covers every pixel, so the colour needs no clearing under it.
+    // Untinted it is copied, first of all: a copy onto a frame with drawing pending waits for it.
+    // Tinted (slow motion) it is drawn: flat strips and rows from the picture.
     const bool pictureCovers = frame.scene && !pictureBands_.empty();
-    glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
+    const bool tinted = frame.scene && frame.scene->Lighting().tint != glm::vec3(1);
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
-        AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+        if (tinted)
+            AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
+        else if (worldRows > 0)
+            CopyPictureRows(size, {covered.bottom, frame.height - covered.top});
     }
+    EndPass(RenderPass::Sky);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     // All quads of the frame go up in one buffer: background, the scene's flat things, the
     // overlay, interface, and the sky's flat strips.
     const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;
-    const QuadBatch* strips = pictureCovers ? &skyStrips_ : nullptr;
+    const QuadBatch* strips = pictureCovers && tinted ? &skyStrips_ : nullptr;
     std::array<GLint, 5> base{};
     UploadQuads({frame.background, flat, frame.overlay, frame.interface, strips}, base.data());
     EndPass(RenderPass::Clear);
 
-    // The world only where the interface leaves it to be seen.
-    const CoveredRows covered = frame.interface ? RowsCoveredBy(*frame.interface, size) : CoveredRows{};
-    const int worldRows = frame.height - covered.bottom - covered.top;
     if (covered != CoveredRows{}) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, covered.bottom, frame.width, std::max(0, worldRows));
     }
     if (frame.scene && worldRows > 0) {
         const SceneBatch& scene = *frame.scene;
-        // The picture goes first, with no depth test: the world is drawn over it. Filling every
-        // pixel so costs a software renderer less than testing depth to fill only the empty ones.
+        // Tinted, the picture is drawn first, with no depth test: the world is drawn over it.
+        // Filling every pixel so costs a software renderer less than testing depth to fill only
+        // the empty ones.
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        DrawQuads(strips, base[4], pixels);
-        DrawPictureRows(scene.Lighting().tint, size);
-        EndPass(RenderPass::Sky);
+        if (strips) {
+            DrawQuads(strips, base[4], pixels);
+            DrawPictureRows(scene.Lighting().tint, size);
+            EndPass(RenderPass::Sky);
+        }
         UploadMeshes(scene.World());
         DrawMeshes(scene.World(), scene.Lighting(), scene.ViewProjection(), false, false);
         EndPass(RenderPass::Opaque);
@@ -504,7 +541,9 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     // Unit 1: unit 0 holds the glyph atlas.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, backdropTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized, so that the driver may keep the byte order given: blue first, as a window's, so
+    // that showing the picture can be a plain copy (Mesa picks a sized format that matches).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -572,7 +611,9 @@ void GlRenderer::DrawMeshes(const MeshGroups& meshes, const SceneLighting& light
                                 range.count);
     };
     const auto drawPass = [&](MeshPass pass) {
-        const bool mirrored = pass == MeshPass::OpaqueMirrored || pass == MeshPass::TranslucentMirrored;
+        // Drawn upside down (the backdrop's picture), triangles turn the other way round too.
+        const bool mirrored =
+            (pass == MeshPass::OpaqueMirrored || pass == MeshPass::TranslucentMirrored) != backdrop;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
         // The most detailed first: the largest on the screen, mostly the nearest, so the depth test
         // turns away more of what the others hide.
@@ -611,14 +652,7 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rg
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     // OpenGL reads bottom row first; images are stored top row first.
-    std::vector<std::uint8_t> swap(row);
-    for (int y = 0; y < height / 2; ++y) {
-        std::uint8_t* a = rgb.data() + static_cast<size_t>(y) * row;
-        std::uint8_t* b = rgb.data() + static_cast<size_t>(height - 1 - y) * row;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
-    }
+    TurnRowsOver(rgb.data(), row, height);
 }
 
 }  // namespace app

@@ -43,12 +43,11 @@ CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size);
 class GlRenderer {
 public:
     /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
-    /// it, both from a picture redrawn when the scene's backdrop key changes (flat rows as
-    /// strips of their colour, the rest copied; see picture_rows.h); the scene's world's opaque
-    /// meshes over it, then its translucent meshes and flat things; overlay (pixels, over the
-    /// world); interface (pixels, on top of everything). Without a scene: clear, then the
-    /// background as it is. The world is drawn only in the rows the interface leaves to be seen
-    /// (RowsCoveredBy).
+    /// it, both from a picture redrawn when the scene's backdrop key changes (copied; tinted, flat
+    /// rows as strips of their colour and the rest drawn from it; see picture_rows.h); the scene's world's
+    /// opaque meshes over it, then its translucent meshes and flat things; overlay (pixels, over the world);
+    /// interface (pixels, on top of everything). Without a scene: clear, then the background as it is. The
+    /// world is drawn only in the rows the interface leaves to be seen (RowsCoveredBy).
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -85,7 +84,8 @@ private:
     /// Fills the instance buffer from `meshes`.
     void UploadMeshes(const MeshGroups& meshes);
     /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
-    /// the `backdrop`'s meshes keep their haze per pixel (see mesh_shader.h).
+    /// the `backdrop`'s meshes keep their haze per pixel (see mesh_shader.h) and are drawn upside
+    /// down, as its picture is (UpdateBackdropPicture).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
                     bool translucent, bool backdrop);
     /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
@@ -101,6 +101,9 @@ private:
     void AppendSkyStrips(glm::vec3 tint, float width);
     /// Draws the other shown bands, times `tint`, onto a screen of `size` pixels.
     void DrawPictureRows(glm::vec3 tint, glm::ivec2 size);
+    /// Copies the shown bands' rows within `world` from the picture onto a screen of `size`
+    /// pixels, as they are.
+    void CopyPictureRows(glm::ivec2 size, RowSpan world);
     /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
     /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
     size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
@@ -146,17 +149,17 @@ private:
     std::uint64_t backdropKey_ = 0;
     bool backdropValid_ = false;
     bool backdropComplete_ = false;      // its framebuffer can be drawn into
-    std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom
+    std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom of the screen
     std::vector<PictureBand> pictureBands_;
     std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides
     std::vector<glm::mat4> boxes_;         // the world's opaque cubes this frame
-    QuadBatch skyStrips_;
-    // Shows the picture's bands: plain, and tinted.
+    QuadBatch skyStrips_;                  // the shown flat bands, tinted
+    // Draws the picture's other shown bands, tinted.
     struct ImageProgram {
         unsigned id = 0;
         int tint = -1, image = -1, rows = -1, size = -1;
     };
-    std::array<ImageProgram, 2> imagePrograms_{};
+    ImageProgram imageProgram_;
     unsigned imageVao_ = 0;
 
     PassTimes* passTimes_ = nullptr;

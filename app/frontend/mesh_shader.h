@@ -133,33 +133,32 @@ void main() {
 }
 )";
 
-// A band of rows of the picture of the sky and the backdrop (see picture_rows.h), one pixel per
-// pixel across the whole screen (a strip from the vertex numbers alone, from uRows.x up
-// uRows.y rows of a uSize picture), drawn before the world. The TINTED variant multiplies it by
-// uTint (slow motion); the plain one is a straight copy, which a software renderer does faster.
+// A band of rows of the picture of the sky and the backdrop (see picture_rows.h), tinted by
+// uTint (slow motion; untinted, the renderer copies the rows as they are), one pixel per pixel
+// across the whole screen: a strip from the vertex numbers alone, from screen row uRows.x up
+// uRows.y rows of a uSize picture, drawn before the world. The picture is stored upside down
+// (its top row is texture row 0; see GlRenderer::UpdateBackdropPicture), so the screen's row y
+// reads its row uSize.y - 1 - y.
 constexpr const char* kImageVertex = R"(#version 330 core
 uniform vec2 uRows;
 uniform vec2 uSize;
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    vUv = vec2(corner.x, (uRows.x + corner.y * uRows.y) / uSize.y);
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+    vec2 screen = vec2(corner.x, (uRows.x + corner.y * uRows.y) / uSize.y);
+    vUv = vec2(screen.x, 1.0 - screen.y);
+    gl_Position = vec4(screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// After the #version line (and "#define TINTED" for that variant).
+// After the #version line.
 constexpr const char* kImageFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec3 uTint;
 out vec4 fragColor;
 void main() {
-#ifdef TINTED
     fragColor = vec4(texture(uImage, vUv).rgb * uTint, 1.0);
-#else
-    fragColor = vec4(texture(uImage, vUv).rgb, 1.0);
-#endif
 }
 )";
 

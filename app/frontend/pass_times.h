@@ -16,7 +16,7 @@ enum class RenderPass {
     Build,        ///< the frame's batches gathered on the CPU from the world
     Backdrop,     ///< the sky and the backdrop drawn into their picture (only when it changes)
     Clear,        ///< depth (and colour without a picture) cleared, the quads and atlas uploaded
-    Sky,          ///< the picture of the sky and backdrop: flat strips and rows from the picture
+    Sky,          ///< the picture of the sky and backdrop: copied, or tinted as flat strips and rows
     Opaque,       ///< the world's opaque meshes, near to far
     Translucent,  ///< the world's translucent meshes
     Flat,         ///< shadows, sprites, lines, trails and particles

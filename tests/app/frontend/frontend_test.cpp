@@ -195,6 +195,31 @@ TEST_F(RenderTest, SlowMotionTintsTheWorldAndDarkensTheScreenEdges) {
     EXPECT_TRUE(Near(Shoot().At(corner), {1, 1, 1})) << "gone again at normal speed";
 }
 
+// The picture of the sky and the backdrop is copied as it is at normal speed and drawn tinted in
+// slow motion: both ways it must come out the same way up.
+TEST_F(RenderTest, TheBackdropIsTheSameWayUpTintedOrNot) {
+    auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    registry_->Settings().SetSky({"blue", {0, 0, 1, 1}, {0, 0, 1, 1}});
+    engine::MeshRenderer& cloud = Mesh(engine::PrimitiveMesh::Quad, {0, 0, 0}, {0, 1, 0, 1}, true);
+    cloud.object().SetParent(&camera.object());
+    cloud.transform().SetLocalPosition({0, 20, 100});
+    cloud.transform().SetLocalScale({20, 10, 1});
+    const glm::vec2 high(camera.WorldToScreenPoint(cloud.transform().Position()));
+    const glm::vec2 low(high.x, 640 - high.y);
+    ASSERT_GT(high.y, 400);
+    const Image normal = Shoot();
+    EXPECT_GT(normal.At(high).g, 0.7f) << "the backdrop up high";
+    EXPECT_TRUE(Near(normal.At(low), {0, 0, 1})) << "the sky as low down";
+
+    world_.time().SetTimeScale(0.1f);
+    for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);  // past the fade, in real seconds
+    const Image slow = Shoot();
+    for (const glm::vec2 p : {high, low}) {
+        EXPECT_TRUE(Near(slow.At(p), glm::min(normal.At(p) * SlowMotionLook::kCoolTint, glm::vec3(1))))
+            << "at row " << p.y;
+    }
+}
+
 TEST_F(RenderTest, DrawsTheInterfaceInPixelsFromTheBottomLeft) {
     auto& canvasObject = world_.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>().SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
