@@ -63,6 +63,9 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// Pictures are drawn upside down (see GlRenderer::UpdateBackdropPicture).
+const glm::mat4 kUpsideDown = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
+
 // Turns `rows` rows of `rowBytes` bytes each upside down in place.
 void TurnRowsOver(std::uint8_t* pixels, size_t rowBytes, int rows) {
     for (int y = 0; y < rows / 2; ++y) {
@@ -120,6 +123,7 @@ bool GlRenderer::Init(std::string& error) {
     image.image = glGetUniformLocation(image.id, "uImage");
     image.rows = glGetUniformLocation(image.id, "uRows");
     image.size = glGetUniformLocation(image.id, "uSize");
+    image.turnOver = glGetUniformLocation(image.id, "uTurnOver");
     // In QuadClass order.
     constexpr std::array<const char*, kQuadClasses> kQuadDefines{
         "#define SOLID\n", "#define GLYPH\n", "#define SHAPES\n", "#define SOFT\n", "#define ICON\n", ""};
@@ -180,6 +184,8 @@ bool GlRenderer::Init(std::string& error) {
     glGenTextures(1, &backdropTexture_);
     glGenRenderbuffers(1, &backdropDepth_);
     glGenFramebuffers(1, &backdropFramebuffer_);
+    glGenTextures(1, &tintedTexture_);
+    glGenFramebuffers(1, &tintedFramebuffer_);
     glGenVertexArrays(1, &imageVao_);
     const GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
@@ -191,6 +197,8 @@ bool GlRenderer::Init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &backdropFramebuffer_);
+    glDeleteFramebuffers(1, &tintedFramebuffer_);
+    glDeleteTextures(1, &tintedTexture_);
     glDeleteRenderbuffers(1, &backdropDepth_);
     glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
@@ -358,7 +366,7 @@ bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     // so that copy keeps every row as it is, and it copies them as plain memory: several times
     // faster than drawing them from the picture.
     EnsureBackdropImage(size);
-    const glm::mat4 upsideDown = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
+    tintedValid_ = false;
     SceneLighting untinted = scene.Lighting();
     untinted.tint = glm::vec3(1);
     glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
@@ -370,10 +378,10 @@ bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     glDisable(GL_CULL_FACE);
     GLint base = 0;
     UploadQuads({sky}, &base);
-    DrawQuads(sky, base, upsideDown * pixels);
+    DrawQuads(sky, base, kUpsideDown * pixels);
     UploadMeshes(scene.Backdrop());
-    DrawMeshes(scene.Backdrop(), untinted, upsideDown * scene.ViewProjection(), false, true);
-    DrawMeshes(scene.Backdrop(), untinted, upsideDown * scene.ViewProjection(), true, true);
+    DrawMeshes(scene.Backdrop(), untinted, kUpsideDown * scene.ViewProjection(), false, true);
+    DrawMeshes(scene.Backdrop(), untinted, kUpsideDown * scene.ViewProjection(), true, true);
     // Read back once per change, to find the rows of one colour (see picture_rows.h).
     picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -415,8 +423,8 @@ void GlRenderer::AppendSkyStrips(glm::vec3 tint, float width) {
     }
 }
 
-void GlRenderer::CopyPictureRows(glm::ivec2 size, RowSpan world) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
+void GlRenderer::CopyPictureRows(unsigned picture, glm::ivec2 size, RowSpan world) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
     // One copy per run of shown rows: the bands' own edges need none.
     for (size_t i = 0; i < shownBands_.size();) {
         const int first = std::max(shownBands_[i].firstRow, world.first);
@@ -431,21 +439,41 @@ void GlRenderer::CopyPictureRows(glm::ivec2 size, RowSpan world) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
+void GlRenderer::UseImageProgram(glm::vec3 tint, glm::ivec2 size, bool turnOver) {
     const ImageProgram& p = imageProgram_;
     glUseProgram(p.id);
     glUniform3fv(p.tint, 1, glm::value_ptr(tint));
     glUniform2f(p.size, static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1f(p.turnOver, turnOver ? 1.0f : 0.0f);
     glUniform1i(p.image, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(imageVao_);
+}
+
+void GlRenderer::DrawPictureRows(glm::vec3 tint, glm::ivec2 size) {
+    UseImageProgram(tint, size, true);
     for (const PictureBand& band : shownBands_) {
         if (band.flat) continue;
-        glUniform2f(p.rows, static_cast<float>(band.firstRow), static_cast<float>(band.rows));
+        glUniform2f(imageProgram_.rows, static_cast<float>(band.firstRow), static_cast<float>(band.rows));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::TintPicture(glm::vec3 tint, glm::ivec2 size) {
+    if (tintedValid_ && tint == tintedTint_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, tintedFramebuffer_);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    // The whole picture, row for row: the copy is stored upside down as the picture is.
+    UseImageProgram(tint, size, false);
+    glUniform2f(imageProgram_.rows, 0, static_cast<float>(size.y));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    tintedTint_ = tint;
+    tintedValid_ = true;
 }
 
 unsigned GlRenderer::Draw(const Frame& frame) {
@@ -464,15 +492,25 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const int worldRows = frame.height - covered.bottom - covered.top;
     // The picture of the sky covers every pixel, so the colour needs no clearing under it.
     // Untinted it is copied, first of all: a copy onto a frame with drawing pending waits for it.
-    // Tinted (slow motion) it is drawn: flat strips and rows from the picture.
+    // So is its tinted copy while the tint holds still (slow motion, once it has faded in);
+    // while the tint changes the picture is drawn: flat strips and rows from the picture.
     const bool pictureCovers = frame.scene && !pictureBands_.empty();
-    const bool tinted = frame.scene && frame.scene->Lighting().tint != glm::vec3(1);
+    const glm::vec3 tint = frame.scene ? frame.scene->Lighting().tint : glm::vec3(1);
+    const bool tintHeldStill = tint == lastTint_;
+    lastTint_ = tint;
+    const bool copyTinted = pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
+    const bool tinted = tint != glm::vec3(1) && !copyTinted;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
-        if (tinted)
-            AppendSkyStrips(frame.scene->Lighting().tint, static_cast<float>(frame.width));
-        else if (worldRows > 0)
-            CopyPictureRows(size, {covered.bottom, frame.height - covered.top});
+        const RowSpan rows{covered.bottom, frame.height - covered.top};
+        if (copyTinted) {
+            TintPicture(tint, size);
+            CopyPictureRows(tintedFramebuffer_, size, rows);
+        } else if (tinted) {
+            AppendSkyStrips(tint, static_cast<float>(frame.width));
+        } else if (worldRows > 0) {
+            CopyPictureRows(backdropFramebuffer_, size, rows);
+        }
     }
     EndPass(RenderPass::Sky);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
@@ -541,25 +579,29 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     // Unit 1: unit 0 holds the glyph atlas.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, backdropTexture_);
-    // Unsized, so that the driver may keep the byte order given: blue first, as a window's, so
-    // that showing the picture can be a plain copy (Mesa picks a sized format that matches).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (const unsigned texture : {backdropTexture_, tintedTexture_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // Unsized, so that the driver may keep the byte order given: blue first, as a window's,
+        // so that showing the picture can be a plain copy (Mesa picks a sized format to match).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindRenderbuffer(GL_RENDERBUFFER, backdropDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdropDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    backdropComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, tintedFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tintedTexture_, 0);
+    backdropComplete_ =
+        backdropComplete_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!backdropComplete_)
         engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", width, height);
-        backdropComplete_ = false;
-    } else {
-        backdropComplete_ = true;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

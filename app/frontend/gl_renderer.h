@@ -44,10 +44,13 @@ class GlRenderer {
 public:
     /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
     /// it, both from a picture redrawn when the scene's backdrop key changes (copied; tinted, flat
-    /// rows as strips of their colour and the rest drawn from it; see picture_rows.h); the scene's world's
-    /// opaque meshes over it, then its translucent meshes and flat things; overlay (pixels, over the world);
-    /// interface (pixels, on top of everything). Without a scene: clear, then the background as it is. The
-    /// world is drawn only in the rows the interface leaves to be seen (RowsCoveredBy).
+    /// rows as strips of their colour and the rest drawn from it; see picture_rows.h); the
+    /// scene's world's opaque meshes over it, then its translucent meshes and flat things;
+    /// overlay (pixels, over the world); interface (pixels, on top of everything). Without a
+    /// scene: clear, then the background as it is. The world is drawn only in the rows the
+    /// interface leaves to be seen (RowsCoveredBy).
+    /// While the tint stays as it was the frame before (slow motion, once it has faded in), a
+    /// tinted copy of the picture, made once, is copied.
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -101,9 +104,14 @@ private:
     void AppendSkyStrips(glm::vec3 tint, float width);
     /// Draws the other shown bands, times `tint`, onto a screen of `size` pixels.
     void DrawPictureRows(glm::vec3 tint, glm::ivec2 size);
-    /// Copies the shown bands' rows within `world` from the picture onto a screen of `size`
-    /// pixels, as they are.
-    void CopyPictureRows(glm::ivec2 size, RowSpan world);
+    /// Readies the image program to draw rows of the picture times `tint` onto a target of
+    /// `size` pixels: the screen (`turnOver`) or another picture, row for row.
+    void UseImageProgram(glm::vec3 tint, glm::ivec2 size, bool turnOver);
+    /// Copies the shown bands' rows within `world` from `picture` (a framebuffer holding the
+    /// picture or its tinted copy) onto a screen of `size` pixels, as they are.
+    void CopyPictureRows(unsigned picture, glm::ivec2 size, RowSpan world);
+    /// Makes the tinted copy hold the picture (`size` pixels) times `tint`, unless it does already.
+    void TintPicture(glm::vec3 tint, glm::ivec2 size);
     /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
     /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
     size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
@@ -154,10 +162,15 @@ private:
     std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides
     std::vector<glm::mat4> boxes_;         // the world's opaque cubes this frame
     QuadBatch skyStrips_;                  // the shown flat bands, tinted
+    // The picture times a tint (see Frame), stored as the picture is.
+    unsigned tintedFramebuffer_ = 0, tintedTexture_ = 0;
+    bool tintedValid_ = false;  // holds the current picture times tintedTint_
+    glm::vec3 tintedTint_{1};
+    glm::vec3 lastTint_{1};  // the last frame's
     // Draws the picture's other shown bands, tinted.
     struct ImageProgram {
         unsigned id = 0;
-        int tint = -1, image = -1, rows = -1, size = -1;
+        int tint = -1, image = -1, rows = -1, size = -1, turnOver = -1;
     };
     ImageProgram imageProgram_;
     unsigned imageVao_ = 0;

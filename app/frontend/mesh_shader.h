@@ -135,19 +135,21 @@ void main() {
 
 // A band of rows of the picture of the sky and the backdrop (see picture_rows.h), tinted by
 // uTint (slow motion; untinted, the renderer copies the rows as they are), one pixel per pixel
-// across the whole screen: a strip from the vertex numbers alone, from screen row uRows.x up
-// uRows.y rows of a uSize picture, drawn before the world. The picture is stored upside down
-// (its top row is texture row 0; see GlRenderer::UpdateBackdropPicture), so the screen's row y
-// reads its row uSize.y - 1 - y.
+// across the whole target: a strip from the vertex numbers alone, from target row uRows.x up
+// uRows.y rows of a uSize picture. The picture is stored upside down (its top row is texture
+// row 0; see GlRenderer::UpdateBackdropPicture): drawn onto the screen (uTurnOver 1) the
+// screen's row y reads its row uSize.y - 1 - y; drawn into another picture (uTurnOver 0), row
+// for row.
 constexpr const char* kImageVertex = R"(#version 330 core
 uniform vec2 uRows;
 uniform vec2 uSize;
+uniform float uTurnOver;
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    vec2 screen = vec2(corner.x, (uRows.x + corner.y * uRows.y) / uSize.y);
-    vUv = vec2(screen.x, 1.0 - screen.y);
-    gl_Position = vec4(screen * 2.0 - 1.0, 0.0, 1.0);
+    vec2 target = vec2(corner.x, (uRows.x + corner.y * uRows.y) / uSize.y);
+    vUv = vec2(target.x, mix(target.y, 1.0 - target.y, uTurnOver));
+    gl_Position = vec4(target * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

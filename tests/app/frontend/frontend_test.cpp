@@ -175,28 +175,38 @@ TEST_F(RenderTest, TheBackdropOnTheCameraShowsBehindTheWorldAndFollowsItsChanges
 }
 
 TEST_F(RenderTest, SlowMotionTintsTheWorldAndDarkensTheScreenEdges) {
-    world_.CreateObject("Camera").AddComponent<engine::Camera>();
+    auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
     registry_->Settings().SetSky({"white", {1, 1, 1, 1}, {1, 1, 1, 1}});
-    const glm::vec2 corner(2, 2), middle(180, 320);
+    // A wall of the world down the left of the screen, the sky elsewhere.
+    Mesh(engine::PrimitiveMesh::Quad, {-6, 0, 10}, {1, 1, 1, 1}, true).transform().SetLocalScale({8, 30, 1});
+    ASSERT_LT(camera.WorldToScreenPoint({-2, 0, 10}).x, 150);
+    const glm::vec2 wall(2, 2), sky(357, 2), middle(180, 320);
     const Image normal = Shoot();
-    EXPECT_TRUE(Near(normal.At(corner), {1, 1, 1}));
+    for (const glm::vec2 corner : {wall, sky}) EXPECT_TRUE(Near(normal.At(corner), {1, 1, 1}));
 
     world_.time().SetTimeScale(0.1f);
     for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);  // past the fade, in real seconds
     const Image slow = Shoot();
-    const glm::vec3 edge = slow.At(corner), centre = slow.At(middle);
-    EXPECT_LT(edge.r, 0.6f) << "dark at the corners";
-    EXPECT_GT(edge.b, edge.r);
-    EXPECT_TRUE(Near(centre, glm::min(SlowMotionLook::kCoolTint, glm::vec3(1))))
+    for (const glm::vec2 corner : {wall, sky}) {
+        const glm::vec3 edge = slow.At(corner);
+        EXPECT_LT(edge.r, 0.6f) << "dark at the corner at " << corner.x;
+        EXPECT_GT(edge.b, edge.r);
+    }
+    EXPECT_TRUE(Near(slow.At(middle), glm::min(SlowMotionLook::kCoolTint, glm::vec3(1))))
         << "and the sky tinted cool in the middle";
 
+    // The picture drawn again while time runs slow takes the tint only while it is shown.
+    registry_->Settings().SetSky({"grey", {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}});
+    world_.Step(1.0f / 60);
     world_.time().SetTimeScale(1);
     for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);
-    EXPECT_TRUE(Near(Shoot().At(corner), {1, 1, 1})) << "gone again at normal speed";
+    const Image back = Shoot();
+    EXPECT_TRUE(Near(back.At(wall), {1, 1, 1})) << "gone again at normal speed";
+    EXPECT_TRUE(Near(back.At(sky), {0.5f, 0.5f, 0.5f}));
 }
 
-// The picture of the sky and the backdrop is copied as it is at normal speed and drawn tinted in
-// slow motion: both ways it must come out the same way up.
+// The picture of the sky and the backdrop is copied as it is at normal speed, drawn tinted while
+// slow motion fades in, and copied tinted once it has: every way it must come out the same way up.
 TEST_F(RenderTest, TheBackdropIsTheSameWayUpTintedOrNot) {
     auto& camera = world_.CreateObject("Camera").AddComponent<engine::Camera>();
     registry_->Settings().SetSky({"blue", {0, 0, 1, 1}, {0, 0, 1, 1}});
@@ -212,8 +222,12 @@ TEST_F(RenderTest, TheBackdropIsTheSameWayUpTintedOrNot) {
     EXPECT_TRUE(Near(normal.At(low), {0, 0, 1})) << "the sky as low down";
 
     world_.time().SetTimeScale(0.1f);
+    world_.Step(1.0f / 60);
+    const Image fading = Shoot();  // drawn, in a tint that changes from frame to frame
+    EXPECT_GT(fading.At(high).g, fading.At(high).b);
+    EXPECT_GT(fading.At(low).b, fading.At(low).g);
     for (int i = 0; i < 15; ++i) world_.Step(1.0f / 60);  // past the fade, in real seconds
-    const Image slow = Shoot();
+    const Image slow = Shoot();                           // copied, from the picture tinted once
     for (const glm::vec2 p : {high, low}) {
         EXPECT_TRUE(Near(slow.At(p), glm::min(normal.At(p) * SlowMotionLook::kCoolTint, glm::vec3(1))))
             << "at row " << p.y;
