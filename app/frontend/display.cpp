@@ -209,10 +209,8 @@ void Display::Render(engine::World& world) {
         const glm::vec3 tint = SlowMotionLook::Tint(slowMotion_.Strength());
         scene_.SetTint(tint);
         if (slowMotion_.Strength() > 0) lastFrame_.events |= kSlowMotion;
-        engine::SkyMaterial sky = registry->Settings().Sky();
-        sky.topColor *= glm::vec4(tint, 1);
-        sky.horizonColor *= glm::vec4(tint, 1);
-        AppendSky(sky, scene_, screen, background_);
+        // Untinted: the sky goes into the backdrop's picture, which takes the tint when it is shown.
+        AppendSky(registry->Settings().Sky(), scene_, screen, background_);
         SlowMotionLook::Append(slowMotion_.Strength(), screen, overlay_);
         frame.scene = &scene_;
     }
