@@ -167,7 +167,7 @@ private:
     bool tintedValid_ = false;  // holds the current picture times tintedTint_
     glm::vec3 tintedTint_{1};
     glm::vec3 lastTint_{1};  // the last frame's
-    // Draws the picture's other shown bands, tinted.
+    // Draws rows of the picture, tinted: the shown bands while the tint changes, and the tinted copy.
     struct ImageProgram {
         unsigned id = 0;
         int tint = -1, image = -1, rows = -1, size = -1, turnOver = -1;

@@ -1,11 +1,11 @@
 #pragma once
 // The picture of the sky and the backdrop, split into bands of rows for showing it cheaply.
-// Shown as it is, its rows are copied, but for those the world hides. Shown tinted (slow motion)
-// they are drawn, and much of the picture is rows of one colour all across: the sky's gradient
-// above, the haze over the far plain below. Runs of such rows are drawn as flat bands whose
-// colour runs from the bottom to the top, which a software renderer fills about as fast as it
-// clears; only the rows with something in them (hills, mountains, clouds) are read from the
-// picture, which costs it several times as much per pixel.
+// Its rows are copied, but for those the world hides; while a tint changes (slow motion fading
+// in or out) they are drawn, and much of the picture is rows of one colour all across: the
+// sky's gradient above, the haze over the far plain below. Runs of such rows are drawn as flat
+// bands whose colour runs from the bottom to the top, which a software renderer fills about as
+// fast as it clears; only the rows with something in them (hills, mountains, clouds) are read
+// from the picture, which costs it several times as much per pixel.
 
 #include <cstdint>
 #include <vector>
