@@ -18,9 +18,12 @@
 namespace app {
 namespace {
 
+double Tenth(float v) {
+    return std::round(static_cast<double>(v) * 10.0) / 10.0;
+}
+
 nlohmann::json PixelJson(glm::vec2 pixel) {
-    const auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
-    return nlohmann::json::array({tenth(pixel.x), tenth(pixel.y)});
+    return nlohmann::json::array({Tenth(pixel.x), Tenth(pixel.y)});
 }
 
 }  // namespace
@@ -98,7 +101,15 @@ void GameTrace::AfterUpdate(engine::World& world) {
 }
 
 void GameTrace::OnState(Game::GameState state) {
-    if (trace_) trace_->Write({{"kind", "state"}, {"state", GameStateName(state)}});
+    if (trace_) {
+        nlohmann::json line{{"kind", "state"}, {"state", GameStateName(state)}};
+        const Game::GameController* controller = controller_.Get();
+        if (const engine::Object* camera = controller ? controller->MainCamera() : nullptr) {
+            const glm::vec3 at = camera->transform().Position();
+            line["camera"] = nlohmann::json::array({Tenth(at.x), Tenth(at.y), Tenth(at.z)});
+        }
+        trace_->Write(std::move(line));
+    }
     stateChanged_ = true;
 }
 

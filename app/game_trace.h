@@ -1,7 +1,8 @@
 #pragma once
 // GameTrace: watches the running game once per frame and writes its trace lines.
 //
-//   {"kind": "state", "state": "Play"}                       the game state changed
+//   {"kind": "state", "state": "Play", "camera": [x, y, z]}  the game state changed; the main
+//                                                            camera's world position then
 //   {"kind": "zone", "enemies": [[x, y], ...], "hostage": [x, y] or null}
 //                                                            the player entered a slow-motion zone
 //   {"kind": "duel", "boss": "Sensei", "asked": "LeftDownDir", "drawn": "Left" or null,

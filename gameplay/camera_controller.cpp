@@ -13,6 +13,13 @@
 #include "gameplay/player_controller.h"
 
 namespace Game {
+namespace {
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
 
 void CameraController::Describe(engine::FieldTable<CameraController>& t) {
     t.Field("_moveSpeed", &CameraController::_moveSpeed);
@@ -34,6 +41,18 @@ void CameraController::Awake() {
 }
 
 void CameraController::Start() {
+    PlaceAtTarget();
+    subscribedTo_ = GameController::Instance();
+    if (subscribedTo_) subscribedTo_->OnGameRestart.Subscribe(this, &CameraController::PlaceAtTarget);
+}
+
+void CameraController::OnDestroy() {
+    if (subscribedTo_) subscribedTo_->OnGameRestart.Unsubscribe(this, &CameraController::PlaceAtTarget);
+}
+
+void CameraController::PlaceAtTarget() {
+    _shakeSeconds = 0;
+    _shakeApplied = glm::vec3(0);
     glm::vec3 target;
     if (Target(target)) transform().SetPosition(target);
 }
@@ -41,7 +60,15 @@ void CameraController::Start() {
 void CameraController::LateUpdate() {
     glm::vec3 position = transform().Position() - _shakeApplied;
     glm::vec3 target;
-    if (Target(target)) position = KeepPlayerInFrame(glm::mix(position, target, _moveSpeed));
+    if (Target(target)) {
+        position = KeepPlayerInFrame(glm::mix(position, target, _moveSpeed));
+        if (!Finite(position)) {
+            engine::LogWarning(
+                "CameraController on '{}': the camera lost its place; it is put back at the player",
+                ObjectName());
+            position = target;
+        }
+    }
     _shakeApplied = glm::vec3(0);
     const float t = static_cast<float>(world().time().RealTime() - _shakeStart);
     if (_shakeSeconds > 0 && t < _shakeSeconds) {
@@ -86,9 +113,12 @@ glm::vec3 CameraController::KeepPlayerInFrame(glm::vec3 position) {
     transform().SetPosition(position);
     glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
-        const glm::vec2 p(camera->WorldToScreenPoint(centre + glm::vec3(corner * half, 0)));
-        low = glm::min(low, p);
-        high = glm::max(high, p);
+        const glm::vec3 p = camera->WorldToScreenPoint(centre + glm::vec3(corner * half, 0));
+        // A body behind the camera, or one the projection cannot place, gives no direction to
+        // move in: the easing alone brings the camera back.
+        if (!(p.z > 0) || !Finite(p)) return position;
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
     }
     const glm::vec2 screen = screenModule->Size();
     const float margin = kFrameMargin * screen.x;

@@ -14,6 +14,11 @@
 //
 // A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
 // each frame's easing, so it never changes where the camera is heading.
+//
+// Each level build and restart (the game controller's OnGameRestart) puts the camera at
+// player + offset at once, with no shake: a new attempt opens on the player, not on a glide
+// back from where the last one ended. A camera position that is no longer finite is put back
+// at player + offset too (logged), so no state can leave the view lost for the rest of a run.
 
 #include <glm/glm.hpp>
 
@@ -22,6 +27,8 @@
 #include "engine/object/ref.h"
 
 namespace Game {
+
+class GameController;
 
 class CameraController : public engine::Component {
 public:
@@ -33,6 +40,7 @@ public:
     void Start() override;
     /// Eases the camera towards player + offset.
     void LateUpdate() override;
+    void OnDestroy() override;
 
     /// Adds the two values (world units) to the offset's x and y, for good.
     void ChangeOffset(float offsetX, float offsetY);
@@ -54,6 +62,8 @@ public:
     static constexpr float kFrameMargin = 0.04f;
 
 private:
+    /// Puts the camera at player + offset and ends any shake.
+    void PlaceAtTarget();
     /// Player + offset; false when there is no player (Awake logged it).
     bool Target(glm::vec3& target) const;
     /// `position` moved (in the screen plane) just enough that the camera placed there shows
@@ -62,6 +72,8 @@ private:
 
     /// The player followed (the game controller's player object).
     engine::Ref<engine::Object> _playerPosition;
+    /// The controller whose restarts place the camera.
+    engine::Ref<GameController> subscribedTo_;
     /// The running shake: its start (real seconds), length and first amplitude; and the
     /// displacement it added to the camera this frame.
     double _shakeStart = 0;

@@ -279,10 +279,7 @@ engine::Routine PlayerController::AfterAttackEnemy(float time, engine::Ref<engin
         }
         PlayDeathBeat(DeathCause::CutHostage);
         if (GameController* game = Controller("cutting a hostage")) game->GameOver(false);
-        _isAttaking = false;
-        SetIsKinematic(true);
-        _pathTween.Kill();
-        _playerDead = true;
+        FreezeDeadBody();
     }
 
     ResetTrigger("Attack");
@@ -366,6 +363,11 @@ void PlayerController::ResetPlayer() {
 
 void PlayerController::PlayerDeathFromShurilken() {
     if (_playerCollider) _playerCollider->SetTrigger(true);
+    // The body stops where the ninja fell, as after a hostage cut, and the ragdoll takes over.
+    // Left running, the trigger capsule would sink through the ground for as long as the lose
+    // panel shows (with the camera eased after it), and a cut still under way would set it
+    // running again when it resumes.
+    FreezeDeadBody();
     PlayDeathBeat(DeathCause::Shuriken);
     if (GameController* game = Controller("a death by a bullet")) game->GameOver(false);
     if (_playerModel) _playerModel->SetActive(false);
@@ -399,6 +401,14 @@ engine::Routine PlayerController::PlayerDeath(bool _camera) {
 }
 
 // --- helpers --------------------------------------------------------------------------------
+
+void PlayerController::FreezeDeadBody() {
+    _isAttaking = false;
+    if (_rb) _rb->SetVelocity(glm::vec3(0));
+    SetIsKinematic(true);
+    _pathTween.Kill();
+    _playerDead = true;
+}
 
 float PlayerController::AttackClipLength() const {
     if (_clipIndex < 0 || _clipIndex >= static_cast<int>(_attackClips.size()) || !_attackClips[_clipIndex]) {

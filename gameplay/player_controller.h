@@ -102,7 +102,8 @@ public:
     /// A clean state for a (re)start: facing right, frozen, no ragdoll, trails off, no dash;
     /// the player's object is deactivated and reactivated, which ends its timed routines.
     void ResetPlayer();
-    /// Death by a bullet: the run is lost at once and the ragdoll is thrown to the left.
+    /// Death by a bullet: the run is lost at once, the body stops where it is and the ragdoll
+    /// is thrown to the left.
     void PlayerDeathFromShurilken();
     /// Death in a duel reported after 0.5 s of scaled time: the death beat (its line "hit by the
     /// boss"), loses the run, shifts the camera 5 units along x unless `_camera`, and restores
@@ -148,6 +149,8 @@ private:
     void TurnModel(float yawDegrees);
     /// Signed slope angle under the feet in degrees (0 without ground in reach).
     float SlopeAngle(engine::Physics* physics) const;
+    /// Ends the run for the body: no attack, no dash, frozen at rest, dead until ResetPlayer.
+    void FreezeDeadBody();
     void SetTrigger(const char* trigger);
     void ResetTrigger(const char* trigger);
     void SetInteger(const char* parameter, int value);
