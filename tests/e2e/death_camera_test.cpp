@@ -25,7 +25,8 @@ using duel_test::Json;
 
 enum class Death {
     ShurikenStanding,  ///< nothing drawn in the first zone that attacks
-    ShurikenRunning,   ///< a line through one enemy of the first group of two: the ninja runs on into the throws
+    ShurikenRunning,   ///< a line through one enemy of the first group of two: the ninja runs on into the
+                       ///< throws
     CutHostage,
     Boss,  ///< nothing drawn in the duel
 };
@@ -55,7 +56,8 @@ protected:
     /// The top of the ground straight under `above`, if there is ground there.
     std::optional<glm::vec3> GroundUnder(const glm::vec3& above) {
         auto* physics = World().GetModule<engine::Physics>();
-        for (const engine::RaycastHit& hit : physics->RaycastAll(above + glm::vec3(0, 2, 0), {0, -1, 0}, 50)) {
+        for (const engine::RaycastHit& hit :
+             physics->RaycastAll(above + glm::vec3(0, 2, 0), {0, -1, 0}, 50)) {
             if (hit.collider && hit.collider->object().CompareTag("Ground")) return hit.point;
         }
         return std::nullopt;
@@ -64,12 +66,15 @@ protected:
     /// A stroke across `bodies` (world points), entering and leaving `lead` world units beside
     /// the outer ones.
     void StrokeThrough(std::vector<glm::vec3> bodies, float lead = 1) {
-        std::sort(bodies.begin(), bodies.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
+        std::sort(bodies.begin(), bodies.end(),
+                  [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
         const engine::Camera* camera = engine::Camera::Main();
-        std::vector<glm::vec2> path{glm::vec2(camera->WorldToScreenPoint(bodies.front() - glm::vec3(lead, 0, 0)))};
+        std::vector<glm::vec2> path{
+            glm::vec2(camera->WorldToScreenPoint(bodies.front() - glm::vec3(lead, 0, 0)))};
         for (const glm::vec3& body : bodies) path.emplace_back(camera->WorldToScreenPoint(body));
         path.emplace_back(camera->WorldToScreenPoint(bodies.back() + glm::vec3(lead, 0, 0)));
-        test_support::DrawStroke(*game_, app::StrokeSteps(path, 0.35f * app::PixelsPerUnitAt(bodies.front())));
+        test_support::DrawStroke(*game_,
+                                 app::StrokeSteps(path, 0.35f * app::PixelsPerUnitAt(bodies.front())));
     }
 
     Game::SlowMotionMode* SlowZone() {
@@ -83,7 +88,8 @@ protected:
     /// to come, and acts there as the death wants.
     void DieInAZone(Death death) {
         for (int zones = 0; zones < 12; ++zones) {
-            ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr || Lost(); }, 40)) << "no zone reached";
+            ASSERT_TRUE(RunUntil([this] { return SlowZone() != nullptr || Lost(); }, 40))
+                << "no zone reached";
             ASSERT_FALSE(Lost()) << "the player died before the zone of the death";
             Game::SlowMotionMode& zone = *SlowZone();
             std::vector<glm::vec3> bodies;
@@ -93,7 +99,8 @@ protected:
             const bool tutorial = zone.object().GetComponent<Game::Tutorial>() != nullptr;
             if (death == Death::ShurikenStanding && !tutorial) return;
             if (death == Death::ShurikenRunning && bodies.size() > 1) {
-                std::sort(bodies.begin(), bodies.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
+                std::sort(bodies.begin(), bodies.end(),
+                          [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });
                 StrokeThrough({bodies.front()}, 0.3f);
                 return;
             }
@@ -117,9 +124,10 @@ TEST_P(DeathCameraTest, ThePlayerAndTheGroundAreInViewAfterTheDeathAndTheRestart
     if (index < 0) {
         ASSERT_NO_FATAL_FAILURE(Launch());
         const auto& levels = Controller()._levelList;
-        const auto hostage = std::find_if(levels.begin(), levels.end(), [](const engine::Ref<engine::Object>& level) {
-            return level && level->GetComponentInChildren<Game::Hostage>(true) != nullptr;
-        });
+        const auto hostage =
+            std::find_if(levels.begin(), levels.end(), [](const engine::Ref<engine::Object>& level) {
+                return level && level->GetComponentInChildren<Game::Hostage>(true) != nullptr;
+            });
         ASSERT_NE(hostage, levels.end()) << "no level has a hostage";
         index = static_cast<int>(hostage - levels.begin());
         game_.reset();
@@ -129,6 +137,7 @@ TEST_P(DeathCameraTest, ThePlayerAndTheGroundAreInViewAfterTheDeathAndTheRestart
     } else {
         ASSERT_NO_FATAL_FAILURE(LaunchAt(index));
     }
+    const glm::vec3 offsetAtTheStart = Camera().GetComponent<Game::CameraController>()->_offset;
     ASSERT_TRUE(Click("TapToContinue"));
     if (c.death != Death::Boss) {
         ASSERT_NO_FATAL_FAILURE(DieInAZone(c.death));
@@ -137,7 +146,8 @@ TEST_P(DeathCameraTest, ThePlayerAndTheGroundAreInViewAfterTheDeathAndTheRestart
 
     const auto& ninja = *Player().GetComponent<Game::PlayerController>();
     const bool ragdoll = ninja._playerRagdollModel->ActiveInHierarchy();
-    const glm::vec3 fell = ragdoll ? ninja._playerRagdollBone->transform().Position() : Player().transform().Position();
+    const glm::vec3 fell =
+        ragdoll ? ninja._playerRagdollBone->transform().Position() : Player().transform().Position();
     const std::optional<glm::vec3> groundThere = GroundUnder(fell);
     ASSERT_TRUE(groundThere) << "no ground under where the player fell, at x " << fell.x;
     for (double waited = 0; waited < kOnThePanelSeconds; waited += 0.5) {
@@ -165,18 +175,21 @@ TEST_P(DeathCameraTest, ThePlayerAndTheGroundAreInViewAfterTheDeathAndTheRestart
     ASSERT_EQ(play["state"], "Play");
     ASSERT_TRUE(play.contains("camera")) << play.dump();
     const auto& follow = *Camera().GetComponent<Game::CameraController>();
+    EXPECT_LT(glm::length(follow._offset - offsetAtTheStart), 1e-3f)
+        << "the camera's offset from the player moved from " << offsetAtTheStart.x << " to "
+        << follow._offset.x;
     const glm::vec3 traced(play["camera"][0].get<float>(), play["camera"][1].get<float>(),
                            play["camera"][2].get<float>());
     EXPECT_LT(glm::length(traced - (Controller().CheckPointPos() + follow._offset)), 1.0f)
         << "the new run opens with the camera away from the player: " << play.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDeath, DeathCameraTest,
-                         testing::Values(DeathCase{"ShurikenStanding", Death::ShurikenStanding, 0},
-                                         DeathCase{"ShurikenRunning", Death::ShurikenRunning, 0},
-                                         DeathCase{"CutHostage", Death::CutHostage, -1},
-                                         DeathCase{"Sensei", Death::Boss, 9}, DeathCase{"AngryNinja", Death::Boss, 19},
-                                         DeathCase{"WinterBoss", Death::Boss, 29}),
-                         [](const testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryDeath, DeathCameraTest,
+    testing::Values(DeathCase{"ShurikenStanding", Death::ShurikenStanding, 0},
+                    DeathCase{"ShurikenRunning", Death::ShurikenRunning, 0},
+                    DeathCase{"CutHostage", Death::CutHostage, -1}, DeathCase{"Sensei", Death::Boss, 9},
+                    DeathCase{"AngryNinja", Death::Boss, 19}, DeathCase{"WinterBoss", Death::Boss, 29}),
+    [](const testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
