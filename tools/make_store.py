@@ -30,6 +30,8 @@ TABLE = json.loads((ASSETS / "Data" / "StoreTable.json").read_text())
 # --- looks -------------------------------------------------------------------------------------
 
 # mesh id, then colours of slots 0..7 (suit, hood, sleeves, trousers, boots, face, accent, trim).
+# The enemies wear dark cloth with red masks and trousers; a skin keeps clear of that look (ASHEN
+# is pale ash with a teal band) so the player's ninja never reads as one of them.
 SKINS = [
     ("skin_shadow", [(0.13, 0.14, 0.2), (0.1, 0.11, 0.16), (0.15, 0.16, 0.23), (0.11, 0.12, 0.17),
                      (0.05, 0.05, 0.07), (0.98, 0.84, 0.7), (0.1, 0.55, 1.0), (0.08, 0.45, 0.9)]),
@@ -41,8 +43,8 @@ SKINS = [
                      (0.55, 0.86, 0.2), (0.96, 0.96, 0.96), (0.55, 0.86, 0.2), (0.98, 0.8, 0.2)]),
     ("skin_tiger", [(0.95, 0.55, 0.12), (0.95, 0.55, 0.12), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12),
                     (0.16, 0.1, 0.08), (0.98, 0.92, 0.8), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12)]),
-    ("skin_ashen", [(0.46, 0.43, 0.39), (0.3, 0.28, 0.26), (0.38, 0.35, 0.32), (0.3, 0.28, 0.26),
-                    (0.2, 0.18, 0.16), (0.86, 0.83, 0.78), (0.58, 0.08, 0.1), (0.7, 0.66, 0.6)]),
+    ("skin_ashen", [(0.8, 0.78, 0.74), (0.64, 0.63, 0.62), (0.72, 0.7, 0.67), (0.34, 0.37, 0.42),
+                    (0.2, 0.22, 0.26), (0.96, 0.86, 0.74), (0.12, 0.72, 0.76), (0.88, 0.9, 0.92)]),
     ("skin_iron", [(0.55, 0.58, 0.63), (0.63, 0.66, 0.71), (0.45, 0.48, 0.52), (0.35, 0.37, 0.4),
                    (0.25, 0.26, 0.28), (0.98, 0.76, 0.2), (0.2, 0.3, 0.46), (0.86, 0.68, 0.25)]),
     ("skin_sunrise", [(0.98, 0.96, 0.92), (0.22, 0.14, 0.1), (0.98, 0.6, 0.12), (0.98, 0.6, 0.12),
@@ -52,6 +54,7 @@ SKINS = [
     ("skin_spirit", [(0.12, 0.1, 0.3), (0.08, 0.06, 0.2), (0.16, 0.13, 0.36), (0.1, 0.08, 0.24),
                      (0.06, 0.05, 0.12), (0.3, 0.9, 1.0), (0.6, 0.4, 1.0), (0.93, 0.95, 1.0)]),
 ]
+LOCKED_SHADE = (0.42, 0.42, 0.48)
 SLOT_NAMES = ["suit", "hood", "sleeves", "trousers", "boots", "face", "accent", "trim"]
 
 STEEL, STEEL_DARK = (0.88, 0.92, 0.97), (0.62, 0.68, 0.78)
@@ -180,7 +183,10 @@ def skin_fields(main_ref, ragdoll_ref):
                                               for i, c in enumerate(colours)]} for mesh, colours in SKINS],
             "_skinnedMeshRendererMain": {"ref": main_ref, "component": "SkinnedMeshRenderer"},
             "_skinnedMeshRendererRagDoll": ({"ref": ragdoll_ref, "component": "SkinnedMeshRenderer"}
-                                            if ragdoll_ref else None)}
+                                            if ragdoll_ref else None),
+            # A locked skin is previewed in its colours dimmed by this shade, not as a black
+            # silhouette (app/frontend/skin_looks.cpp dims the card's portrait alike).
+            "_blackMaterial": {"name": "locked", "color": rgba(LOCKED_SHADE)}}
 
 def default_materials():
     return [{"name": f"{SKINS[0][0]}_{SLOT_NAMES[i]}", "color": rgba(c)} for i, c in enumerate(SKINS[0][1])]
@@ -264,7 +270,9 @@ def stage_object():
     wall = (0.5, 0.33, 0.2)
     beam = (0.3, 0.18, 0.1)
     paper = (0.96, 0.92, 0.8)
-    stage = obj("StoreStage", [{"type": "CameraStage", "_offset": [0, 0, 7]}], id="stage", active=False,
+    stage = obj("StoreStage", [{"type": "CameraStage", "_offset": [0, 0, 7]},
+                               {"type": "TrailShowcase", "_animator": {"ref": "demo", "component": "Animator"}}],
+                id="stage", active=False,
         children=[
             mesh_part("Wall", CUBE, [0, 2.1, 2.6], None, [7, 5, 0.1], wall, False, 0),
             mesh_part("PaperLeft", CUBE, [-1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),

@@ -15,6 +15,7 @@
 #include "ui/store_card.h"
 #include "ui/stored_list.h"
 #include "ui/sword_manager.h"
+#include "ui/trail_showcase.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -315,6 +316,7 @@ void RegisterStoreComponents() {
     engine::RegisterComponent<RoomClicker>("RoomClicker");
     engine::RegisterComponent<RoomItem>("RoomItem");
     engine::RegisterComponent<CameraStage>("CameraStage");
+    engine::RegisterComponent<TrailShowcase>("TrailShowcase");
 }
 
 }  // namespace Game
