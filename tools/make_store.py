@@ -472,7 +472,7 @@ def store_panel():
 
 DARK_WOOD, RED, PAPER_C, GOLD_C = (0.3, 0.18, 0.1), (0.82, 0.18, 0.14), (0.96, 0.93, 0.84), (0.95, 0.76, 0.25)
 # An open clicker's outline of its item, and its name above the price tag.
-OUTLINE_C, OUTLINE_ALPHA, CAPTION_SIZE = (0.22, 0.13, 0.07), 0.3, 22
+OUTLINE_C, OUTLINE_ALPHA, CAPTION_SIZE = (0.22, 0.13, 0.07), 0.16, 22
 ROOM_INNER_HALF = 322
 
 def parts(*shapes):
@@ -541,9 +541,9 @@ def dojo_panel():
     for n, entry in enumerate(TABLE["room"]):
         (x, y), size, _ = ROOM_ITEMS[n]
         cid = f"roomClicker{n}"
-        # The clicker stands on its item's place, a little below its centre: a faint outline of
-        # the item it buys, the price tag (the button) and the item's name above the tag, so the
-        # room shows from the start what each tag would put where.
+        # The clicker (the price tag) stands on its item's place, a little below its centre, with
+        # a faint outline of the item it buys and the item's name above the tag, so the room
+        # shows from the start what each tag would put where.
         caption = entry["item"].upper()
         half = len(caption) * 0.62 * CAPTION_SIZE / 2 + 6
         caption_x = max(-ROOM_INNER_HALF + half, min(ROOM_INNER_HALF - half, x)) - x
@@ -551,20 +551,22 @@ def dojo_panel():
                     children=item_shapes([(p[0], OUTLINE_C, p[2], p[3], p[4]) for p in ROOM_ITEMS[n][2]], size))
         for piece in ghost["children"]:
             piece["components"][1]["color"][3] = OUTLINE_ALPHA
-        tag = obj("Tag", [rect(STRETCH["amin"], STRETCH["amax"]), image((1, 1, 1), "dojo_clicker", hit=True),
-                          {"type": "UIButton", "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]}],
-                  id=f"{cid}Tag",
-                  children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
-                            obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price")])
         name = label("Name", caption, CAPTION_SIZE, rect((0.5, 0.5), size=(2 * half, 32), pos=(caption_x, 46)))
+        # The outline is the clicker's first child, so the coin, the price and the name lie over it.
         clickers.append(obj(f"RoomClicker{n}", [
             rect((0.5, 0.5), size=(124, 58), pos=(x, y - 6)),
+            image((1, 1, 1), "dojo_clicker", hit=True),
+            {"type": "UIButton", "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]},
             {"type": "RoomClicker", "_roomItem": {"ref": f"roomItem{n}", "component": "RoomItem"}, "_room": {"ref": "room1", "component": "Room"},
              "_clickers": [{"ref": f"roomClicker{k}"} for k in entry["opens"]],
              "_moneyText": {"ref": f"{cid}Price", "component": "UIText"}, "_price": entry["price"], "_index": n,
-             "_buyButton": {"ref": f"{cid}Tag", "component": "UIButton"}, "_coinImage": {"ref": f"{cid}Coin", "component": "UIImage"},
+             "_buyButton": {"ref": cid, "component": "UIButton"}, "_coinImage": {"ref": f"{cid}Coin", "component": "UIImage"},
              "_activeBtnSprite": "dojo_clicker", "_rewardBtnSprite": "storebuy_advert", "_coinSprite": "coin", "_rewardSprite": "ad_badge"}],
-            id=cid, active=False, children=[ghost, tag, name]))
+            id=cid, active=False,
+            children=[ghost,
+                      obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
+                      obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price"),
+                      name]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
     room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 50)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],

@@ -276,6 +276,25 @@ TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
               "locked");
 }
 
+// The trail colours are seen without a tap: on the COLORS page the demonstration character
+// swings by itself, and only there.
+TEST_F(StoreTest, TheColoursPageSwingsTheDemonstrationCharacterByItself) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("ShopButton"));
+    const engine::Animator& demo = *Model()._demonstrationAnimation;
+    const auto swinging = [&] { return !demo.IsInState("Idle"); };
+    EXPECT_FALSE(RunUntil(swinging, 3)) << "the CHARACTERS page stands still";
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    EXPECT_FALSE(RunUntil(swinging, 3)) << "the WEAPONS page stands still";
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    for (int swing = 0; swing < 2; ++swing) {
+        EXPECT_TRUE(RunUntil(swinging, 2)) << "swing " << swing;
+        EXPECT_TRUE(RunUntil([&] { return demo.IsInState("Idle"); }, 3)) << "swing " << swing << " ends";
+    }
+}
+
 TEST_F(StoreTest, TheCarouselIgnoresTheArrowsWhileItSlides) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(Click("ShopButton"));
