@@ -472,7 +472,7 @@ def store_panel():
 
 DARK_WOOD, RED, PAPER_C, GOLD_C = (0.3, 0.18, 0.1), (0.82, 0.18, 0.14), (0.96, 0.93, 0.84), (0.95, 0.76, 0.25)
 # An open clicker's outline of its item, and its name above the price tag.
-OUTLINE_C, OUTLINE_ALPHA, CAPTION_SIZE = (0.22, 0.13, 0.07), 0.16, 22
+OUTLINE_C, OUTLINE_ALPHA, CAPTION_SIZE = (0.22, 0.13, 0.07), 0.22, 22
 ROOM_INNER_HALF = 322
 
 def parts(*shapes):
@@ -552,21 +552,22 @@ def dojo_panel():
         for piece in ghost["children"]:
             piece["components"][1]["color"][3] = OUTLINE_ALPHA
         name = label("Name", caption, CAPTION_SIZE, rect((0.5, 0.5), size=(2 * half, 32), pos=(caption_x, 46)))
-        # The outline is the clicker's first child, so the coin, the price and the name lie over it.
+        # The button's face is a child drawn after the outline, so the outline lies under the
+        # tag; the coin and the price lie on the face.
+        face = obj("Face", [rect(STRETCH["amin"], STRETCH["amax"]), image((1, 1, 1), "dojo_clicker", hit=True)], id=f"{cid}Face",
+                   children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
+                             obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)],
+                                 id=f"{cid}Price")])
         clickers.append(obj(f"RoomClicker{n}", [
             rect((0.5, 0.5), size=(124, 58), pos=(x, y - 6)),
-            image((1, 1, 1), "dojo_clicker", hit=True),
-            {"type": "UIButton", "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]},
+            {"type": "UIButton", "targetGraphic": {"ref": f"{cid}Face", "component": "UIImage"},
+             "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]},
             {"type": "RoomClicker", "_roomItem": {"ref": f"roomItem{n}", "component": "RoomItem"}, "_room": {"ref": "room1", "component": "Room"},
              "_clickers": [{"ref": f"roomClicker{k}"} for k in entry["opens"]],
              "_moneyText": {"ref": f"{cid}Price", "component": "UIText"}, "_price": entry["price"], "_index": n,
              "_buyButton": {"ref": cid, "component": "UIButton"}, "_coinImage": {"ref": f"{cid}Coin", "component": "UIImage"},
              "_activeBtnSprite": "dojo_clicker", "_rewardBtnSprite": "storebuy_advert", "_coinSprite": "coin", "_rewardSprite": "ad_badge"}],
-            id=cid, active=False,
-            children=[ghost,
-                      obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
-                      obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price"),
-                      name]))
+            id=cid, active=False, children=[ghost, face, name]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
     room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 50)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],

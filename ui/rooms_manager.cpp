@@ -248,7 +248,7 @@ void RoomClicker::ShowAsUsed() {
 
 void RoomClicker::CheckIfCanBuy() {
     _isRewardVideo = engine::PrefsModule::Store().GetInt("money", 0) < _price;
-    engine::UIImage* face = _buyButton ? _buyButton->object().GetComponent<engine::UIImage>() : nullptr;
+    engine::UIImage* face = _buyButton ? _buyButton->TargetGraphic() : nullptr;
     if (face) face->SetSprite(_isRewardVideo ? _rewardBtnSprite : _activeBtnSprite);
     if (_coinImage) _coinImage->SetSprite(_isRewardVideo ? _rewardSprite : _coinSprite);
 }
