@@ -343,7 +343,9 @@ def card(kind, n, item, x, y, w):
                                       text(str(item["price"]), 30)], id=f"{cid}Price"),
                         obj("Name", [rect(STRETCH["amin"], STRETCH["amax"], (0, 0), (0, 2)),
                                      text(item["label"], 22)], id=f"{cid}Name", active=False)])
-    marker = obj("Marker", [rect((1, 1), size=(36, 36), pos=(6, 6), pivot=(1, 1)), image((0.92, 0.18, 0.16), "circle")],
+    # The marker sits inside the card's top right corner, so a card keeps within its column
+    # raised or not.
+    marker = obj("Marker", [rect((1, 1), size=(34, 34), pos=(-3, -3), pivot=(1, 1)), image((0.92, 0.18, 0.16), "circle")],
                  id=f"{cid}Marker", active=False,
                  children=[label("Mark", "!", 26, rect(STRETCH["amin"], STRETCH["amax"]), outline=0)])
     body = obj("Body", [rect(STRETCH["amin"], STRETCH["amax"])],
