@@ -19,6 +19,7 @@ crest, shoulder pads, mask). What each figure adds to the body is drawn by the f
 """
 
 import json
+import math
 import pathlib
 import re
 
@@ -29,6 +30,8 @@ TABLE = json.loads((ASSETS / "Data" / "StoreTable.json").read_text())
 # --- looks -------------------------------------------------------------------------------------
 
 # mesh id, then colours of slots 0..7 (suit, hood, sleeves, trousers, boots, face, accent, trim).
+# The enemies wear dark cloth with red masks and trousers; a skin keeps clear of that look (ASHEN
+# is pale ash with a teal band) so the player's ninja never reads as one of them.
 SKINS = [
     ("skin_shadow", [(0.13, 0.14, 0.2), (0.1, 0.11, 0.16), (0.15, 0.16, 0.23), (0.11, 0.12, 0.17),
                      (0.05, 0.05, 0.07), (0.98, 0.84, 0.7), (0.1, 0.55, 1.0), (0.08, 0.45, 0.9)]),
@@ -40,8 +43,8 @@ SKINS = [
                      (0.55, 0.86, 0.2), (0.96, 0.96, 0.96), (0.55, 0.86, 0.2), (0.98, 0.8, 0.2)]),
     ("skin_tiger", [(0.95, 0.55, 0.12), (0.95, 0.55, 0.12), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12),
                     (0.16, 0.1, 0.08), (0.98, 0.92, 0.8), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12)]),
-    ("skin_ashen", [(0.46, 0.43, 0.39), (0.3, 0.28, 0.26), (0.38, 0.35, 0.32), (0.3, 0.28, 0.26),
-                    (0.2, 0.18, 0.16), (0.86, 0.83, 0.78), (0.58, 0.08, 0.1), (0.7, 0.66, 0.6)]),
+    ("skin_ashen", [(0.8, 0.78, 0.74), (0.64, 0.63, 0.62), (0.72, 0.7, 0.67), (0.34, 0.37, 0.42),
+                    (0.2, 0.22, 0.26), (0.96, 0.86, 0.74), (0.12, 0.72, 0.76), (0.88, 0.9, 0.92)]),
     ("skin_iron", [(0.55, 0.58, 0.63), (0.63, 0.66, 0.71), (0.45, 0.48, 0.52), (0.35, 0.37, 0.4),
                    (0.25, 0.26, 0.28), (0.98, 0.76, 0.2), (0.2, 0.3, 0.46), (0.86, 0.68, 0.25)]),
     ("skin_sunrise", [(0.98, 0.96, 0.92), (0.22, 0.14, 0.1), (0.98, 0.6, 0.12), (0.98, 0.6, 0.12),
@@ -51,6 +54,7 @@ SKINS = [
     ("skin_spirit", [(0.12, 0.1, 0.3), (0.08, 0.06, 0.2), (0.16, 0.13, 0.36), (0.1, 0.08, 0.24),
                      (0.06, 0.05, 0.12), (0.3, 0.9, 1.0), (0.6, 0.4, 1.0), (0.93, 0.95, 1.0)]),
 ]
+LOCKED_SHADE = (0.42, 0.42, 0.48)
 SLOT_NAMES = ["suit", "hood", "sleeves", "trousers", "boots", "face", "accent", "trim"]
 
 STEEL, STEEL_DARK = (0.88, 0.92, 0.97), (0.62, 0.68, 0.78)
@@ -102,6 +106,9 @@ TRAILS = [((0, 0.6912, 1), (0.3647, 1, 0.9815)), ((0, 1, 0.1465), (0.6736, 1, 0.
           ((1, 0, 0), (1, 0.322, 0)), ((1, 0.6267, 0), (1, 0.9713, 0.3647)),
           ((1, 0, 0.767), (1, 0.3647, 0.6696)), ((0.6877, 0, 1), (0.8785, 0.3647, 1)),
           ((0, 0.4433, 0.1596), (0.3647, 1, 0.5483)), ((0.06, 0.06, 0.08), (0.4716, 0.4716, 0.4716))]
+
+# The coin counters' figures, as the play screen's.
+MONEY_GOLD = (1.0, 0.9, 0.45)
 
 def rgba(c, a=1):
     return [round(float(v), 4) for v in c] + [a]
@@ -176,7 +183,10 @@ def skin_fields(main_ref, ragdoll_ref):
                                               for i, c in enumerate(colours)]} for mesh, colours in SKINS],
             "_skinnedMeshRendererMain": {"ref": main_ref, "component": "SkinnedMeshRenderer"},
             "_skinnedMeshRendererRagDoll": ({"ref": ragdoll_ref, "component": "SkinnedMeshRenderer"}
-                                            if ragdoll_ref else None)}
+                                            if ragdoll_ref else None),
+            # A locked skin is previewed in its colours dimmed by this shade, not as a black
+            # silhouette (app/frontend/skin_looks.cpp dims the card's portrait alike).
+            "_blackMaterial": {"name": "locked", "color": rgba(LOCKED_SHADE)}}
 
 def default_materials():
     return [{"name": f"{SKINS[0][0]}_{SLOT_NAMES[i]}", "color": rgba(c)} for i, c in enumerate(SKINS[0][1])]
@@ -260,7 +270,9 @@ def stage_object():
     wall = (0.5, 0.33, 0.2)
     beam = (0.3, 0.18, 0.1)
     paper = (0.96, 0.92, 0.8)
-    stage = obj("StoreStage", [{"type": "CameraStage", "_offset": [0, 0, 7]}], id="stage", active=False,
+    stage = obj("StoreStage", [{"type": "CameraStage", "_offset": [0, 0, 7]},
+                               {"type": "TrailShowcase", "_animator": {"ref": "demo", "component": "Animator"}}],
+                id="stage", active=False,
         children=[
             mesh_part("Wall", CUBE, [0, 2.1, 2.6], None, [7, 5, 0.1], wall, False, 0),
             mesh_part("PaperLeft", CUBE, [-1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
@@ -331,7 +343,9 @@ def card(kind, n, item, x, y, w):
                                       text(str(item["price"]), 30)], id=f"{cid}Price"),
                         obj("Name", [rect(STRETCH["amin"], STRETCH["amax"], (0, 0), (0, 2)),
                                      text(item["label"], 22)], id=f"{cid}Name", active=False)])
-    marker = obj("Marker", [rect((1, 1), size=(36, 36), pos=(6, 6), pivot=(1, 1)), image((0.92, 0.18, 0.16), "circle")],
+    # The marker sits inside the card's top right corner, so a card keeps within its column
+    # raised or not.
+    marker = obj("Marker", [rect((1, 1), size=(34, 34), pos=(-3, -3), pivot=(1, 1)), image((0.92, 0.18, 0.16), "circle")],
                  id=f"{cid}Marker", active=False,
                  children=[label("Mark", "!", 26, rect(STRETCH["amin"], STRETCH["amax"]), outline=0)])
     body = obj("Body", [rect(STRETCH["amin"], STRETCH["amax"])],
@@ -363,14 +377,17 @@ def sword_extent(parts):
     return lo, hi
 
 def sword_icon(n, w):
-    """The sword lying across the card, drawn from its model's parts seen from the side, at one
-    scale for every sword so the card shows which is longer; drawn thicker than life to read."""
+    """The sword lying across the card, drawn from its model's parts seen from the side and
+    blown up to read at a glance: it spans most of the card (a longer sword a little more of
+    it, so lengths still compare) and is drawn several times thicker than life, at one
+    thickness scale for every sword, so a broad blade still looks broader than a rapier's."""
     name, parts = SWORDS[n]
     longest = max(hi - lo for lo, hi in (sword_extent(p) for _, p in SWORDS))
-    units = (w - 20) / longest  # pixels per model unit
     lo, hi = sword_extent(parts)
+    span = (w - 22) * (0.62 + 0.38 * (hi - lo) / longest)
+    units = span / (hi - lo)  # pixels per model unit along the sword
+    across = 3.6 * (w - 22) / longest  # pixels per model unit across it
     mid = (lo + hi) / 2
-    thick = 1.8
     children = []
     for pname, mesh, pos, rot, scale, colour, emissive in parts:
         if pname == "Edge":
@@ -379,11 +396,15 @@ def sword_icon(n, w):
             length, height = scale[1] * 2, scale[0]
         elif mesh == CYLINDER:  # a round guard: a disc seen edge-on
             length, height = max(scale[2], 0.02), scale[0]
+        elif rot:  # a tilted piece (a sai's prong, a hilt's wing): the box around it
+            a = math.radians(rot[0])
+            length = scale[2] * abs(math.cos(a)) + scale[1] * abs(math.sin(a))
+            height = scale[2] * abs(math.sin(a)) + scale[1] * abs(math.cos(a))
         else:
             length, height = scale[2], scale[1]
         px = (pos[2] - mid) * units
-        py = pos[1] * units * thick
-        lw, lh = max(length * units, 4), max(height * units * thick, 5)
+        py = pos[1] * across
+        lw, lh = max(length * units, 6), max(height * across, 7)
         sprite = "circle" if mesh == SPHERE else "rounded" if pname in ("Blade", "Grip", "Spike") else None
         children.append(shape(pname, colour, rect((0.5, 0.5), size=(round(lw, 1), round(lh, 1)), pos=(round(px, 1), round(py, 1))), sprite))
     return obj("Icon", [rect((0.5, 1), size=(w - 14, 96), pos=(0, -8), pivot=(0.5, 1))], children=children)
@@ -414,7 +435,7 @@ def store_panel():
                 children=[label("Mark", "!", 24, rect(STRETCH["amin"], STRETCH["amax"]), outline=0)]),
             obj("StoreCoins", [rect((1, 1), size=(180, 60), pos=(-16, -30), pivot=(1, 1)), image((0.05, 0.05, 0.1), "rounded", alpha=0.7)],
                 children=[obj("Coin", [rect((0, 0.5), size=(46, 46), pos=(8, 0), pivot=(0, 0.5)), image((1, 1, 1), "coin", preserveAspect=True)]),
-                          obj("StoreMoneyText", [rect(STRETCH["amin"], STRETCH["amax"], (-60, 0), (26, 0)), text("0", 36, align=5)],
+                          obj("StoreMoneyText", [rect(STRETCH["amin"], STRETCH["amax"], (-60, 0), (26, 0)), text("0", 36, MONEY_GOLD, align=5)],
                               id="storeMoneyText")]),
         ])
 
@@ -452,6 +473,9 @@ def store_panel():
 # --- the dojo ----------------------------------------------------------------------------------
 
 DARK_WOOD, RED, PAPER_C, GOLD_C = (0.3, 0.18, 0.1), (0.82, 0.18, 0.14), (0.96, 0.93, 0.84), (0.95, 0.76, 0.25)
+# An open clicker's outline of its item, and its name above the price tag.
+OUTLINE_C, OUTLINE_ALPHA, CAPTION_SIZE = (0.22, 0.13, 0.07), 0.22, 22
+ROOM_INNER_HALF = 322
 
 def parts(*shapes):
     """Shapes of an item: (name, colour, size, position, sprite), placed in the item's rect."""
@@ -519,19 +543,33 @@ def dojo_panel():
     for n, entry in enumerate(TABLE["room"]):
         (x, y), size, _ = ROOM_ITEMS[n]
         cid = f"roomClicker{n}"
-        # The clicker stands on its item's place, a little below its centre.
+        # The clicker (the price tag) stands on its item's place, a little below its centre, with
+        # a faint outline of the item it buys and the item's name above the tag, so the room
+        # shows from the start what each tag would put where.
+        caption = entry["item"].upper()
+        half = len(caption) * 0.62 * CAPTION_SIZE / 2 + 6
+        caption_x = max(-ROOM_INNER_HALF + half, min(ROOM_INNER_HALF - half, x)) - x
+        ghost = obj("Outline", [rect((0.5, 0.5), size=size, pos=(0, 6))],
+                    children=item_shapes([(p[0], OUTLINE_C, p[2], p[3], p[4]) for p in ROOM_ITEMS[n][2]], size))
+        for piece in ghost["children"]:
+            piece["components"][1]["color"][3] = OUTLINE_ALPHA
+        name = label("Name", caption, CAPTION_SIZE, rect((0.5, 0.5), size=(2 * half, 32), pos=(caption_x, 46)))
+        # The button's face is a child drawn after the outline, so the outline lies under the
+        # tag; the coin and the price lie on the face.
+        face = obj("Face", [rect(STRETCH["amin"], STRETCH["amax"]), image((1, 1, 1), "dojo_clicker", hit=True)], id=f"{cid}Face",
+                   children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
+                             obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)],
+                                 id=f"{cid}Price")])
         clickers.append(obj(f"RoomClicker{n}", [
             rect((0.5, 0.5), size=(124, 58), pos=(x, y - 6)),
-            image((1, 1, 1), "dojo_clicker", hit=True),
-            {"type": "UIButton", "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]},
+            {"type": "UIButton", "targetGraphic": {"ref": f"{cid}Face", "component": "UIImage"},
+             "onClick": [{"target": {"ref": cid, "component": "RoomClicker"}, "method": "Clicker"}]},
             {"type": "RoomClicker", "_roomItem": {"ref": f"roomItem{n}", "component": "RoomItem"}, "_room": {"ref": "room1", "component": "Room"},
              "_clickers": [{"ref": f"roomClicker{k}"} for k in entry["opens"]],
              "_moneyText": {"ref": f"{cid}Price", "component": "UIText"}, "_price": entry["price"], "_index": n,
              "_buyButton": {"ref": cid, "component": "UIButton"}, "_coinImage": {"ref": f"{cid}Coin", "component": "UIImage"},
              "_activeBtnSprite": "dojo_clicker", "_rewardBtnSprite": "storebuy_advert", "_coinSprite": "coin", "_rewardSprite": "ad_badge"}],
-            id=cid, active=False,
-            children=[obj("Coin", [rect((0.06, 0.18), (0.34, 0.82)), image((1, 1, 1), "coin", preserveAspect=True)], id=f"{cid}Coin"),
-                      obj("Price", [rect(STRETCH["amin"], STRETCH["amax"], (-46, 0), (20, 2)), text(str(entry["price"]), 28)], id=f"{cid}Price")]))
+            id=cid, active=False, children=[ghost, face, name]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
     room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 50)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],
@@ -549,9 +587,12 @@ def dojo_panel():
                          obj("TitleRibbon", [rect((0.5, 1), size=(460, 84), pos=(0, 30), pivot=(0.5, 1)), image((0.96, 0.58, 0.16), "title_bar")],
                              children=[label("Title", "DOJO", 50, rect(STRETCH["amin"], STRETCH["amax"]))])]
                + room_items + clickers)
-    coins = obj("DojoCoins", [rect((1, 1), size=(220, 64), pos=(-20, -20), pivot=(1, 1)), image((0.05, 0.05, 0.1), "rounded", alpha=0.8)],
-                children=[obj("Coin", [rect((0, 0.5), size=(46, 46), pos=(8, 0), pivot=(0, 0.5)), image((1, 1, 1), "coin", preserveAspect=True)]),
-                          obj("DojoMoneyText", [rect(STRETCH["amin"], STRETCH["amax"], (-60, 0), (26, 0)), text("0", 36, align=5)], id="dojoMoneyText")])
+    # The dojo's counter lies exactly over the play screen's (same place, coin and figures) on an
+    # opaque plate, so the one behind the dim never shows through as a faint second counter.
+    coins = obj("DojoCoins", [rect((1, 1), size=(220, 64), pos=(-20, -20), pivot=(1, 1)), image((0.05, 0.05, 0.1), "hud_bar")],
+                children=[obj("Coin", [rect((0, 0.5), size=(64, 64), pos=(26, 0)), image((1, 1, 1), "coin", preserveAspect=True)]),
+                          obj("DojoMoneyText", [rect(STRETCH["amin"], STRETCH["amax"], (-96, 0), (26, 0)), text("0", 42, MONEY_GOLD, align=5)],
+                              id="dojoMoneyText")])
     close = obj("DojoClose", [rect((0.5, 0), size=(280, 84), pos=(0, 96), pivot=(0.5, 0)), image((0.88, 0.24, 0.22), "button", hit=True),
                               on_click("ActiveBasePanel", False)],
                 children=[label("Label", "CLOSE", 38, rect(STRETCH["amin"], STRETCH["amax"]))])

@@ -61,13 +61,24 @@ void CharacterSkinManager::SetSkin(int skinNumber, engine::SkinnedMeshRenderer& 
 void CharacterSkinManager::SetHideSkin(int skinNumber) {
     engine::SkinnedMeshRenderer* main = _skinnedMeshRendererMain.Get();
     if (!main) return;
-    if (skinNumber < 0 || skinNumber >= static_cast<int>(_meshSkins.size())) {
+    if (skinNumber < 0 || skinNumber >= static_cast<int>(_meshSkins.size()) ||
+        skinNumber >= static_cast<int>(_skinMaterials.size())) {
         engine::LogError("CharacterSkinManager on '{}': no figure for skin {}", ObjectName(), skinNumber);
         return;
     }
     main->SetMeshId(_meshSkins[skinNumber]);
+    // Each slot takes the skin's own material shaded by the locked material's colour: with a
+    // black one the figure is a black silhouette; the game's is a grey, so a locked skin shows
+    // its colours dimmed and the player sees what the coins would buy.
+    // Slot 0 always takes the locked material, as the skin's first colour or, without one, as
+    // it is; slots past the skin's set stay empty.
     std::vector<engine::Material> slots(main->Materials().size());
-    if (!slots.empty()) slots[0] = _blackMaterial;
+    const std::vector<engine::Material>& set = _skinMaterials[skinNumber].materials;
+    const glm::vec3 shade(_blackMaterial.color);
+    for (size_t i = 0; i < slots.size() && (i == 0 || i < set.size()); ++i) {
+        const engine::Rgba own = i < set.size() ? set[i].color : engine::Rgba(1);
+        slots[i] = {_blackMaterial.name, engine::Rgba(glm::vec3(own) * shade, own.a)};
+    }
     main->SetMaterials(std::move(slots));
 }
 

@@ -5,8 +5,8 @@
 // slot (app/frontend/figure.h), so a skin is a mesh id and a list of materials.
 //
 // Both bodies take the skin: the visible one and the rag-doll one shown after a death. A locked
-// skin previewed in the store shows as a silhouette: its figure on the visible body with one
-// black material.
+// skin previewed in the store shows on the visible body in its own materials shaded by the
+// locked material: a black one makes it a silhouette, the game's grey dims its colours.
 //
 // When it starts it applies the stored "SkinIndex" (default 0); the store writes that key.
 
@@ -43,8 +43,9 @@ public:
     /// Gives `renderer` figure `skinNumber` and that skin's materials: every material slot is
     /// emptied, then slots 0, 1, ... take the skin's set in order; the number of slots stays.
     void SetSkin(int skinNumber, engine::SkinnedMeshRenderer& renderer);
-    /// The visible body shows skin `skinNumber`'s figure as a silhouette: every slot emptied,
-    /// slot 0 the black material. The rag-doll body is left as it is.
+    /// The visible body shows skin `skinNumber` locked: its figure, each of its materials' colours
+    /// multiplied by _blackMaterial's and named as that (slot 0 always set, slots past the set
+    /// empty). The rag-doll body is left as it is.
     void SetHideSkin(int skinNumber);
 
     // Set-up fields (scene).
@@ -55,6 +56,7 @@ public:
     std::vector<SkinMaterials> _skinMaterials;
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRendererMain;
     engine::Ref<engine::SkinnedMeshRenderer> _skinnedMeshRendererRagDoll;
+    /// The shade of a locked skin's preview (see SetHideSkin); near black by default.
     engine::Material _blackMaterial{"silhouette", engine::Rgba(0.02f, 0.02f, 0.03f, 1)};
 };
 

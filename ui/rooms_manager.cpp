@@ -15,6 +15,7 @@
 #include "ui/store_card.h"
 #include "ui/stored_list.h"
 #include "ui/sword_manager.h"
+#include "ui/trail_showcase.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -247,7 +248,7 @@ void RoomClicker::ShowAsUsed() {
 
 void RoomClicker::CheckIfCanBuy() {
     _isRewardVideo = engine::PrefsModule::Store().GetInt("money", 0) < _price;
-    engine::UIImage* face = _buyButton ? _buyButton->object().GetComponent<engine::UIImage>() : nullptr;
+    engine::UIImage* face = _buyButton ? _buyButton->TargetGraphic() : nullptr;
     if (face) face->SetSprite(_isRewardVideo ? _rewardBtnSprite : _activeBtnSprite);
     if (_coinImage) _coinImage->SetSprite(_isRewardVideo ? _rewardSprite : _coinSprite);
 }
@@ -315,6 +316,7 @@ void RegisterStoreComponents() {
     engine::RegisterComponent<RoomClicker>("RoomClicker");
     engine::RegisterComponent<RoomItem>("RoomItem");
     engine::RegisterComponent<CameraStage>("CameraStage");
+    engine::RegisterComponent<TrailShowcase>("TrailShowcase");
 }
 
 }  // namespace Game

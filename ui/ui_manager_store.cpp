@@ -48,6 +48,20 @@ bool AnyCanBeBought(const std::vector<engine::Ref<StoreCard>>& cards) {
     return false;
 }
 
+// Of the cards the player can buy now, only the dearest shows its marker (the lowest number
+// among equal prices): with coins to spare, a marker on every card would say nothing, while
+// one marker points at the best item the balance reaches. The buy states, the page marker and
+// the store arrow are unchanged.
+void MarkBestBuy(const std::vector<engine::Ref<StoreCard>>& cards) {
+    const StoreCard* best = nullptr;
+    for (const engine::Ref<StoreCard>& card : cards) {
+        if (card && card->CanBeBought() && (!best || card->Price() > best->Price())) best = card.Get();
+    }
+    for (const engine::Ref<StoreCard>& card : cards) {
+        if (card && card->_worningIcon) card->_worningIcon->SetActive(card.Get() == best);
+    }
+}
+
 engine::UIRect* RectOf(engine::Object& object) {
     engine::UIRect* rect = object.GetComponent<engine::UIRect>();
     if (!rect) engine::LogError("UIManager: store page '{}' has no UIRect", object.Name());
@@ -216,6 +230,7 @@ void UIManager::SelectedCard(int cardNumber) {
             _tempSwordIndex = cardNumber;
             break;
     }
+    MarkBestBuy(Cards(_shopPage));
     SetPowerAndSpeedBars(_tempSkinIndex, _tempSwordIndex, _tempColorIndex);
 }
 
@@ -316,6 +331,7 @@ void UIManager::SetOpenedCards() {
             card->SetCard();
             if (cards == &_skinStoreCard) card->SetSkinIcon();
         }
+        MarkBestBuy(*cards);
     }
 }
 

@@ -455,6 +455,32 @@ void DrawPause(IconPainter& paint) {
     paint.Sticker([](vec2 p) { return Box(MirrorX(p), {0.28f, 0}, {0.15f, 0.56f}, 0.06f); }, kBase);
 }
 
+void DrawLogo(IconPainter& paint) {
+    // The game's emblem: a sun cut in two by one stroke of a blade, the upper half knocked a
+    // little along the cut, and the blade's bright streak lying in the gap.
+    const vec2 along = glm::normalize(vec2{1, 0.42f});
+    const vec2 across{-along.y, along.x};
+    const vec2 knock = along * 0.12f + across * 0.06f;
+    const auto half = [&](bool upper) {
+        return [=](vec2 p) {
+            const vec2 q = upper ? p - knock : p;
+            const float side = glm::dot(q, across);
+            return Cut(Circle(q, {0, 0}, 0.74f), upper ? -side - 0.05f : side - 0.05f);
+        };
+    };
+    paint.Sticker(half(false), kShade);
+    paint.Sticker(half(true), kBase);
+    Glint(paint, knock, 0.6f);
+    // The streak: widest where the blade passed the middle, tapering to points at both ends.
+    paint.Sticker(
+        [&](vec2 p) {
+            const float t = glm::dot(p, along), s = glm::dot(p, across);
+            const float width = 0.055f * std::max(0.0f, 1 - (t * t) / (0.92f * 0.92f));
+            return std::max(std::abs(s - 0.01f) - width, std::abs(t) - 0.92f);
+        },
+        kLight);
+}
+
 }  // namespace
 
 void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out) {
@@ -526,6 +552,9 @@ void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out) {
         case Icon::FaceDead:
             DrawFace(paint, icon);
             break;
+        case Icon::Logo:
+            DrawLogo(paint);
+            break;
         case Icon::Count:
             break;
     }
@@ -534,10 +563,10 @@ void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out) {
 
 std::optional<Icon> IconNamed(std::string_view name) {
     static constexpr std::string_view kNames[] = {
-        "Coin",        "LevelDone", "LevelCurrent", "LevelLocked", "Skull",   "BossSensei", "BossNinja",
-        "BossSamurai", "Sun",       "Moon",         "Snowflake",   "Enemy",   "Gear",       "Music",
-        "MusicOff",    "Sound",     "SoundOff",     "Swords",      "Dojo",    "Play",       "Pause",
-        "Arrow",       "Finger",    "FaceWorried",  "FaceHappy",   "FaceDead"};
+        "Coin",        "LevelDone", "LevelCurrent", "LevelLocked", "Skull",    "BossSensei", "BossNinja",
+        "BossSamurai", "Sun",       "Moon",         "Snowflake",   "Enemy",    "Gear",       "Music",
+        "MusicOff",    "Sound",     "SoundOff",     "Swords",      "Dojo",     "Play",       "Pause",
+        "Arrow",       "Finger",    "FaceWorried",  "FaceHappy",   "FaceDead", "Logo"};
     static_assert(std::size(kNames) == static_cast<size_t>(Icon::Count));
     for (size_t i = 0; i < std::size(kNames); ++i) {
         if (kNames[i] == name) return static_cast<Icon>(i);

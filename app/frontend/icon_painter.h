@@ -47,6 +47,7 @@ enum class Icon : int {
     FaceWorried,   ///< face with raised inner brows and a small frown
     FaceHappy,     ///< smiling face
     FaceDead,      ///< face with crossed-out eyes and a flat mouth
+    Logo,          ///< the game's emblem: a sun cut in two by a blade's streak
     Count
 };
 

@@ -125,13 +125,20 @@ void InterfacePainter::Build(const engine::UiSystem& ui, QuadBatch& batch) {
         if (pressed) box.y -= pushed;
 
         // Walked in place rather than through GetComponents, which would allocate per object.
+        // An image takes the state of a button on its object, or of its parent's button whose
+        // face it is (a face drawn over something else the button holds).
         ButtonState state;
-        for (const auto& c : o->Components()) {
-            const auto* button = dynamic_cast<const engine::UIButton*>(c.get());
-            if (!button || !button->Enabled() || button->IsDestroyed()) continue;
-            state = {button->IsPressed(), button->Interactable()};
-            break;
-        }
+        const auto takeState = [&](const engine::Object& holder, bool asFace) {
+            for (const auto& c : holder.Components()) {
+                const auto* button = dynamic_cast<const engine::UIButton*>(c.get());
+                if (!button || !button->Enabled() || button->IsDestroyed()) continue;
+                if (asFace && (!button->TargetGraphic() || &button->TargetGraphic()->object() != o)) continue;
+                state = {button->IsPressed(), button->Interactable()};
+                return true;
+            }
+            return false;
+        };
+        if (!takeState(*o, false) && o->Parent()) takeState(*o->Parent(), true);
         for (const auto& c : o->Components()) {
             const auto* image = dynamic_cast<const engine::UIImage*>(c.get());
             if (!image || !image->Enabled() || image->IsDestroyed()) continue;

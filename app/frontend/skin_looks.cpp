@@ -68,10 +68,10 @@ constexpr std::array<SkinLook, 10> kSkins{{
      {0.95f, 0.55f, 0.12f}},
     {"skin_ashen",
      kHeadband | kLongTails | kBelt,
-     {0.3f, 0.28f, 0.26f},
-     {0.86f, 0.83f, 0.78f},
-     {0.58f, 0.08f, 0.1f},
-     {0.7f, 0.66f, 0.6f}},
+     {0.64f, 0.63f, 0.62f},
+     {0.96f, 0.86f, 0.74f},
+     {0.12f, 0.72f, 0.76f},
+     {0.88f, 0.9f, 0.92f}},
     {"skin_iron",
      kHelmet | kPads | kBelt | kVisor,
      {0.63f, 0.66f, 0.71f},
@@ -99,7 +99,9 @@ constexpr std::array<SkinLook, 10> kSkins{{
 }};
 
 constexpr int kFaceSlot = 5, kAccentSlot = 6, kTrimSlot = 7;
-constexpr glm::vec3 kSilhouette{0.05f, 0.05f, 0.07f};
+// A locked skin's portrait: its colours dimmed by the shade its store preview takes
+// (LOCKED_SHADE in tools/make_store.py), with a lock over it.
+constexpr glm::vec3 kLockedShade{0.42f, 0.42f, 0.48f};
 
 const SkinLook* LookFor(std::string_view meshId) {
     for (const SkinLook& look : kSkins) {
@@ -135,7 +137,7 @@ void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, c
         piece.world = objectToWorld * joints[static_cast<size_t>(joint)] * Placed(at, degrees, size);
         piece.color = slot(colourSlot);
         piece.mesh = mesh;
-        // A silhouette's visor does not glow.
+        // A visor whose slot was emptied does not glow.
         piece.emissive = glow && colourSlot < static_cast<int>(materials.size()) &&
                          !materials[static_cast<size_t>(colourSlot)].name.empty();
         out.push_back(piece);
@@ -196,7 +198,7 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     const float side = std::min(rect.width, rect.height);
     const glm::vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
     const float h = side / 2;
-    const auto colour = [&](const glm::vec3& c) { return glm::vec4(locked ? kSilhouette : c, alpha); };
+    const auto colour = [&](const glm::vec3& c) { return glm::vec4(locked ? c * kLockedShade : c, alpha); };
     const auto put = [&](Shape shape, glm::vec2 at, glm::vec2 size, const glm::vec3& c, float corner = 1) {
         const engine::PixelRect r{centre.x + (at.x - size.x / 2) * h, centre.y + (at.y - size.y / 2) * h,
                                   size.x * h, size.y * h};

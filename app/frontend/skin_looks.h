@@ -6,12 +6,11 @@
 // A skin is a figure whose mesh id is "skin_<name>" ("skin_shadow", "skin_circuit", ...; the
 // list is the scene's, tools/make_store.py). Its additions are coloured by the renderer's
 // material slots 6 (accent: headband, belt) and 7 (trim: ears, crest, pads, mask), the visor by
-// slot 5 (face); an empty or missing slot takes slot 0, so a silhouette (slot 0 black, the
-// others empty) stays black all over.
+// slot 5 (face); an empty or missing slot takes slot 0.
 //
 // Portraits are the interface sprites "skin_portrait_<n>" and "skin_portrait_<n>_locked" (n the
-// skin's number, 0 to 9): the hooded head of skin n in its colours, or in black for a locked
-// skin. Their colours follow the skins' material sets in tools/make_store.py.
+// skin's number, 0 to 9): the hooded head of skin n in its colours, or in its colours dimmed
+// under a lock for a locked skin. Their colours follow the skins' material sets in tools/make_store.py.
 
 #include <string_view>
 #include <vector>

@@ -57,10 +57,13 @@ void UIButton::SetStateColors(glm::vec4 normal, glm::vec4 pressed, glm::vec4 dis
     disabledColor_ = disabled;
 }
 
+UIImage* UIButton::TargetGraphic() const {
+    return targetGraphic_ ? targetGraphic_.Get() : object().GetComponent<UIImage>();
+}
+
 void UIButton::LateUpdate() {
     if (transition_ != ButtonTransition::ColorTint) return;
-    UIImage* image = targetGraphic_ ? targetGraphic_.Get() : object().GetComponent<UIImage>();
-    if (image) image->SetTint(StateColor());
+    if (UIImage* image = TargetGraphic()) image->SetTint(StateColor());
 }
 
 }  // namespace engine

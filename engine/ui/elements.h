@@ -144,8 +144,10 @@ public:
     glm::vec4 StateColor() const;
     void SetTransition(ButtonTransition transition) { transition_ = transition; }
     void SetStateColors(glm::vec4 normal, glm::vec4 pressed, glm::vec4 disabled);
-    /// Image the transition tints; the UIImage on this object when unset.
+    /// Image the transition tints, the button's face; the UIImage on this object when unset.
     void SetTargetGraphic(UIImage* image) { targetGraphic_ = image; }
+    /// The face: the target graphic when set, else the UIImage on this object (or nullptr).
+    UIImage* TargetGraphic() const;
 
     /// Applies the transition's tint to the target image (after the frame's Updates, so state
     /// changes made by game code show in the same frame).

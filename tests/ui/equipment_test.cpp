@@ -80,11 +80,19 @@ TEST(EquipmentTest, TheStoredSkinGoesOnBothBodiesFillingSlotsInOrder) {
     EXPECT_EQ(c.main->MeshId(), "skin_7") << "a value past the skins changes nothing else";
 }
 
-TEST(EquipmentTest, ALockedSkinShowsAsASilhouetteOnTheVisibleBodyOnly) {
+TEST(EquipmentTest, ALockedSkinShowsDimmedOnTheVisibleBodyOnly) {
     Character c;
+    c.skin->_blackMaterial = {"locked", {0.5f, 0.5f, 0.25f, 1}};
     c.skin->SetHideSkin(4);
     EXPECT_EQ(c.main->MeshId(), "skin_4");
-    EXPECT_EQ(c.Names(*c.main), (std::vector<std::string>{c.skin->_blackMaterial.name, "", ""}));
+    // Skin 4's two materials, each shaded by the locked material; the third slot stays empty.
+    EXPECT_EQ(c.Names(*c.main), (std::vector<std::string>{"locked", "locked", ""}));
+    const std::vector<engine::Material>& own = c.skin->_skinMaterials[4].materials;
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Rgba expected(own[i].color.r * 0.5f, own[i].color.g * 0.5f, own[i].color.b * 0.25f,
+                                    own[i].color.a);
+        EXPECT_EQ(c.main->Materials()[i].color, expected) << i;
+    }
     EXPECT_EQ(c.ragdoll->MeshId(), "skin_7");
     c.skin->SetSkins(Skins::Wolverine);
     EXPECT_EQ(c.Names(*c.main), (std::vector<std::string>{"m40", "m41", ""}));

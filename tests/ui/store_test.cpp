@@ -264,12 +264,35 @@ TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
     EXPECT_FLOAT_EQ(bodyY(4), rest + 75);
     const Game::StoreCard& raised = *Ui()._skinStoreCard[4];
     EXPECT_TRUE(raised.IsReward()) << "220 coins are not there";
-    EXPECT_TRUE(Ui()._skinStoreCard[1]->_worningIcon->ActiveInHierarchy())
-        << "a lowered affordable card keeps its marker";
+    // 150 coins reach skins 1 (100) and 2 (140): only the dearest of them, lowered or not,
+    // carries a marker.
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(Ui()._skinStoreCard[n]->_worningIcon->ActiveInHierarchy(), n == 2) << n;
+    }
+    EXPECT_TRUE(Ui()._skinStoreCard[1]->CanBeBought()) << "a lowered affordable card can still be bought";
     EXPECT_FALSE(Ui()._skinStoreCard[1]->_buyButton->Interactable());
     EXPECT_EQ(Prefs().GetInt("SkinIndex"), 0) << "locked skins are only previewed";
     EXPECT_EQ(Model()._demonstrationCharacterSkin->_skinnedMeshRendererMain->Materials().front().name,
-              "silhouette");
+              "locked");
+}
+
+// The trail colours are seen without a tap: on the COLORS page the demonstration character
+// swings by itself, and only there.
+TEST_F(StoreTest, TheColoursPageSwingsTheDemonstrationCharacterByItself) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(Click("ShopButton"));
+    const engine::Animator& demo = *Model()._demonstrationAnimation;
+    const auto swinging = [&] { return !demo.IsInState("Idle"); };
+    EXPECT_FALSE(RunUntil(swinging, 3)) << "the CHARACTERS page stands still";
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    EXPECT_FALSE(RunUntil(swinging, 3)) << "the WEAPONS page stands still";
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    for (int swing = 0; swing < 2; ++swing) {
+        EXPECT_TRUE(RunUntil(swinging, 2)) << "swing " << swing;
+        EXPECT_TRUE(RunUntil([&] { return demo.IsInState("Idle"); }, 3)) << "swing " << swing << " ends";
+    }
 }
 
 TEST_F(StoreTest, TheCarouselIgnoresTheArrowsWhileItSlides) {

@@ -13,6 +13,7 @@
 #include "app/frontend/ads_overlay.h"
 #include "app/frontend/frontend.h"
 #include "app/frontend/scene_batch.h"
+#include "app/frontend/sprite_looks.h"
 #include "engine/input/input.h"
 #include "engine/object/object.h"
 #include "engine/render/render.h"
@@ -131,8 +132,10 @@ TEST_F(RenderTest, DrawsTheSkyMeshesAndFlatThingsWhereTheCameraSeesThem) {
     EXPECT_FALSE(Near(lit.At(pixel({2, 2, 10})), green));
     EXPECT_GT(lit.At(pixel({0, -2, 9.5f})).r, 0.95f) << "the lit face of the cube";
     EXPECT_GT(lit.At(pixel({-2, -2, 9.5f})).r, 0.95f) << "the lit face of the mirrored cube";
-    EXPECT_TRUE(Near(lit.At(pixel({2, -2, 10})), {1, 1, 0}));
-    EXPECT_FALSE(Near(lit.At(pixel({2.7f, -1.3f, 10})), {1, 1, 0})) << "outside the drawn circle";
+    // The coin's look gives it its own colour in place of the sprite's, in the world as well.
+    const glm::vec3 gold = LookForSprite("coin").color.value_or(glm::vec3(1, 1, 0));
+    EXPECT_TRUE(Near(lit.At(pixel({2, -2, 10})), gold));
+    EXPECT_FALSE(Near(lit.At(pixel({2.7f, -1.3f, 10})), gold)) << "outside the drawn circle";
     const glm::vec3 core = glm::mix(glm::vec3(1, 0, 1), glm::vec3(1), SceneBatch::kCoreWhite);
     EXPECT_TRUE(Near(lit.At(pixel({-2, -4, 10})), core)) << "the line's core, lighter than its colour";
 

@@ -188,6 +188,36 @@ TEST_F(InterfaceTest, RaisedButtonsSinkWhilePressedAndTurnGreyWhenDisabled) {
     EXPECT_FLOAT_EQ(grey.g, grey.b);
 }
 
+// A button whose face is a child (its target graphic, drawn over what else the button holds)
+// looks pressed and disabled like one whose face is its own image; another child does not.
+TEST_F(InterfaceTest, AFaceOnAChildTakesItsButtonsState) {
+    engine::UIImage& holder = Image({100, 100, 200, 80});
+    holder.SetEnabled(false);  // the holder draws nothing itself
+    auto& button = holder.object().AddComponent<engine::UIButton>();
+    const auto child = [&](const char* name) -> engine::UIImage& {
+        auto& o = world_.CreateObject(name, &holder.object());
+        o.AddComponent<engine::UIRect>().SetAnchors({0, 0}, {1, 1});
+        engine::UIImage& image = o.AddComponent<engine::UIImage>();
+        image.SetSprite("button");
+        image.SetColor({0.2f, 0.6f, 1, 1});
+        return image;
+    };
+    child("Underlay");
+    engine::UIImage& face = child("Face");
+    button.SetTargetGraphic(&face);
+    button.SetInteractable(false);
+    batch_.Clear();
+    painter_.Build(*ui_, batch_);
+    // Per raised image: shadow, edge, face, gloss; the underlay first, then the face.
+    ASSERT_EQ(batch_.QuadCount(), 8u);
+    const auto grey = [&](int quad) {
+        const glm::vec4 c = batch_.Vertices()[static_cast<size_t>(quad) * 4].color;
+        return c.r == c.g && c.g == c.b;
+    };
+    EXPECT_FALSE(grey(2)) << "the underlay is no face of the button";
+    EXPECT_TRUE(grey(6)) << "the face greys with its disabled button";
+}
+
 TEST_F(InterfaceTest, CardsCastASoftShadowAndHaveARim) {
     engine::UIImage& card = Image({100, 100, 300, 400});
     card.SetSprite("panel");

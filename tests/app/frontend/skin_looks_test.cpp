@@ -54,11 +54,25 @@ TEST(SkinLooks, PortraitsAreDrawnForTheirOwnSpritesOnly) {
         EXPECT_EQ(AddSkinPortrait(batch, c.sprite, rect, 1), c.drawn) << c.sprite;
         EXPECT_EQ(batch.Empty(), !c.drawn) << c.sprite;
     }
-    // A locked portrait shows the head's shape in one dark colour, under a light lock.
-    QuadBatch locked;
+    // A locked portrait is the owned one with every colour dimmed (not a black shape), under a
+    // light lock.
+    QuadBatch owned, locked;
+    AddSkinPortrait(owned, "skin_portrait_6", rect, 1);
     AddSkinPortrait(locked, "skin_portrait_6_locked", rect, 1);
-    const std::vector<QuadVertex>& v = locked.Vertices();
-    for (size_t q = 0; q + 4 < v.size(); q += 4) EXPECT_LT(v[q].color.r, 0.1f) << "quad " << q / 4;
+    const std::vector<QuadVertex>& own = owned.Vertices();
+    const std::vector<QuadVertex>& dim = locked.Vertices();
+    ASSERT_EQ(dim.size(), own.size() + 4) << "the same shapes and a lock";
+    bool coloured = false;
+    for (size_t q = 0; q < own.size(); q += 4) {
+        const glm::vec3 was(own[q].color), now(dim[q].color);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_LT(now[c], was[c] * 0.6f + 1e-4f) << "quad " << q / 4;
+            EXPECT_GT(now[c], was[c] * 0.3f - 1e-4f) << "quad " << q / 4;
+        }
+        coloured = coloured || glm::length(now - glm::vec3(now.r)) > 0.05f;
+    }
+    EXPECT_TRUE(coloured) << "the locked skin keeps its hues";
+    EXPECT_GT(dim.back().color.r, 0.8f) << "the lock is light";
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(SpriteLook, ComesFromWordsInTheName) {
         {"arrow_down_red", {IconShape(Icon::Arrow), 2}},
         {"ArrowLeft", {IconShape(Icon::Arrow), 3}},
         {"TutorialFinger", {IconShape(Icon::Finger)}},
-        {"coin_icon", {IconShape(Icon::Coin)}},
+        {"coin_icon", {IconShape(Icon::Coin), 0, Style::Flat, glm::vec3(1.0f, 0.82f, 0.2f)}},
         {"sign_back_circle", {Shape::Circle}},
         {"BuyButton", {Shape::RoundedRect, 0, Style::Button}},
         {"card_frame", {Shape::RoundedRect, 0, Style::Panel}},

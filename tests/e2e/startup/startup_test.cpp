@@ -11,6 +11,8 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/ads.h"
 #include "engine/sdk/sdk_module.h"
+#include "engine/ui/elements.h"
+#include "engine/ui/ui_system.h"
 #include "services/service_settings.h"
 #include "tests/support/scratch_dir.h"
 
@@ -68,6 +70,36 @@ TEST(Startup, AFreshOfflineStartCreatesTheServicesInOrderAndLoadsTheGameScene) {
     for (int i = 0; i < 30; ++i) game.Step(1.0f / 60);
     game.Finish();
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    engine::SetLogToStderr(true);
+}
+
+// The interface draws the game's title, and is it the title screen's (under its emblem)?
+bool TitleShown(app::GameApp& game) {
+    bool title = false, emblem = false;
+    for (engine::Object* o : game.world().GetModule<engine::UiSystem>()->ElementsInDrawOrder()) {
+        if (!o->ActiveInHierarchy()) continue;
+        if (const auto* text = o->GetComponent<engine::UIText>()) title = title || text->Text() == "VELKARO";
+        if (const auto* image = o->GetComponent<engine::UIImage>())
+            emblem = emblem || image->Sprite() == "title_logo";
+    }
+    return title && emblem;
+}
+
+TEST(Startup, TheTitleShowsFromTheFirstFrameUntilTheGameSceneIsUp) {
+    engine::SetLogToStderr(false);
+    const test_support::ScratchDir scratch;
+    app::GameApp game(Headless(scratch.Path()));
+    std::string error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    int frames = 0;
+    while (game.world().ActiveSceneName() != "Game") {
+        ASSERT_TRUE(TitleShown(game)) << "frame " << frames;
+        ASSERT_LT(frames, 120);
+        game.Step(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_FALSE(TitleShown(game)) << "the game scene's own screen replaces the title screen";
+    game.Finish();
     engine::SetLogToStderr(true);
 }
 
