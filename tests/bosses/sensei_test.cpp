@@ -6,11 +6,13 @@
 #include "tests/bosses/duel_fixture.h"
 
 #include "bosses/boss_slider.h"
+#include "bosses/duel_support.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/sensei.h"
 #include "engine/animation/animator.h"
 #include "engine/render/renderers.h"
 #include "gameplay/player_controller.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -179,13 +181,22 @@ TEST_F(SenseiDuelTest, TheLastHitPlaysDyingEmptiesTheBarAndTheWinPays100) {
         ASSERT_NO_FATAL_FAILURE(Answer(*trigger, trigger->CurrentDir()));
         ASSERT_TRUE(RunUntil([&] { return sensei_->SenseiHealth() == 3 - hit; }, 5));
     }
-    const double hit = Now();
+    // The fall has its beat: slow motion for a moment of real time, then normal time again.
+    const double hit = ScaledNow(), hitReal = Now();
+    EXPECT_FLOAT_EQ(World().time().TimeScale(), Game::kBossFallTimeScale);
     RunFor(0.2);
     EXPECT_EQ(animator->CurrentStateName(), "Dying");
-    RunFor(1.0);
+    ASSERT_TRUE(RunUntil([&] { return World().time().TimeScale() == 1; }, 3));
+    EXPECT_NEAR(Now() - hitReal, Game::kBossFallSlowSeconds, 2 * kFrame);
+    // The duel's own times are those of scaled time, however slow the beat made them.
+    ASSERT_TRUE(RunUntil([&] { return ScaledNow() - hit >= 1.0; }, 3));
     EXPECT_FLOAT_EQ(BarFill(), 0.0f);
     ASSERT_TRUE(RunUntil([&] { return !Player().GetComponent<Game::PlayerController>()->IsKinematic(); }, 2));
-    EXPECT_NEAR(Now() - hit, 2.0, 0.1) << "the player runs on 2 s after the hit";
+    EXPECT_NEAR(ScaledNow() - hit, 2.0, 0.1) << "the player runs on 2 s after the hit";
+    // By then the emptied bar has faded out; the flash has come and gone.
+    const auto* bar = Controller().UI()->_bossSlider.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bar->Visibility() == 0; }, 2)) << "the empty bar stays on screen";
     ASSERT_TRUE(RunUntil([&] { return Won(); }, 10)) << "the player did not reach the finish";
     EXPECT_EQ(Controller().EnemyCountOnLevel(), 1);
     EXPECT_EQ(Store().GetInt("money"), money + 100);

@@ -14,6 +14,8 @@ namespace Game::test {
 namespace {
 
 // Waits end on whole frames: a stop or cut is seen up to one frame later than its seconds.
+// Durations are measured in scaled time, the clock of the dash and its waits (the hit-stop at
+// each cut holds real time still for a few frames without moving that clock).
 constexpr float kFrameSlack = 1.5f * kFrame;
 
 // What the scene looked like at the end of one frame.
@@ -24,13 +26,15 @@ struct Sample {
     std::string state;
     bool trailsOn;
     std::vector<bool> cut;  // per enemy
+    float scaledDelta;      // scaled seconds the frame lasted
 };
 
 // A stretch of frames in which the player stood frozen.
 struct Stop {
-    size_t first;  // index of the first frozen sample
-    size_t count;  // frozen samples
-    float Seconds() const { return static_cast<float>(count) * kFrame; }
+    size_t first;   // index of the first frozen sample
+    size_t count;   // frozen samples
+    float seconds;  // scaled seconds they lasted
+    float Seconds() const { return seconds; }
 };
 
 class AttackPathTest : public PlayerTest {
@@ -64,7 +68,8 @@ protected:
                      animator->GetInteger("Attack_type"),
                      animator->CurrentStateName(),
                      player->FindChild("TrailTip")->ActiveSelf(),
-                     {}};
+                     {},
+                     world.time().DeltaTime()};
             for (const Enemy* enemy : enemies) s.cut.push_back(!enemy->_mainModel->ActiveSelf());
             samples.push_back(std::move(s));
         }
@@ -74,18 +79,28 @@ protected:
         std::vector<Stop> stops;
         for (size_t i = 0; i < samples.size(); ++i) {
             if (!samples[i].kinematic) continue;
-            if (stops.empty() || stops.back().first + stops.back().count != i) stops.push_back({i, 0});
+            if (stops.empty() || stops.back().first + stops.back().count != i) stops.push_back({i, 0, 0});
             ++stops.back().count;
+            stops.back().seconds += samples[i].scaledDelta;
         }
         return stops;
     }
 
-    /// Seconds from the start of `stop` until enemy `e` is cut (-1 if it never is).
+    /// Scaled seconds from the start of `stop` until enemy `e` is cut (-1 if it never is).
     float CutAfter(const Stop& stop, size_t e) const {
+        float seconds = 0;
         for (size_t i = stop.first; i < samples.size(); ++i) {
-            if (samples[i].cut[e]) return static_cast<float>(i - stop.first + 1) * kFrame;
+            seconds += samples[i].scaledDelta;
+            if (samples[i].cut[e]) return seconds;
         }
         return -1;
+    }
+    /// The first sample at least `seconds` of scaled time after sample `from`.
+    size_t ScaledLater(size_t from, float seconds) const {
+        float passed = 0;
+        size_t i = from;
+        while (i + 1 < samples.size() && passed < seconds) passed += samples[++i].scaledDelta;
+        return i;
     }
 
     float ClosestApproach(const glm::vec3& point) const {
@@ -158,7 +173,7 @@ TEST_F(AttackPathTest, AJumpAttackOpensTheChainAndALoneEnemyResumesRightAfterIts
     EXPECT_EQ(samples[stops[0].first].attackType, 1);
     EXPECT_NEAR(CutAfter(stops[0], 0), clip1 / 0.5f, kFrameSlack);
     EXPECT_NEAR(stops[0].Seconds(), clip1 / 0.5f, kFrameSlack);
-    EXPECT_EQ(samples[stops[0].first + stops[0].count + 5].state, "Salto");
+    EXPECT_EQ(samples[ScaledLater(stops[0].first + stops[0].count, 5 * kFrame)].state, "Salto");
     EXPECT_EQ(samples.back().state, "Run");
 }
 
