@@ -50,7 +50,8 @@ void ShowFirstHint(FirstHint hint) {
         prefs->SetInt(HintKey(hint), 1);
         prefs->Save();
     } else {
-        engine::LogWarning("there is no preference store; the hint \"{}\" will show again", FirstHintText(hint));
+        engine::LogWarning("there is no preference store; the hint \"{}\" will show again",
+                           FirstHintText(hint));
     }
 }
 

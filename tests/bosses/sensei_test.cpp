@@ -12,6 +12,7 @@
 #include "engine/animation/animator.h"
 #include "engine/render/renderers.h"
 #include "gameplay/player_controller.h"
+#include "gameplay/pointers_controller.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -99,6 +100,35 @@ TEST_F(SenseiDuelTest, ARightSwipeLetsTheSenseiArriveHarmlessAndTakesAHitPoint) 
     EXPECT_EQ(duels[0]["asked"], Game::DirectionName(first->CurrentDir()));
     EXPECT_EQ(duels[0]["drawn"], duels[0]["asked"]);
     EXPECT_EQ(duels[0]["health"], 3);
+}
+
+// The first duel says its one rule while the first window is open (and never again), and the
+// arrowhead drawn at the swipe's end points the way the swipe went, then fades with it.
+TEST_F(SenseiDuelTest, TheFirstWindowTeachesTheRuleOnceAndTheArrowheadFollowsTheSwipe) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const engine::UIText& hint = *Controller().UI()->_tutorialText;
+    Game::FightingTrigger* first = NextWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(hint.object().ActiveSelf());
+    EXPECT_EQ(hint.Text(), "swipe the way the arrow points");
+    EXPECT_EQ(Store().GetInt("hintDuelShown"), 1) << "kept, so it shows once";
+
+    const Direction asked = first->CurrentDir();
+    ASSERT_NO_FATAL_FAILURE(Answer(*first, asked));
+    EXPECT_FALSE(hint.object().ActiveSelf()) << "the answer takes the hint down";
+    const PointersController* pointers = PointersController::Instance();
+    ASSERT_NE(pointers, nullptr);
+    const glm::vec3 head = pointers->_end->transform().Rotation() * glm::vec3(1, 0, 0);
+    EXPECT_GT(glm::dot(head, duel_test::Along(asked)), 0.98f)
+        << "a swipe " << Game::DirectionName(asked) << " gets a head pointing (" << head.x << ", " << head.y
+        << ")";
+    EXPECT_GT(pointers->Visibility(), 0);
+    RunFor(PointersController::kFadeSeconds + 2 * kFrame);
+    EXPECT_EQ(pointers->Visibility(), 0) << "the marks go once the swipe is over";
+
+    Game::FightingTrigger* second = NextWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(hint.object().ActiveSelf()) << "the hint is not repeated";
 }
 
 TEST_F(SenseiDuelTest, WithoutASwipeTheSenseiArrivesAfterAbout3Point3SecondsAndKills) {
@@ -202,6 +232,9 @@ TEST_F(SenseiDuelTest, TheLastHitPlaysDyingEmptiesTheBarAndTheWinPays100) {
     EXPECT_EQ(Store().GetInt("money"), money + 100);
     ASSERT_EQ(TraceLines("boss_death").size(), 1u);
     EXPECT_EQ(TraceLines("duel").size(), 3u);
+    // The bar is whole again the next time a duel shows it.
+    Controller().UI()->BossPanel(true);
+    EXPECT_EQ(bar->Visibility(), 1);
 }
 
 }  // namespace

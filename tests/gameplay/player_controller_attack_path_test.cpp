@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/hit_stop.h"
 #include "gameplay/hostage.h"
+#include "gameplay/slash_flash.h"
 #include "player_test_support.h"
 
 namespace Game::test {
@@ -27,6 +29,7 @@ struct Sample {
     bool trailsOn;
     std::vector<bool> cut;  // per enemy
     float scaledDelta;      // scaled seconds the frame lasted
+    size_t streaks;         // SlashFlash streaks on screen
 };
 
 // A stretch of frames in which the player stood frozen.
@@ -69,7 +72,8 @@ protected:
                      animator->CurrentStateName(),
                      player->FindChild("TrailTip")->ActiveSelf(),
                      {},
-                     world.time().DeltaTime()};
+                     world.time().DeltaTime(),
+                     world.FindComponents<SlashFlash>().size()};
             for (const Enemy* enemy : enemies) s.cut.push_back(!enemy->_mainModel->ActiveSelf());
             samples.push_back(std::move(s));
         }
@@ -157,6 +161,34 @@ TEST_F(AttackPathTest, TheDashVisitsThePathAndStopsAtEachEnemyForItsAttack) {
     EXPECT_TRUE(swipeLine->CanSwipe());
     EXPECT_GT(samples.back().position.x, end.x + 1);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// Each cut lands with weight: the game stands still for the hit-stop's few frames, and a streak
+// of light crosses the enemy for a moment of real time. The dash's own times are untouched
+// (the test above measures them in scaled time).
+TEST_F(AttackPathTest, EachCutStopsTheGameForAFewFramesAndDrawsAStreak) {
+    PlaceEnemy(-29, AttackType::ComboAttackFirst);
+    PlaceEnemy(-24, AttackType::SingleAttackFirst);
+    LaunchChain({{-29, kGroundTop, 0}, {-24, kGroundTop, 0}, {-21, kGroundTop, 0}});
+    Record(5);
+    const int stopFrames = static_cast<int>(std::lround(kCutHitStopSeconds / kFrame));
+    for (size_t e = 0; e < enemies.size(); ++e) {
+        SCOPED_TRACE("enemy " + std::to_string(e));
+        const auto cutAt =
+            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.cut[e]; });
+        ASSERT_NE(cutAt, samples.end()) << "never cut";
+        const size_t cut = static_cast<size_t>(cutAt - samples.begin());
+        EXPECT_GT(samples[cut].scaledDelta, 0) << "the cut frame itself still moves";
+        int still = 0;
+        while (cut + 1 + still < samples.size() && samples[cut + 1 + still].scaledDelta == 0) ++still;
+        EXPECT_NEAR(still, stopFrames, 1) << "frames the game stands still after the cut";
+        EXPECT_GT(samples[cut + 1 + still].scaledDelta, 0) << "time runs again";
+        EXPECT_EQ(samples[cut].streaks, 1u);
+        const size_t gone = cut + static_cast<size_t>(std::lround(SlashFlash::kSeconds / kFrame)) + 2;
+        ASSERT_LT(gone, samples.size());
+        EXPECT_EQ(samples[gone].streaks, 0u) << "the streak is gone a moment later";
+    }
+    EXPECT_EQ(world.time().TimeScale(), 1);
 }
 
 TEST_F(AttackPathTest, AJumpAttackOpensTheChainAndALoneEnemyResumesRightAfterItsCut) {
