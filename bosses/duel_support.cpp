@@ -1,13 +1,11 @@
 #include "bosses/duel_support.h"
 
-#include "bosses/boss_slider.h"
-#include "core/time_manager.h"
-
 #include <cmath>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bosses/boss_slider.h"
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
@@ -17,7 +15,7 @@
 #include "gameplay/death_beat.h"
 #include "gameplay/first_hints.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/game_time.h"
+#include "gameplay/hit_stop.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
 #include "gameplay/swipe_line.h"
@@ -358,20 +356,11 @@ void ForgetExchange(engine::World& world) {
     EndFirstHint(FirstHint::Duel);
 }
 
-}  // namespace Game
-
-namespace Game {
+// --- a boss's fall ----------------------------------------------------------------------------
 
 void BossFell(engine::World& world, const std::string& boss) {
     BossDeaths(world).Raise(boss);
-    SetGameTimescale(kBossFallTimeScale);
-    world.tweens().DelayedCall(
-        kBossFallSlowSeconds,
-        [] {
-            AppCore::ITimeManager* time = AppCore::TimeManager::Instance();
-            if (time && time->LastTimeScale() == kBossFallTimeScale) SetGameTimescale(1);
-        },
-        engine::TweenClock::Real);
+    HoldTimescale(kBossFallTimeScale, kBossFallSlowSeconds);
     GameController* game = GameController::Instance();
     UIManager* ui = game ? game->UI() : nullptr;
     if (!ui) return;

@@ -180,8 +180,8 @@ inline constexpr float kBossFallSlowSeconds = 1.2f;
 inline constexpr float kBossFallTimeScale = 0.3f;
 
 /// The boss `boss` has taken its last hit point: BossDeaths is raised, and the fall gets its
-/// beat. Time runs at kBossFallTimeScale for kBossFallSlowSeconds of real time (then normal
-/// again, unless something else set the time scale meanwhile), the screen flashes a warm white
+/// beat. Time runs at kBossFallTimeScale for kBossFallSlowSeconds of real time (then as before,
+/// unless something else set the time scale meanwhile: HoldTimescale), the screen flashes a warm white
 /// and the health bar, emptying, fades out. The duel's own timings stay as they are in scaled
 /// time; the slow motion only stretches them on the clock.
 void BossFell(engine::World& world, const std::string& boss);

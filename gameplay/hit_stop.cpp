@@ -8,22 +8,26 @@
 
 namespace Game {
 
-void HitStop(float realSeconds) {
+void HoldTimescale(float scale, float realSeconds) {
     AppCore::ITimeManager* time = AppCore::TimeManager::Instance();
     if (!time) {
-        engine::LogError("there is no time manager; the hit-stop is left out");
+        engine::LogError("there is no time manager; the time scale is not held at {}", scale);
         return;
     }
     const float before = time->LastTimeScale();
-    if (before <= 0 || !engine::World::HasCurrent()) return;
-    SetGameTimescale(0);
+    if (before == scale || !engine::World::HasCurrent()) return;
+    SetGameTimescale(scale);
     engine::World::Current().tweens().DelayedCall(
         realSeconds,
-        [before] {
+        [scale, before] {
             AppCore::ITimeManager* now = AppCore::TimeManager::Instance();
-            if (now && now->LastTimeScale() == 0) SetGameTimescale(before);
+            if (now && now->LastTimeScale() == scale) SetGameTimescale(before);
         },
         engine::TweenClock::Real);
+}
+
+void HitStop(float realSeconds) {
+    HoldTimescale(0, realSeconds);
 }
 
 }  // namespace Game
