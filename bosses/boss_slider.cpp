@@ -1,6 +1,7 @@
 #include "bosses/boss_slider.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/assets/fields.h"
 #include "engine/log/log.h"
@@ -30,6 +31,7 @@ void Boss_Slider::SetBossIcon(const std::string& icon) {
 }
 
 void Boss_Slider::ResetSlider() {
+    Restore();
     if (!bossSlider) {
         engine::LogError("Boss_Slider '{}': bossSlider is not set", ObjectName());
         return;
@@ -43,4 +45,47 @@ void Boss_Slider::ChangeHPBarr(float value) {
         return;
     }
     _sliderTween = engine::TweenFill(world().tweens(), *bossSlider, std::clamp(value, 0.0f, 1.0f), 1.0f);
+}
+
+void Boss_Slider::OnEnable() {
+    Restore();
+}
+
+void Boss_Slider::FadeOut(float delay, float seconds) {
+    if (_parts.empty()) {
+        for (engine::UIImage* image : object().GetComponentsInChildren<engine::UIImage>(true))
+            _parts.emplace_back(engine::Ref<engine::UIImage>(image), image->Alpha());
+        for (engine::UIText* text : object().GetComponentsInChildren<engine::UIText>(true))
+            _parts.emplace_back(engine::Ref<engine::UIText>(text), text->Alpha());
+    }
+    _fade.Kill();
+    auto shown = std::make_shared<float>(_visibility);
+    _fade = world()
+                .tweens()
+                .To([shown] { return *shown; },
+                    [this, shown](float visibility) {
+                        *shown = visibility;
+                        SetVisibility(visibility);
+                    },
+                    0.0f, seconds)
+                .SetDelay(delay)
+                .SetEase(engine::Ease::Linear)
+                .SetClock(engine::TweenClock::Real)
+                .SetLifeWatch(Watch());
+}
+
+void Boss_Slider::Restore() {
+    _fade.Kill();
+    SetVisibility(1);
+}
+
+void Boss_Slider::SetVisibility(float visibility) {
+    _visibility = visibility;
+    for (auto& [part, alpha] : _parts) {
+        std::visit(
+            [&](auto& element) {
+                if (element) element->SetAlpha(alpha * visibility);
+            },
+            part);
+    }
 }

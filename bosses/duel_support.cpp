@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bosses/boss_slider.h"
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
@@ -12,12 +13,15 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/death_beat.h"
+#include "gameplay/first_hints.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/hit_stop.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/pointers_controller.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/swipe_stroke.h"
 #include "gameplay/swords_trail.h"
+#include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 #include "util/random.h"
 
@@ -26,6 +30,10 @@ namespace Game {
 namespace {
 
 constexpr float kTurnSeconds = 0.5f;
+// The flash of a boss's fall, and the bar's fade-out after it (real seconds).
+constexpr engine::Rgba kBossFallFlash{1.0f, 0.95f, 0.82f, 0.7f};
+constexpr float kBossFallFlashSeconds = 0.8f;
+constexpr float kBarFadeDelay = 1.2f, kBarFadeSeconds = 0.8f;
 constexpr glm::vec3 kRight{1, 0, 0};
 constexpr glm::vec3 kLeft{-1, 0, 0};
 
@@ -113,7 +121,10 @@ std::pair<glm::vec3, glm::vec3> DuelSwipe::Ends() const {
 
 void DuelSwipe::Close() {
     indexLineRenderer = 0;
-    if (_swipeLineRenderer) _swipeLineRenderer->SetPosition(0, glm::vec3(0));
+    if (!_swipeLineRenderer) return;
+    _swipeLineRenderer->SetPosition(0, glm::vec3(0));
+    // Closed by a restart in the middle of a swipe, the line would stay on screen otherwise.
+    _swipeLineRenderer->SetEnabled(false);
 }
 
 void DuelSwipe::Released() {
@@ -321,12 +332,14 @@ void OpenExchange(engine::World& world, const std::string& boss, Direction asked
     reports.open = true;
     reports.boss = boss;
     reports.asked = asked;
+    ShowFirstHint(FirstHint::Duel);
 }
 
 void AnswerExchange(engine::World& world, Direction drawn, int health) {
     DuelReports& reports = Reports(world);
     if (!reports.open) return;
     reports.open = false;
+    EndFirstHint(FirstHint::Duel);
     reports.exchanges.Raise({reports.boss, reports.asked, drawn, health});
 }
 
@@ -334,11 +347,26 @@ void ExchangeUnanswered(engine::World& world, int health) {
     DuelReports& reports = Reports(world);
     if (!reports.open) return;
     reports.open = false;
+    EndFirstHint(FirstHint::Duel);
     reports.exchanges.Raise({reports.boss, reports.asked, std::nullopt, health});
 }
 
 void ForgetExchange(engine::World& world) {
     Reports(world).open = false;
+    EndFirstHint(FirstHint::Duel);
+}
+
+// --- a boss's fall ----------------------------------------------------------------------------
+
+void BossFell(engine::World& world, const std::string& boss) {
+    BossDeaths(world).Raise(boss);
+    HoldTimescale(kBossFallTimeScale, kBossFallSlowSeconds);
+    GameController* game = GameController::Instance();
+    UIManager* ui = game ? game->UI() : nullptr;
+    if (!ui) return;
+    if (auto* flash = ui->object().GetComponentInChildren<ScreenFlash>(true))
+        flash->Flash(kBossFallFlash, kBossFallFlashSeconds);
+    if (Boss_Slider* bar = ui->_bossSlider.Get()) bar->FadeOut(kBarFadeDelay, kBarFadeSeconds);
 }
 
 }  // namespace Game

@@ -67,7 +67,8 @@ public:
     void Held();
     /// The line's first and last points: the swipe to classify.
     std::pair<glm::vec3, glm::vec3> Ends() const;
-    /// The window closed after a release: the newest index back to 0 and point 0 at the origin.
+    /// The window closed (after a release, or by a restart): the newest index back to 0, point
+    /// 0 at the origin, the line hidden.
     void Close();
     /// Every release, open window or not: no last point, the line hidden.
     void Released();
@@ -159,6 +160,10 @@ struct DuelExchange {
 /// on a player who drew nothing.
 engine::Event<const DuelExchange&>& DuelExchanges(engine::World& world);
 
+// An exchange's window is also when the first duel teaches its one rule: opening the first
+// exchange ever shows the hint "swipe the way the arrow points" (first_hints.h), and the end of
+// the exchange (answered, unanswered, forgotten) takes it down.
+
 /// The exchange of `boss` asking for `asked` is open (its swipe window opened).
 void OpenExchange(engine::World& world, const std::string& boss, Direction asked);
 /// The open exchange was answered with `drawn` (the boss has `health` left): reported once.
@@ -169,5 +174,16 @@ void ExchangeUnanswered(engine::World& world, int health);
 void ForgetExchange(engine::World& world);
 /// Raised with the boss's name when its last hit point is taken.
 engine::Event<const std::string&>& BossDeaths(engine::World& world);
+
+/// Real seconds of the slow motion when a boss falls, and its time scale.
+inline constexpr float kBossFallSlowSeconds = 1.2f;
+inline constexpr float kBossFallTimeScale = 0.3f;
+
+/// The boss `boss` has taken its last hit point: BossDeaths is raised, and the fall gets its
+/// beat. Time runs at kBossFallTimeScale for kBossFallSlowSeconds of real time (then as before,
+/// unless something else set the time scale meanwhile: HoldTimescale), the screen flashes a warm white
+/// and the health bar, emptying, fades out. The duel's own timings stay as they are in scaled
+/// time; the slow motion only stretches them on the clock.
+void BossFell(engine::World& world, const std::string& boss);
 
 }  // namespace Game

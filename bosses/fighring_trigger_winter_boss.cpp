@@ -139,7 +139,7 @@ void FighringTriggerWinterBoss::OnTriggerEnter(engine::Collider& other) {
         if (boss->WinterBossHealth() >= 1) {
             StartRoutine(HitBoss());
         } else {
-            BossDeaths(world()).Raise("WinterBoss");
+            BossFell(world(), "WinterBoss");
             StartRoutine(KillingBoss());
         }
     }

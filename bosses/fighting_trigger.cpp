@@ -178,7 +178,7 @@ void FightingTrigger::PlayerDodge() {
     PlayerInteger(player, "Attack_type", kDuelAttackType);
     PlayerTrigger(player, "Attack");
     const bool beaten = _sensei->SenseiHealth() <= 0;
-    if (beaten) BossDeaths(world()).Raise("Sensei");
+    if (beaten) BossFell(world(), "Sensei");
     _pending = world()
                    .tweens()
                    .DelayedCall(beaten ? kRunOnDelay : kSaltoDelay,

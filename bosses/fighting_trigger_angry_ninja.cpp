@@ -145,7 +145,7 @@ void FightingTriggerAngryNinja::OnTriggerEnter(engine::Collider& other) {
         if (ninja->AngryNinjaHealth() >= 1) {
             StartRoutine(HitBoss());
         } else {
-            BossDeaths(world()).Raise("AngryNinja");
+            BossFell(world(), "AngryNinja");
             StartRoutine(KillingBoss());
         }
     } else {

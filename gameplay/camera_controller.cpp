@@ -15,6 +15,9 @@
 namespace Game {
 namespace {
 
+// Fraction of the way to the wanted margin the margin in force moves each frame.
+constexpr float kMarginEasePerFrame = 0.12f;
+
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -58,6 +61,9 @@ void CameraController::PlaceAtTarget() {
 }
 
 void CameraController::LateUpdate() {
+    const auto* ninja = _playerPosition ? _playerPosition->GetComponent<PlayerController>() : nullptr;
+    const float wantedMargin = ninja && ninja->OnAttackPath() ? kDashMargin : kFrameMargin;
+    _frameMargin += (wantedMargin - _frameMargin) * kMarginEasePerFrame;
     glm::vec3 position = transform().Position() - _shakeApplied;
     glm::vec3 target;
     if (Target(target)) {
@@ -121,7 +127,7 @@ glm::vec3 CameraController::KeepPlayerInFrame(glm::vec3 position) {
         high = glm::max(high, glm::vec2(p));
     }
     const glm::vec2 screen = screenModule->Size();
-    const float margin = kFrameMargin * screen.x;
+    const float margin = _frameMargin * screen.x;
     // Pixels the body must move on the screen, then the camera the other way in world units.
     glm::vec2 shift(0);
     for (int axis = 0; axis < 2; ++axis) {

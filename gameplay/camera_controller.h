@@ -12,6 +12,10 @@
 // otherwise carry the player over the edge, and the thrown ragdoll would fall out of sight.
 // (Plain easing alone does not promise this; keeping the player seen matters more.)
 //
+// While the player dashes through a chain (PlayerController::OnAttackPath) the margin widens to
+// kDashMargin, easing there and back over a few frames, so each cut lands well inside the
+// screen with room for the blade and the halves around it; the dash itself keeps its timing.
+//
 // A shake (Shake) jolts the camera around that path for a moment; it is taken off again before
 // each frame's easing, so it never changes where the camera is heading.
 //
@@ -60,6 +64,10 @@ public:
 
     /// Part of the screen's width the player's body keeps from each edge.
     static constexpr float kFrameMargin = 0.04f;
+    /// The same while the player dashes through a chain.
+    static constexpr float kDashMargin = 0.2f;
+    /// The margin in force now (a part of the screen's width).
+    float FrameMargin() const { return _frameMargin; }
 
 private:
     /// Puts the camera at player + offset and ends any shake.
@@ -80,6 +88,8 @@ private:
     float _shakeSeconds = 0;
     float _shakeAmplitude = 0;
     glm::vec3 _shakeApplied{0};
+    /// The margin in force, easing between kFrameMargin and kDashMargin.
+    float _frameMargin = kFrameMargin;
 };
 
 }  // namespace Game

@@ -267,7 +267,7 @@ engine::Routine PlayerController::AfterAttackEnemy(float time, engine::Ref<engin
     if (enemy && enemy->CompareTag("Enemy")) {
         if (Enemy* cut = enemy->GetComponent<Enemy>()) {
             cut->EnemyAttacked();
-            PlayCutShake();
+            PlayCutBeat(enemy->transform().Position(), _attackType, _isRightDirection);
         } else {
             engine::LogError("PlayerController: '{}' is tagged Enemy but has no Enemy", enemy->Name());
         }

@@ -77,6 +77,8 @@ public:
     float VerticalVelocity() const { return _verticalVelocity; }
     void SetVerticalVelocity(float velocity) { _verticalVelocity = velocity; }
     Game::SwordsTrail* SwordsTrail() const { return _swordsTrail.Get(); }
+    /// Whether a chain's dash is under way (its path running, or paused at a cut).
+    bool OnAttackPath() const { return _pathTween.IsActive(); }
 
     // --- operations -------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "engine/sdk/sdk_module.h"
 #include "engine/tween/tween.h"
 #include "gameplay/enemy.h"
+#include "gameplay/first_hints.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_time.h"
 #include "gameplay/hostage.h"
@@ -125,6 +126,7 @@ void SlowMotionMode::OnTriggerEnter(engine::Collider& other) {
     if (!_enemiesList.empty() && StandingEnemyCount() == 0) return;
     SetSlowMotion(true);
     ShowMarks(true);
+    if (_hostage) ShowFirstHint(FirstHint::Hostage);
     ForEachStandingEnemy([](Enemy& enemy) { enemy.ActiveShuriken(true); });
     if (GameController* game = GameController::Instance()) game->SetCanBeKilled(true);
     _playerController = other.object().GetComponentInParent<PlayerController>();
@@ -224,9 +226,17 @@ void SlowMotionMode::SelectAlong(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void SlowMotionMode::OnMouseReleasedHander(AppCore::MouseData) {
-    if (!_swipeLineRenderer) return;
-    FinishStroke(*_swipeLineRenderer, indexLineRenderer, _tempLine);
     _lastWorldPoint.reset();
+    // Every zone hears the release; the line is the slow one's (no other zone draws), so its
+    // copy is kept where the dash and the restart will find it.
+    if (!_swipeLineRenderer || !_slowMotionModeOn) return;
+    const bool drewLine = _swipeLineRenderer->Enabled() && _swipeLineRenderer->PositionCount() > 1;
+    FinishStroke(*_swipeLineRenderer, indexLineRenderer, _tempLine);
+    // A line that left enemies out: their halos swell once, to show what is still to cross.
+    if (!drewLine) return;
+    ForEachStandingEnemy([](Enemy& enemy) {
+        if (!enemy.IsSelected()) SelectionMark::Of(enemy.object()).Pulse();
+    });
 }
 
 void SlowMotionMode::SelectEnemy(Enemy& enemy) {
@@ -255,6 +265,9 @@ engine::Routine SlowMotionMode::StartAttack() {
     if (hostageSelected) _hostage->StopSelectionParticle();
     ForEachEnemy([](Enemy& enemy) { enemy.StopSelectionParticle(); });
     ShowMarks(false);
+    if (_hostage) EndFirstHint(FirstHint::Hostage);
+    // The line has done its work: it fades as the dash begins.
+    FadeKeptLines(_tempLine);
     if (_playerController) {
         _playerController->PathAttack(_wayPoint, StandingEnemyCount(), _needToJumpFromTop,
                                       _whichEnemyNeedToJump);
@@ -288,8 +301,14 @@ void SlowMotionMode::CollectWayPoints(std::vector<engine::Ref<engine::Object>>& 
 }
 
 void SlowMotionMode::OnGameStateChangedHandler(GameState state) {
-    // Once the run has ended (a death in the zone), nothing waits for the line any more.
-    if (state == GameState::Complete) ShowMarks(false);
+    // Once the run has ended (a death in the zone), nothing waits for the line any more: the
+    // marks go, a stroke still being drawn is dropped and the kept lines fade.
+    if (state != GameState::Complete) return;
+    ShowMarks(false);
+    if (_hostage) EndFirstHint(FirstHint::Hostage);
+    _lastWorldPoint.reset();
+    if (_swipeLineRenderer && _slowMotionModeOn) ClearStroke(*_swipeLineRenderer, indexLineRenderer);
+    FadeKeptLines(_tempLine);
 }
 
 void SlowMotionMode::OnGameRestartedHandler() {
@@ -300,9 +319,15 @@ void SlowMotionMode::OnGameRestartedHandler() {
     indexLineRenderer = 0;
     SetSlowMotion(false);
     ForEachEnemy([](Enemy& enemy) { enemy.ResetEnemy(); });
-    if (_hostage) _hostage->ResetHostage();
+    if (_hostage) {
+        _hostage->ResetHostage();
+        EndFirstHint(FirstHint::Hostage);
+    }
     ShowMarks(false);
     DestroyKeptLines(_tempLine);
+    // A line still being drawn goes too: a restart leaves no mark of the attempt before.
+    _lastWorldPoint.reset();
+    if (_swipeLineRenderer) ClearStroke(*_swipeLineRenderer, indexLineRenderer);
 }
 
 }  // namespace Game

@@ -11,7 +11,11 @@
 // later, time runs normally again and the player dashes along the zone's path through the group
 // (the hostage path when the hostage was crossed). A zone with a Tutorial on the same object is a
 // tutorial group: it neither aims nor throws, and leaving its slow motion restores normal time.
-// While the group waits for the line, each body's SelectionMark shows whether it is selected.
+// While the group waits for the line, each body's SelectionMark shows whether it is selected (a
+// crossed hostage her own warning); a released line that left enemies out makes their marks
+// swell once. A group with a hostage shows the first-time hint "don't cut the hostage" while it
+// waits (first_hints.h). Released lines are kept until the restart and fade out once their use
+// is over: when the dash begins, or when the run ends.
 //
 // States: armed (start, restart) -> slow (player entered) -> launching (group complete) -> spent
 // (box disabled until the next restart).

@@ -83,7 +83,11 @@ void SwipeLine::OnMouseHoldHander(AppCore::MouseData data) {
 
 void SwipeLine::OnMouseReleasedHander(AppCore::MouseData) {
     if (!_swipeLineRenderer) return;
+    const size_t kept = _tempLine.size();
     FinishStroke(*_swipeLineRenderer, indexLineRenderer, _tempLine);
+    // A free line selects nothing, so its copy fades at once rather than lingering as if it had
+    // done something; the copy itself is kept until the restart like every finished stroke.
+    if (_tempLine.size() > kept && _tempLine.back()) FadeOutLine(*_tempLine.back());
     _lastWorldPoint.reset();
 }
 
@@ -95,6 +99,9 @@ void SwipeLine::CancelStroke() {
 void SwipeLine::OnGameRestartedHandler() {
     indexLineRenderer = 0;
     DestroyKeptLines(_tempLine);
+    // A stroke still being drawn goes too: a restart leaves no mark of the attempt before.
+    _lastWorldPoint.reset();
+    if (_swipeLineRenderer) ClearStroke(*_swipeLineRenderer, indexLineRenderer);
 }
 
 }  // namespace Game

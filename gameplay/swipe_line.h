@@ -1,9 +1,10 @@
 #pragma once
 // SwipeLine: free drawing. While drawing is allowed (CanSwipe: during a run, outside the attack
 // dashes and the boss duels), the finger's path becomes a line in the level plane on the game
-// controller's AlwaysLineRenderer; each finished stroke stays on screen as a copy until the
-// level restarts. Free drawing selects nothing. The same class holds the screen-to-level
-// projection used by every kind of drawing.
+// controller's AlwaysLineRenderer; each finished stroke is kept as a copy until the level
+// restarts. Free drawing selects nothing, so the copy fades out as soon as the finger lifts
+// (kLineFadeSeconds), and a restart also drops a stroke still being drawn. The same class holds the
+// screen-to-level projection used by every kind of drawing.
 
 #include <optional>
 

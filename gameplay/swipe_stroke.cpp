@@ -1,8 +1,11 @@
 #include "gameplay/swipe_stroke.h"
 
+#include <memory>
+
 #include "engine/assets/instantiate.h"
 #include "engine/input/input.h"
 #include "engine/object/world.h"
+#include "engine/tween/tween.h"
 #include "gameplay/pointers_controller.h"
 
 namespace Game {
@@ -56,6 +59,33 @@ void DestroyKeptLines(KeptLines& kept) {
         if (copy) copy->world().Destroy(copy->object());
     }
     kept.clear();
+}
+
+void FadeOutLine(engine::LineRenderer& line, float seconds) {
+    engine::TweenEngine& tweens = line.world().tweens();
+    tweens.KillTarget(&line);
+    const engine::Rgba start = line.StartColor(), end = line.EndColor();
+    auto faded = [start, end, &line](float strength) {
+        line.SetColors({start.r, start.g, start.b, start.a * strength},
+                       {end.r, end.g, end.b, end.a * strength});
+    };
+    auto strength = std::make_shared<float>(1.0f);
+    tweens
+        .To([strength] { return *strength; },
+            [strength, faded](float s) {
+                *strength = s;
+                faded(s);
+            },
+            0.0f, seconds)
+        .SetClock(engine::TweenClock::Real)
+        .SetTarget(&line)
+        .SetLifeWatch(line.Watch());
+}
+
+void FadeKeptLines(const KeptLines& kept) {
+    for (const auto& copy : kept) {
+        if (copy) FadeOutLine(*copy);
+    }
 }
 
 }  // namespace Game

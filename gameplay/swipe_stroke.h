@@ -47,4 +47,14 @@ void FinishStroke(engine::LineRenderer& line, int& indexLineRenderer, KeptLines&
 /// Destroys the object of every kept copy and empties the list.
 void DestroyKeptLines(KeptLines& kept);
 
+/// Real seconds a line takes to fade out once its use is over.
+constexpr float kLineFadeSeconds = 0.4f;
+
+/// Fades `line` out over `seconds` of real time (the alpha of both its colours to 0), so a kept
+/// copy whose use is over leaves the screen before the restart destroys it. A fade under way
+/// is replaced by one from the line's colours now.
+void FadeOutLine(engine::LineRenderer& line, float seconds = kLineFadeSeconds);
+/// FadeOutLine on every kept copy.
+void FadeKeptLines(const KeptLines& kept);
+
 }  // namespace Game

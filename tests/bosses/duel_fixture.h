@@ -144,6 +144,7 @@ protected:
     engine::Object& Player() { return *Controller().Player(); }
     engine::Prefs& Store() { return engine::PrefsModule::Store(); }
     double Now() { return World().time().RealTime(); }
+    double ScaledNow() { return World().time().ScaledTime(); }
     float TimeScale() { return World().time().TimeScale(); }
     bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->ActiveInHierarchy(); }
     bool Lost() {

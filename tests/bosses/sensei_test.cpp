@@ -6,11 +6,14 @@
 #include "tests/bosses/duel_fixture.h"
 
 #include "bosses/boss_slider.h"
+#include "bosses/duel_support.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/sensei.h"
 #include "engine/animation/animator.h"
 #include "engine/render/renderers.h"
 #include "gameplay/player_controller.h"
+#include "gameplay/pointers_controller.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -99,6 +102,35 @@ TEST_F(SenseiDuelTest, ARightSwipeLetsTheSenseiArriveHarmlessAndTakesAHitPoint) 
     EXPECT_EQ(duels[0]["health"], 3);
 }
 
+// The first duel says its one rule while the first window is open (and never again), and the
+// arrowhead drawn at the swipe's end points the way the swipe went, then fades with it.
+TEST_F(SenseiDuelTest, TheFirstWindowTeachesTheRuleOnceAndTheArrowheadFollowsTheSwipe) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const engine::UIText& hint = *Controller().UI()->_tutorialText;
+    Game::FightingTrigger* first = NextWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(hint.object().ActiveSelf());
+    EXPECT_EQ(hint.Text(), "swipe the way the arrow points");
+    EXPECT_EQ(Store().GetInt("hintDuelShown"), 1) << "kept, so it shows once";
+
+    const Direction asked = first->CurrentDir();
+    ASSERT_NO_FATAL_FAILURE(Answer(*first, asked));
+    EXPECT_FALSE(hint.object().ActiveSelf()) << "the answer takes the hint down";
+    const PointersController* pointers = PointersController::Instance();
+    ASSERT_NE(pointers, nullptr);
+    const glm::vec3 head = pointers->_end->transform().Rotation() * glm::vec3(1, 0, 0);
+    EXPECT_GT(glm::dot(head, duel_test::Along(asked)), 0.98f)
+        << "a swipe " << Game::DirectionName(asked) << " gets a head pointing (" << head.x << ", " << head.y
+        << ")";
+    EXPECT_GT(pointers->Visibility(), 0);
+    RunFor(PointersController::kFadeSeconds + 2 * kFrame);
+    EXPECT_EQ(pointers->Visibility(), 0) << "the marks go once the swipe is over";
+
+    Game::FightingTrigger* second = NextWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(hint.object().ActiveSelf()) << "the hint is not repeated";
+}
+
 TEST_F(SenseiDuelTest, WithoutASwipeTheSenseiArrivesAfterAbout3Point3SecondsAndKills) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NE(NextWindow(), nullptr);
@@ -179,18 +211,30 @@ TEST_F(SenseiDuelTest, TheLastHitPlaysDyingEmptiesTheBarAndTheWinPays100) {
         ASSERT_NO_FATAL_FAILURE(Answer(*trigger, trigger->CurrentDir()));
         ASSERT_TRUE(RunUntil([&] { return sensei_->SenseiHealth() == 3 - hit; }, 5));
     }
-    const double hit = Now();
+    // The fall has its beat: slow motion for a moment of real time, then normal time again.
+    const double hit = ScaledNow(), hitReal = Now();
+    EXPECT_FLOAT_EQ(World().time().TimeScale(), Game::kBossFallTimeScale);
     RunFor(0.2);
     EXPECT_EQ(animator->CurrentStateName(), "Dying");
-    RunFor(1.0);
+    ASSERT_TRUE(RunUntil([&] { return World().time().TimeScale() == 1; }, 3));
+    EXPECT_NEAR(Now() - hitReal, Game::kBossFallSlowSeconds, 2 * kFrame);
+    // The duel's own times are those of scaled time, however slow the beat made them.
+    ASSERT_TRUE(RunUntil([&] { return ScaledNow() - hit >= 1.0; }, 3));
     EXPECT_FLOAT_EQ(BarFill(), 0.0f);
     ASSERT_TRUE(RunUntil([&] { return !Player().GetComponent<Game::PlayerController>()->IsKinematic(); }, 2));
-    EXPECT_NEAR(Now() - hit, 2.0, 0.1) << "the player runs on 2 s after the hit";
+    EXPECT_NEAR(ScaledNow() - hit, 2.0, 0.1) << "the player runs on 2 s after the hit";
+    // By then the emptied bar has faded out; the flash has come and gone.
+    const auto* bar = Controller().UI()->_bossSlider.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bar->Visibility() == 0; }, 2)) << "the empty bar stays on screen";
     ASSERT_TRUE(RunUntil([&] { return Won(); }, 10)) << "the player did not reach the finish";
     EXPECT_EQ(Controller().EnemyCountOnLevel(), 1);
     EXPECT_EQ(Store().GetInt("money"), money + 100);
     ASSERT_EQ(TraceLines("boss_death").size(), 1u);
     EXPECT_EQ(TraceLines("duel").size(), 3u);
+    // The bar is whole again the next time a duel shows it.
+    Controller().UI()->BossPanel(true);
+    EXPECT_EQ(bar->Visibility(), 1);
 }
 
 }  // namespace

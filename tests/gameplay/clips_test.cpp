@@ -148,6 +148,9 @@ protected:
         int afterCut = 0;
         for (int i = 0; i < 150 && afterCut < 10; ++i) {
             Step();
+            // Frames are counted on the game's clock: the hit-stop's frames, in which it stands
+            // still, are not recorded (a blow then lands with the frame that ends the stop).
+            if (world.time().DeltaTime() == 0) continue;
             const std::string& next = animator.NextStateName();
             frames.push_back({hit, !enemy._mainModel->ActiveSelf(),
                               next.empty() ? animator.CurrentStateName() : next, animator.CurrentPose()});

@@ -7,13 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/hit_stop.h"
 #include "gameplay/hostage.h"
+#include "gameplay/slash_flash.h"
 #include "player_test_support.h"
 
 namespace Game::test {
 namespace {
 
 // Waits end on whole frames: a stop or cut is seen up to one frame later than its seconds.
+// Durations are measured in scaled time, the clock of the dash and its waits (the hit-stop at
+// each cut holds real time still for a few frames without moving that clock).
 constexpr float kFrameSlack = 1.5f * kFrame;
 
 // What the scene looked like at the end of one frame.
@@ -24,13 +28,16 @@ struct Sample {
     std::string state;
     bool trailsOn;
     std::vector<bool> cut;  // per enemy
+    float scaledDelta;      // scaled seconds the frame lasted
+    size_t streaks;         // SlashFlash streaks on screen
 };
 
 // A stretch of frames in which the player stood frozen.
 struct Stop {
-    size_t first;  // index of the first frozen sample
-    size_t count;  // frozen samples
-    float Seconds() const { return static_cast<float>(count) * kFrame; }
+    size_t first;   // index of the first frozen sample
+    size_t count;   // frozen samples
+    float seconds;  // scaled seconds they lasted
+    float Seconds() const { return seconds; }
 };
 
 class AttackPathTest : public PlayerTest {
@@ -64,7 +71,9 @@ protected:
                      animator->GetInteger("Attack_type"),
                      animator->CurrentStateName(),
                      player->FindChild("TrailTip")->ActiveSelf(),
-                     {}};
+                     {},
+                     world.time().DeltaTime(),
+                     world.FindComponents<SlashFlash>().size()};
             for (const Enemy* enemy : enemies) s.cut.push_back(!enemy->_mainModel->ActiveSelf());
             samples.push_back(std::move(s));
         }
@@ -74,18 +83,28 @@ protected:
         std::vector<Stop> stops;
         for (size_t i = 0; i < samples.size(); ++i) {
             if (!samples[i].kinematic) continue;
-            if (stops.empty() || stops.back().first + stops.back().count != i) stops.push_back({i, 0});
+            if (stops.empty() || stops.back().first + stops.back().count != i) stops.push_back({i, 0, 0});
             ++stops.back().count;
+            stops.back().seconds += samples[i].scaledDelta;
         }
         return stops;
     }
 
-    /// Seconds from the start of `stop` until enemy `e` is cut (-1 if it never is).
+    /// Scaled seconds from the start of `stop` until enemy `e` is cut (-1 if it never is).
     float CutAfter(const Stop& stop, size_t e) const {
+        float seconds = 0;
         for (size_t i = stop.first; i < samples.size(); ++i) {
-            if (samples[i].cut[e]) return static_cast<float>(i - stop.first + 1) * kFrame;
+            seconds += samples[i].scaledDelta;
+            if (samples[i].cut[e]) return seconds;
         }
         return -1;
+    }
+    /// The first sample at least `seconds` of scaled time after sample `from`.
+    size_t ScaledLater(size_t from, float seconds) const {
+        float passed = 0;
+        size_t i = from;
+        while (i + 1 < samples.size() && passed < seconds) passed += samples[++i].scaledDelta;
+        return i;
     }
 
     float ClosestApproach(const glm::vec3& point) const {
@@ -144,6 +163,34 @@ TEST_F(AttackPathTest, TheDashVisitsThePathAndStopsAtEachEnemyForItsAttack) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+// Each cut lands with weight: the game stands still for the hit-stop's few frames, and a streak
+// of light crosses the enemy for a moment of real time. The dash's own times are untouched
+// (the test above measures them in scaled time).
+TEST_F(AttackPathTest, EachCutStopsTheGameForAFewFramesAndDrawsAStreak) {
+    PlaceEnemy(-29, AttackType::ComboAttackFirst);
+    PlaceEnemy(-24, AttackType::SingleAttackFirst);
+    LaunchChain({{-29, kGroundTop, 0}, {-24, kGroundTop, 0}, {-21, kGroundTop, 0}});
+    Record(5);
+    const int stopFrames = static_cast<int>(std::lround(kCutHitStopSeconds / kFrame));
+    for (size_t e = 0; e < enemies.size(); ++e) {
+        SCOPED_TRACE("enemy " + std::to_string(e));
+        const auto cutAt =
+            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.cut[e]; });
+        ASSERT_NE(cutAt, samples.end()) << "never cut";
+        const size_t cut = static_cast<size_t>(cutAt - samples.begin());
+        EXPECT_GT(samples[cut].scaledDelta, 0) << "the cut frame itself still moves";
+        int still = 0;
+        while (cut + 1 + still < samples.size() && samples[cut + 1 + still].scaledDelta == 0) ++still;
+        EXPECT_NEAR(still, stopFrames, 1) << "frames the game stands still after the cut";
+        EXPECT_GT(samples[cut + 1 + still].scaledDelta, 0) << "time runs again";
+        EXPECT_EQ(samples[cut].streaks, 1u);
+        const size_t gone = cut + static_cast<size_t>(std::lround(SlashFlash::kSeconds / kFrame)) + 2;
+        ASSERT_LT(gone, samples.size());
+        EXPECT_EQ(samples[gone].streaks, 0u) << "the streak is gone a moment later";
+    }
+    EXPECT_EQ(world.time().TimeScale(), 1);
+}
+
 TEST_F(AttackPathTest, AJumpAttackOpensTheChainAndALoneEnemyResumesRightAfterItsCut) {
     PlaceEnemy(-28, AttackType::ComboAttackSecond);
     LaunchChain({{-30, 2.5f, 0}, {-28, kGroundTop, 0}, {-24, kGroundTop, 0}}, true, 0);
@@ -158,7 +205,7 @@ TEST_F(AttackPathTest, AJumpAttackOpensTheChainAndALoneEnemyResumesRightAfterIts
     EXPECT_EQ(samples[stops[0].first].attackType, 1);
     EXPECT_NEAR(CutAfter(stops[0], 0), clip1 / 0.5f, kFrameSlack);
     EXPECT_NEAR(stops[0].Seconds(), clip1 / 0.5f, kFrameSlack);
-    EXPECT_EQ(samples[stops[0].first + stops[0].count + 5].state, "Salto");
+    EXPECT_EQ(samples[ScaledLater(stops[0].first + stops[0].count, 5 * kFrame)].state, "Salto");
     EXPECT_EQ(samples.back().state, "Run");
 }
 

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "engine/prefs/prefs_module.h"
+#include "gameplay/first_hints.h"
 #include "gameplay/selection_mark.h"
 #include "slash_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace Game::test {
 namespace {
@@ -184,6 +187,108 @@ TEST_F(SlowMotionTest, InvisibleTriggersDoNotShield) {
     Drag({{-1.5f, 1, 0}, {4.5f, 1, 0}});
     EXPECT_TRUE(first->IsSelected());
     EXPECT_TRUE(second->IsSelected());
+}
+
+// The first group with a hostage teaches her: a hint while the group waits for the line (once
+// ever, kept in the preferences), a look of her own when the line crosses her, and a swell of
+// the halo of each enemy a released line left out.
+class HostageLessonTest : public SlowMotionTest {
+protected:
+    HostageLessonTest() {
+        world.AddModule<engine::PrefsModule>(scratch.Path());
+        hostage = &MakeHostage({1.5f, 1, 0});
+        zone->_hostage = hostage;
+        world.Step(kFrame);
+    }
+
+    bool HintShown() const {
+        return tutorialText->object().ActiveSelf() && tutorialText->Text() == "don't cut the hostage";
+    }
+    static glm::vec3 Rgb(const engine::SpriteRenderer* halo) { return glm::vec3(halo->Color()); }
+
+    const test_support::ScratchDir scratch;
+    Hostage* hostage = nullptr;
+};
+
+TEST_F(HostageLessonTest, TheFirstHostageIsTaughtOnceAndACrossingOrAMissShowsOnTheHalos) {
+    EnterZone(-5);
+    EXPECT_TRUE(HintShown()) << "the first group with a hostage says what not to do";
+    EXPECT_TRUE(FirstHintSeen(FirstHint::Hostage));
+
+    // A line across the first enemy and the hostage, released short of the second enemy.
+    Drag({{-1.5f, 1, 0}, {2, 1, 0}});
+    Release();
+    const SelectionMark& herMark = SelectionMark::Of(hostage->object());
+    const SelectionMark& missed = SelectionMark::Of(second->object());
+    ASSERT_EQ(herMark.Shown(), SelectionMark::State::Warning);
+    ASSERT_EQ(missed.Shown(), SelectionMark::State::Target);
+    const glm::vec3 targetRgb = Rgb(missed.Halo()), warningRgb = Rgb(herMark.Halo());
+    EXPECT_GT(glm::length(warningRgb - targetRgb), 0.5f)
+        << "the crossed hostage looks unlike an enemy to cross";
+    EXPECT_GT(glm::length(warningRgb - Rgb(SelectionMark::Of(first->object()).Halo())), 0.5f)
+        << "and unlike a selected enemy";
+
+    // The enemy the line left out swells once, in real time; the one it crossed does not.
+    EXPECT_TRUE(missed.Pulsing());
+    EXPECT_FALSE(SelectionMark::Of(first->object()).Pulsing());
+    const float restWidth = missed.Halo()->transform().LossyScale().x;
+    RealSeconds(SelectionMark::kPulseSeconds / 2);
+    EXPECT_GT(missed.Halo()->transform().LossyScale().x, 1.2f * restWidth);
+    EXPECT_GT(missed.Halo()->Color().a, 0.6f) << "brighter than a faint target";
+    RealSeconds(SelectionMark::kPulseSeconds / 2 + 2 * kFrame);
+    EXPECT_FALSE(missed.Pulsing());
+    EXPECT_NEAR(missed.Halo()->transform().LossyScale().x, restWidth, 1e-3f);
+    EXPECT_TRUE(HintShown()) << "the group still waits for the line";
+
+    // The dash takes the hint down; after a restart the group comes without it.
+    Drag({{2.5f, 1, 0}, {4.5f, 1, 0}});
+    Release();
+    RealSeconds(0.35f);
+    ASSERT_FALSE(ZoneArmed()) << "the dash has begun";
+    EXPECT_FALSE(tutorialText->object().ActiveSelf());
+    game->OnGameRestart.Raise();
+    EnterZone(-20);
+    EnterZone(-5);
+    ASSERT_TRUE(zone->SlowMotionModeOn());
+    EXPECT_FALSE(tutorialText->object().ActiveSelf()) << "the hint shows once";
+}
+
+// A line's use is over once the dash begins, or once the run ends: it fades then, and a restart
+// leaves no mark at all, not even a stroke still being drawn.
+TEST_F(SlowMotionTest, KeptLinesFadeWhenTheirUseIsOverAndARestartClearsEveryMark) {
+    EnterZone(-5);
+    Drag({{-1.5f, 1.2f, 0}, {1.5f, 1, 0}});
+    Release();
+    ASSERT_EQ(zone->TempLines().size(), 1u);
+    const engine::LineRenderer& kept = *zone->TempLines()[0];
+    RealSeconds(1);
+    EXPECT_GT(kept.StartColor().a, 0.5f) << "while the group waits, the line shows what it crossed";
+
+    Drag({{1.5f, 1, 0}, {4.5f, 0.8f, 0}});
+    Release();
+    RealSeconds(0.35f + kLineFadeSeconds + 2 * kFrame);
+    ASSERT_FALSE(ZoneArmed()) << "the dash has begun";
+    ASSERT_EQ(zone->TempLines().size(), 2u) << "the copies are kept until the restart";
+    for (const auto& line : zone->TempLines()) {
+        EXPECT_EQ(line->StartColor().a, 0);
+        EXPECT_EQ(line->EndColor().a, 0);
+    }
+
+    game->OnGameRestart.Raise();
+    world.Step(kFrame);
+    EnterZone(-20);
+    EnterZone(-5);
+    Drag({{-1.5f, 3, 0}, {0, 3.5f, 0}, {2, 3, 0}});
+    ASSERT_TRUE(swipeRenderer->Enabled());
+    ASSERT_GT(pointers->Visibility(), 0);
+    game->OnGameRestart.Raise();
+    world.Step(kFrame);
+    EXPECT_FALSE(swipeRenderer->Enabled()) << "the stroke under the finger went with the restart";
+    EXPECT_EQ(pointers->Visibility(), 0);
+    EXPECT_EQ(startMarker->Color().a, 0);
+    EXPECT_EQ(endMarker->Color().a, 0);
+    Release();
+    EXPECT_TRUE(zone->TempLines().empty()) << "nothing is kept of it";
 }
 
 }  // namespace

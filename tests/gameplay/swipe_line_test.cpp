@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "slash_fixture.h"
@@ -116,6 +118,52 @@ TEST_F(FreeDrawingTest, PointerMarkersFollowTheStroke) {
     Frames(60);
     ExpectNear(endMarker->transform().Rotation() * glm::vec3(1, 0, 0), {0, 1, 0}, 1e-2f);
     ExpectNear(startMarker->transform().Position(), {-2, 0, 0});
+}
+
+// A free line selects nothing: its copy fades as soon as the finger lifts, and the markers
+// with it, so nothing drawn at normal speed lingers as if it had done something.
+TEST_F(FreeDrawingTest, AFreeLineAndItsMarkersFadeOnceTheFingerLifts) {
+    EXPECT_EQ(pointers->Visibility(), 0) << "no markers before the first stroke";
+    EXPECT_EQ(endMarker->Color().a, 0);
+    Drag({{-3, 0, 0}, {-1, 0, 0}, {1, 1, 0}});
+    EXPECT_EQ(pointers->Visibility(), 1);
+    EXPECT_GT(endMarker->Color().a, 0);
+    Release();
+    ASSERT_EQ(swipe->TempLines().size(), 1u);
+    const engine::LineRenderer& copy = *swipe->TempLines()[0];
+    RealSeconds(std::max(kLineFadeSeconds, PointersController::kFadeSeconds) + 2 * kFrame);
+    EXPECT_EQ(copy.StartColor().a, 0);
+    EXPECT_EQ(copy.EndColor().a, 0);
+    EXPECT_EQ(pointers->Visibility(), 0);
+    EXPECT_EQ(startMarker->Color().a, 0);
+    EXPECT_EQ(endMarker->Color().a, 0);
+
+    // The next stroke shows the markers at once, in their own colours.
+    Drag({{2, -2, 0}, {4, -2, 0}});
+    EXPECT_EQ(pointers->Visibility(), 1);
+    EXPECT_EQ(endMarker->Color().a, 1);
+}
+
+// A duel's line repeats its newest point (each hold replaces it and appends it again), so the
+// pairs the markers get often lie in one place. The head points along the stroke all the same,
+// from its first movement on, whichever way the swipe goes.
+TEST_F(SlashTest, TheHeadPointsAlongAStrokeWhoseNewestPointRepeats) {
+    const float s = 0.70710678f;
+    for (const glm::vec3 way :
+         {glm::vec3(s, s, 0), glm::vec3(-s, -s, 0), glm::vec3(-s, s, 0), glm::vec3(s, -s, 0),
+          glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, -1, 0)}) {
+        SCOPED_TRACE(testing::Message() << "swipe along (" << way.x << ", " << way.y << ")");
+        const glm::vec3 start(1, 2, 0);
+        pointers->SetFirstLine(start, start);
+        for (int step = 1; step <= 6; ++step) {
+            const glm::vec3 at = start + way * (0.4f * static_cast<float>(step));
+            pointers->UpdateEnd(at, at);
+            world.Step(kFrame);
+            EXPECT_GT(glm::dot(endMarker->transform().Rotation() * glm::vec3(1, 0, 0), way), 0.999f)
+                << "after " << step << " steps";
+        }
+        ExpectNear(endMarker->transform().Position(), start + way * 2.4f);
+    }
 }
 
 }  // namespace
