@@ -400,7 +400,7 @@ def soon_arrow():
     """On the last page, where the right arrow would be: more pages are to come. A tap flashes
     the store's "soon" badge on it."""
     x = CARDS_WIDTH / 2 + (360 - CARDS_WIDTH / 2 - ARROW_INSET) - ARROW_W / 2
-    badge = obj("SoonShopIcon", [rect((0.5, 1), size=(64, 30), pos=(0, -14)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)],
+    badge = obj("SoonShopIcon", [rect((0.5, 1), size=(56, 30), pos=(0, -14)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)],
                 id="soonShopIcon")
     return obj("MoreSoon", [rect((0.5, 0.5), size=(ARROW_W, 120), pos=(round(x, 1), 0)),
                             image((0.36, 0.4, 0.52), "button", hit=True), on_click("SoonIcon", True)],
