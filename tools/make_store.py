@@ -262,7 +262,10 @@ def stage_object():
     paper = (0.96, 0.92, 0.8)
     stage = obj("StoreStage", [{"type": "CameraStage", "_offset": [0, 0, 7]}], id="stage", active=False,
         children=[
-            mesh_part("Wall", CUBE, [0, 2.1, 2.6], None, [7, 5, 0.1], wall, False, 0),
+            # Wall and floor reach past what the store screen leaves open at any phone's shape,
+            # so the level behind never shows around the stage.
+            mesh_part("Wall", CUBE, [0, 2.6, 2.6], None, [10, 6, 0.1], wall, False, 0),
+            mesh_part("Floor", CUBE, [0, -3, 0.8], None, [10, 6, 3.6], (0.34, 0.22, 0.13), False, 0),
             mesh_part("PaperLeft", CUBE, [-1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("PaperRight", CUBE, [1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("BeamLeft", CUBE, [-0.85, 2.1, 2.45], None, [0.12, 5, 0.08], beam, False, 0),
@@ -580,8 +583,8 @@ def dojo_panel():
     soon = obj("SoonBaseIcon", [rect((1, 1), size=(78, 36), pos=(-14, -4)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)], id="soonBaseIcon")
     next_room = obj("NextRoom", [rect((0.5, 0), size=(150, 84), pos=(250, 96), pivot=(0.5, 0)), image((0.36, 0.4, 0.52), "button", hit=True),
                                  on_click("SoonIcon", False)],
-                    children=[obj("Icon", [rect((0, 0.5), size=(40, 40), pos=(30, 0)), image((1, 1, 1), "level_locked", preserveAspect=True)]),
-                              label("Label", "ROOM 2", 26, rect(STRETCH["amin"], STRETCH["amax"], (-50, 0), (22, 0))), soon])
+                    children=[obj("Icon", [rect((0, 0.5), size=(32, 32), pos=(24, 0)), image((1, 1, 1), "level_locked", preserveAspect=True)]),
+                              label("Label", "ROOM 2", 22, rect(STRETCH["amin"], STRETCH["amax"], (-44, 0), (20, 0))), soon])
     return obj("BasePanel", [rect(STRETCH["amin"], STRETCH["amax"])], id="basePanel", active=False,
                children=[obj("Dim", [rect(STRETCH["amin"], STRETCH["amax"], (0, 800)), image((0.02, 0.02, 0.06), alpha=0.85, hit=True)]),
                          room, coins, close, next_room])

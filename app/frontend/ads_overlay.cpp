@@ -81,8 +81,7 @@ void BuildAdsOverlay(const engine::sdk::DesktopAdsKit& ads, glm::vec2 screen, Te
     batch.AddRect({0, 0, screen.x, screen.y}, {0.05f, 0.05f, 0.07f, 0.94f});
     text.Paint(batch, "Advertisement", l.title, {.pixelHeight = 52 * unit, .bold = true});
     if (const std::string_view wording = PlacementWording(overlay.placement); !wording.empty()) {
-        text.Paint(batch, wording, l.placement,
-                   {.pixelHeight = 24 * unit, .color = {0.7f, 0.7f, 0.75f, 1}});
+        text.Paint(batch, wording, l.placement, {.pixelHeight = 24 * unit, .color = {0.7f, 0.7f, 0.75f, 1}});
     }
     const int seconds = static_cast<int>(std::ceil(overlay.secondsLeft));
     std::string countdown;

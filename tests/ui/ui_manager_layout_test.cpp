@@ -22,7 +22,9 @@ struct Shape {
     float bottomInset, topInset;  // pixels: a home bar and a notch
 };
 
-std::ostream& operator<<(std::ostream& out, const Shape& s) { return out << s.name; }
+std::ostream& operator<<(std::ostream& out, const Shape& s) {
+    return out << s.name;
+}
 
 bool Intersect(const engine::PixelRect& a, const engine::PixelRect& b) {
     // Touching edges (and rounding) are no overlap.
@@ -57,7 +59,9 @@ protected:
         w.Step();
     }
 
-    engine::PixelRect RectOf(const engine::Object& o) { return o.GetComponent<engine::UIRect>()->ScreenRect(); }
+    engine::PixelRect RectOf(const engine::Object& o) {
+        return o.GetComponent<engine::UIRect>()->ScreenRect();
+    }
 
     /// A carousel page waiting beside the screen is parked there on purpose.
     bool OffScreen(const engine::PixelRect& r) { return r.x >= screen->Width() || r.x + r.width <= 0; }
@@ -77,7 +81,8 @@ protected:
             if (rect && OffScreen(r)) return;
             if (rect) {
                 EXPECT_GE(r.x, -0.5f) << o.Name() << " leaves the screen on the left";
-                EXPECT_LE(r.x + r.width, screen->Width() + 0.5f) << o.Name() << " leaves the screen on the right";
+                EXPECT_LE(r.x + r.width, screen->Width() + 0.5f)
+                    << o.Name() << " leaves the screen on the right";
                 EXPECT_GE(r.y, safe.y - 0.5f) << o.Name() << " runs into the home bar";
                 EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f) << o.Name() << " runs into the notch";
             }
