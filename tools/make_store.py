@@ -636,8 +636,6 @@ def write_level_flow():
     rooms = {"type": "RoomsManager", "_rooms": [{"ref": "room1", "component": "Room"}]}
     tail = re.compile(r',\s*\{"type": "RoomsManager"[^\n]*').match(s, end)
     s = s[:start] + one_line(gc) + ",\n   " + one_line(rooms) + s[tail.end() if tail else end:]
-    # The store button opens the store.
-    s = s.replace('"method": "SoonIcon", "arg": true', '"method": "Shop", "arg": true')
     path.write_text(s)
 
 def write_game_scene():
