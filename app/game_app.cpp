@@ -26,10 +26,12 @@
 #include "engine/screen/screen.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/game_controller.h"
 #include "gameplay/gameplay_components.h"
 #include "services/service_settings.h"
 #include "services/services_components.h"
 #include "ui/ui_components.h"
+#include "ui/ui_manager.h"
 #include "util/random.h"
 
 namespace app {
@@ -154,6 +156,10 @@ void GameApp::WarnIfSaveFailed() {
 }
 
 void GameApp::TogglePause() {
+    // The back key of a phone: an open screen closes first, and only then does the key pause.
+    if (const Game::GameController* game = Game::GameController::Instance()) {
+        if (Game::UIManager* ui = game->UI(); ui && ui->Back()) return;
+    }
     if (AppCore::ITimeManager* timeManager = AppCore::TimeManager::Instance()) {
         timeManager->SetIsPaused(!timeManager->IsPaused());
         return;

@@ -30,8 +30,9 @@ public:
     /// One frame of `realSeconds` (and its sound, when recording). The first time a save fails,
     /// logs it and tells the player with a notice on the screen (once per run).
     void Step(float realSeconds);
-    /// Pauses or resumes the game through the time manager (Escape in the window). Without one
-    /// (the demo scene) it freezes and resumes the engine clock.
+    /// The back key (Escape in the window): closes the open audio or settings panel, dojo or
+    /// store (UIManager::Back); with none open, pauses or resumes the game through the time
+    /// manager. Without one (the demo scene) it freezes and resumes the engine clock.
     void TogglePause();
     /// Saves and flushes the store, finishes the sound file and writes the closing trace lines;
     /// returns the one-line summary. When the final save fails, the summary and the trace's

@@ -31,6 +31,7 @@ const StoredKey kGameKeys[] = {
     {"posPlayerX", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerY"}},
     {"posPlayerY", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerX"}},
     {"settingButton", Kind::Int, 0, 1, 0},
+    {"campaignWon", Kind::Int, 0, 1, 0},
     {"audio", Kind::Int, 0, 1, 1},
     {"music", Kind::Int, 0, 1, 0},
     {"interstitialtime", Kind::Float, 0, 86400, 60},

@@ -68,10 +68,13 @@ void PauseButton::Describe(engine::FieldTable<PauseButton>& t) {
 void PauseButton::Click() {
     ITimeManager* timeManager = TimeManager::Instance();
     if (!timeManager) {
-        engine::LogError("PauseButton '{}': there is no time manager to resume", ObjectName());
+        engine::LogError("PauseButton '{}': there is no time manager to {}", ObjectName(),
+                         _isPaused ? "pause" : "resume");
         return;
     }
-    timeManager->SetIsPaused(false);
+    // A phone has no key to pause with, so the play screen's button pauses (its _isPaused is
+    // true) and the pause panel's resumes.
+    timeManager->SetIsPaused(_isPaused);
 }
 
 }  // namespace AppCore

@@ -2,7 +2,7 @@
 // TimeManager: the core service through which the game changes the engine time scale and
 // pauses. It remembers the last time scale asked for, so a pause (engine time scale 0) can be
 // undone without losing a slow motion that was running.
-// PauseActivatable shows or hides its object with the pause state; PauseButton resumes.
+// PauseActivatable shows or hides its object with the pause state; PauseButton pauses or resumes.
 // The advertising and social-SDK code write the engine time scale directly; LastTimeScale does
 // not see those writes.
 
@@ -56,16 +56,16 @@ private:
     void OnPauseHandler(bool isPaused);
 };
 
-/// On each click of the UIButton on its object: resumes the game (SetIsPaused(false) on the
-/// time manager; an error is logged when there is none).
+/// On each click of the UIButton on its object: writes `_isPaused` to the time manager's pause
+/// state (an error is logged when there is none). The play screen's pause button has it true,
+/// the pause panel's resume button false (the default).
 class PauseButton : public ButtonClickListener {
 public:
     static void Describe(engine::FieldTable<PauseButton>& t);
 
     void Click() override;
 
-    /// Set-up value kept for the scene data; a click always resumes and does not read it, since
-    /// nothing in the game pauses through a button.
+    /// The pause state a click sets: true pauses, false resumes.
     bool _isPaused = false;
 };
 

@@ -36,6 +36,7 @@ engine::Ref<GameController> gGameController;
 
 constexpr const char* kLevelIndexKey = "levelIndex";
 constexpr const char* kMoneyKey = "money";
+constexpr const char* kCampaignWonKey = "campaignWon";
 constexpr const char* kPosPlayerXKey = "posPlayerX";
 constexpr const char* kPosPlayerYKey = "posPlayerY";
 constexpr float kStartX = -35.5f;
@@ -238,6 +239,9 @@ void GameController::EnterGameplay() {
     OnGameRestart.Raise();
     OnGameStart.Raise();
 
+    // The win of the last level is kept in the store, so the end-of-game panel is not lost with
+    // an app closed on that win panel.
+    if (Store().GetInt(kCampaignWonKey, 0) == 1) _isEndGame = true;
     if (_isEndGame) {
         _startGame = false;
         if (UIManager* ui = Ui()) ui->EndGamePanel(true);
@@ -441,6 +445,7 @@ void GameController::EnterComplete() {
         if (_levelIndex >= static_cast<int>(_levelList.size())) {
             _levelIndex = 0;
             _isEndGame = true;
+            prefs.SetInt(kCampaignWonKey, 1);
         }
         if (prefs.HasKey(kLevelIndexKey)) prefs.SetInt(kLevelIndexKey, _levelIndex);
         prefs.Save();
@@ -503,7 +508,9 @@ void GameController::ResetLevel() {
 void GameController::NextLevel() {
     // The index has already moved on: 1 means the first level was just won, which is followed
     // by no interstitial.
-    if (_canStartInterstitial && ShowInterstitital() == 1 && !_byCompletedVideo && _levelIndex != 1) {
+    // Nor does one cover the end-of-game panel that the next build shows.
+    if (_canStartInterstitial && ShowInterstitital() == 1 && !_byCompletedVideo && _levelIndex != 1 &&
+        !_isEndGame) {
         AskForInterstitial(CustomAdPlacement::FINISH_CURRENT_LEVEL);
     }
     _byCompletedVideo = false;
@@ -513,6 +520,9 @@ void GameController::NextLevel() {
 void GameController::EndGame() {
     if (UIManager* ui = Ui()) ui->EndGamePanel(false);
     _isEndGame = false;
+    engine::Prefs& prefs = Store();
+    prefs.SetInt(kCampaignWonKey, 0);
+    prefs.Save();
     _startGame = true;
 }
 

@@ -13,6 +13,9 @@
 //                           double-coins advert
 //   "posPlayerX" / "posPlayerY" (float, -35.5 / 1.6)  the checkpoint a level is built at;
 //                           reset at levels 0, 10, 20, ...; written after a win and a skip
+//   "campaignWon" (int, 0)  1 from the win of the last level until the end-of-game panel is
+//                           dismissed, so an app closed on that win still shows the panel (and
+//                           unlocks the settings) on its next start
 // Missing keys are written with their defaults when a level is built; a missing checkpoint is
 // the start of the stored level (the finish of the level before it).
 //
@@ -121,7 +124,8 @@ public:
     /// Restarts the current level from the checkpoint after a loss (an interstitial may come
     /// first).
     void ResetLevel();
-    /// Builds the next level after a win (an interstitial may come first).
+    /// Builds the next level after a win (an interstitial may come first, but not after the
+    /// last level: none covers the end-of-game panel).
     void NextLevel();
     /// Dismisses the end-of-game panel; the next tap starts the run.
     void EndGame();

@@ -274,7 +274,10 @@ def stage_object():
                                {"type": "TrailShowcase", "_animator": {"ref": "demo", "component": "Animator"}}],
                 id="stage", active=False,
         children=[
-            mesh_part("Wall", CUBE, [0, 2.1, 2.6], None, [7, 5, 0.1], wall, False, 0),
+            # Wall and floor reach past what the store screen leaves open at any phone's shape,
+            # so the level behind never shows around the stage.
+            mesh_part("Wall", CUBE, [0, 2.6, 2.6], None, [10, 6, 0.1], wall, False, 0),
+            mesh_part("Floor", CUBE, [0, -3, 0.8], None, [10, 6, 3.6], (0.34, 0.22, 0.13), False, 0),
             mesh_part("PaperLeft", CUBE, [-1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("PaperRight", CUBE, [1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("BeamLeft", CUBE, [-0.85, 2.1, 2.45], None, [0.12, 5, 0.08], beam, False, 0),
@@ -409,17 +412,36 @@ def sword_icon(n, w):
         children.append(shape(pname, colour, rect((0.5, 0.5), size=(round(lw, 1), round(lh, 1)), pos=(round(px, 1), round(py, 1))), sprite))
     return obj("Icon", [rect((0.5, 1), size=(w - 14, 96), pos=(0, -8), pivot=(0.5, 1))], children=children)
 
-def page(name, pid, kind, items, x, columns):
+# The cards fill the middle 600 units of the page; the page arrows stand in the 60 units on each
+# side, clear of every card, a raised one too.
+CARDS_WIDTH = 600
+ARROW_W, ARROW_INSET = 52, 4
+# Where the pages off the screen wait: far enough out that a wide (landscape) canvas does not
+# show them beside the current one.
+PAGE_AWAY = 1440
+
+def soon_arrow():
+    """On the last page, where the right arrow would be: more pages are to come. A tap flashes
+    the store's "soon" badge on it."""
+    x = CARDS_WIDTH / 2 + (360 - CARDS_WIDTH / 2 - ARROW_INSET) - ARROW_W / 2
+    badge = obj("SoonShopIcon", [rect((0.5, 1), size=(56, 30), pos=(0, -14)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)],
+                id="soonShopIcon")
+    return obj("MoreSoon", [rect((0.5, 0.5), size=(ARROW_W, 120), pos=(round(x, 1), 0)),
+                            image((0.36, 0.4, 0.52), "button", hit=True), on_click("SoonIcon", True)],
+               children=[obj("Icon", [rect(STRETCH["amin"], STRETCH["amax"], (-16, -64), (0, -10)),
+                                      image((1, 1, 1), "level_locked", preserveAspect=True)]), badge])
+
+def page(name, pid, kind, items, x, columns, extra=()):
     w = 112 if columns == 5 else 134
-    gap = (600 - columns * w) / (columns - 1)
+    gap = (CARDS_WIDTH - columns * w) / (columns - 1)
     cards = []
     for n, item in enumerate(items):
         row, col = divmod(n, columns)
-        cx = -300 + w / 2 + col * (w + gap)
+        cx = -CARDS_WIDTH / 2 + w / 2 + col * (w + gap)
         cy = 95 - row * 250
         cards.append(card(kind, n, item, round(cx, 1), cy, w))
     # Lifted clear of the advert banner at the bottom of the screen.
-    return obj(name, [rect((0.5, 0.5), size=(720, 600), pos=(x, 50))], id=pid, children=cards)
+    return obj(name, [rect((0.5, 0.5), size=(720, 600), pos=(x, 50))], id=pid, children=cards + list(extra))
 
 def store_panel():
     header = obj("StoreHeader", [rect((0, 1), (1, 1), (0, 256), (0, 0), (0.5, 1)), image((0.09, 0.1, 0.19), "")],
@@ -452,14 +474,15 @@ def store_panel():
     items = TABLE["skins"], TABLE["swords"], TABLE["trails"]
     pages = obj("Pages", [rect(STRETCH["amin"], STRETCH["amax"])], children=[
         page("SkinPage", "scrollPanelSkin", "skin", items[0], 0, 5),
-        page("WeaponPage", "scrollPanelSword", "sword", items[1], 720, 4),
-        page("ColorPage", "scrollPanelSwordTail", "trail", items[2], 720, 4)])
+        page("WeaponPage", "scrollPanelSword", "sword", items[1], PAGE_AWAY, 4),
+        page("ColorPage", "scrollPanelSwordTail", "trail", items[2], PAGE_AWAY, 4, [soon_arrow()])])
 
     def arrow(name, aid, right, active):
-        return obj(name, [rect((1 if right else 0, 0.5), size=(60, 120), pos=(-6 if right else 6, 50), pivot=(1 if right else 0, 0.5)),
+        return obj(name, [rect((1 if right else 0, 0.5), size=(ARROW_W, 120), pos=(-ARROW_INSET if right else ARROW_INSET, 50),
+                               pivot=(1 if right else 0, 0.5)),
                           image((0.96, 0.58, 0.16), "button", hit=True), on_click("ChangeShopPage", right)],
                    id=aid, active=active,
-                   children=[obj("Icon", [rect(STRETCH["amin"], STRETCH["amax"], (-20, -60)),
+                   children=[obj("Icon", [rect(STRETCH["amin"], STRETCH["amax"], (-16, -64)),
                                           image((1, 1, 1), "arrow_right" if right else "arrow_left", preserveAspect=True)])])
 
     body = obj("StoreBody", [rect((0, 0), (1, 0), (0, 610), (0, 0), (0.5, 0)), image((0.13, 0.15, 0.26), "")],
@@ -553,7 +576,7 @@ def dojo_panel():
                     children=item_shapes([(p[0], OUTLINE_C, p[2], p[3], p[4]) for p in ROOM_ITEMS[n][2]], size))
         for piece in ghost["children"]:
             piece["components"][1]["color"][3] = OUTLINE_ALPHA
-        name = label("Name", caption, CAPTION_SIZE, rect((0.5, 0.5), size=(2 * half, 32), pos=(caption_x, 46)))
+        name = label("Name", caption, CAPTION_SIZE, rect((0.5, 0.5), size=(2 * half, 32), pos=(caption_x, 48)))
         # The button's face is a child drawn after the outline, so the outline lies under the
         # tag; the coin and the price lie on the face.
         face = obj("Face", [rect(STRETCH["amin"], STRETCH["amax"]), image((1, 1, 1), "dojo_clicker", hit=True)], id=f"{cid}Face",
@@ -571,7 +594,8 @@ def dojo_panel():
              "_activeBtnSprite": "dojo_clicker", "_rewardBtnSprite": "storebuy_advert", "_coinSprite": "coin", "_rewardSprite": "ad_badge"}],
             id=cid, active=False, children=[ghost, face, name]))
     wall, floor = (0.86, 0.74, 0.56), (0.6, 0.42, 0.26)
-    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 50)), image((0.2, 0.12, 0.08), "panel"),
+    # Its title ribbon, standing out above the top, keeps clear of the coin counter.
+    room = obj("Room", [rect((0.5, 0.5), size=(680, 960), pos=(0, 40)), image((0.2, 0.12, 0.08), "panel"),
                         {"type": "Room", "_roomClickers": [{"ref": f"roomClicker{n}", "component": "RoomClicker"} for n in range(len(TABLE["room"]))],
                          "_roomItems": [{"ref": f"roomItem{n}"} for n in range(len(ROOM_ITEMS))]}],
                id="room1",
@@ -596,11 +620,15 @@ def dojo_panel():
     close = obj("DojoClose", [rect((0.5, 0), size=(280, 84), pos=(0, 96), pivot=(0.5, 0)), image((0.88, 0.24, 0.22), "button", hit=True),
                               on_click("ActiveBasePanel", False)],
                 children=[label("Label", "CLOSE", 38, rect(STRETCH["amin"], STRETCH["amax"]))])
-    # soonBaseIcon stays for the interface manager's badge flash (a further room is to come).
-    soon = obj("SoonBaseIcon", [rect((0.5, 1), size=(78, 36), pos=(0, -40)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)], id="soonBaseIcon")
+    # A further room is to come: its button flashes the dojo's "soon" badge.
+    soon = obj("SoonBaseIcon", [rect((1, 1), size=(78, 36), pos=(-14, -4)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)], id="soonBaseIcon")
+    next_room = obj("NextRoom", [rect((0.5, 0), size=(150, 84), pos=(250, 96), pivot=(0.5, 0)), image((0.36, 0.4, 0.52), "button", hit=True),
+                                 on_click("SoonIcon", False)],
+                    children=[obj("Icon", [rect((0, 0.5), size=(32, 32), pos=(24, 0)), image((1, 1, 1), "level_locked", preserveAspect=True)]),
+                              label("Label", "ROOM 2", 22, rect(STRETCH["amin"], STRETCH["amax"], (-44, 0), (20, 0))), soon])
     return obj("BasePanel", [rect(STRETCH["amin"], STRETCH["amax"])], id="basePanel", active=False,
                children=[obj("Dim", [rect(STRETCH["amin"], STRETCH["amax"], (0, 800)), image((0.02, 0.02, 0.06), alpha=0.85, hit=True)]),
-                         room, coins, close, soon])
+                         room, coins, close, next_room])
 
 # --- splicing into the shared files ------------------------------------------------------------
 
@@ -649,8 +677,6 @@ def write_level_flow():
     rooms = {"type": "RoomsManager", "_rooms": [{"ref": "room1", "component": "Room"}]}
     tail = re.compile(r',\s*\{"type": "RoomsManager"[^\n]*').match(s, end)
     s = s[:start] + one_line(gc) + ",\n   " + one_line(rooms) + s[tail.end() if tail else end:]
-    # The store button opens the store.
-    s = s.replace('"method": "SoonIcon", "arg": true', '"method": "Shop", "arg": true')
     path.write_text(s)
 
 def write_game_scene():

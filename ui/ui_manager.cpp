@@ -90,6 +90,7 @@ void UIManager::Describe(engine::FieldTable<UIManager>& t) {
         .Field("_restartButton", &UIManager::_restartButton)
         .Field("_nextButton", &UIManager::_nextButton)
         .Field("_settingButton", &UIManager::_settingButton)
+        .Field("_pauseButton", &UIManager::_pauseButton)
         .Field("_bossSlider", &UIManager::_bossSlider)
         .Field("_bossBarIcons", &UIManager::_bossBarIcons)
         .Field("_levelText", &UIManager::_levelText)
@@ -188,6 +189,8 @@ void UIManager::SetLevelImage(int index, const std::string& sprite) {
 
 void UIManager::AppearTap(bool isHide) {
     SetVisible(_tapToContinue, isHide, "_tapToContinue");
+    // A phone has no key to pause with: the run gets a button of its own.
+    SetVisible(_pauseButton, !isHide, "_pauseButton");
     engine::UIText* text =
         _tapToContinue ? _tapToContinue->GetComponentInChildren<engine::UIText>(true) : nullptr;
     if (!text) return;
@@ -203,6 +206,7 @@ void UIManager::AppearTap(bool isHide) {
 }
 
 void UIManager::LosePanel(bool isActive) {
+    if (isActive) SetVisible(_pauseButton, false, "_pauseButton");
     ResultPanel(_losePanel, _skipButton, _restartButton, _restartReveal, isActive);
 }
 
@@ -211,6 +215,7 @@ void UIManager::WinPanel(bool isActive) {
     CheckRoom();
     SetOpenedCards();
     CheckIfCanBought();
+    if (isActive) SetVisible(_pauseButton, false, "_pauseButton");
     ResultPanel(_winPanel, _x2Button, _nextButton, _nextReveal, isActive);
 }
 
@@ -278,6 +283,8 @@ void UIManager::SetReward(int money, int enemies, LevelSetting _setting, bool is
                "_enemyIcon");
     ShowText(_moneyReward, money * enemies, "_moneyReward");
     ShowText(_killedEnemies, enemies, "_killedEnemies");
+    // Doubling nothing is no offer: the advert would pay 0 coins.
+    if (money * enemies == 0) SetVisible(_x2Button, false, "_x2Button");
 }
 
 void UIManager::HideX2Button(bool _isHide) {
@@ -344,6 +351,24 @@ void UIManager::SoonIcon(bool isShop) {
         .Append(engine::TweenFade(tweens, *icon, 0.0f, 1.0f))
         .SetTarget(icon)
         .SetLifeWatch(icon->Watch());
+}
+
+bool UIManager::Back() {
+    const auto open = [](const engine::Ref<engine::Object>& screen) {
+        return screen && screen->ActiveInHierarchy();
+    };
+    if (open(_audioSettingPanel)) {
+        AudioSettingPanel(false);
+    } else if (open(_settingPanel)) {
+        SettingPanel(false);
+    } else if (open(_basePanel)) {
+        ActiveBasePanel(false);
+    } else if (open(_shopPanel)) {
+        Shop(false);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void UIManager::AnimationArrow(int loop, engine::Object& arrow) {

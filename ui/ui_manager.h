@@ -50,7 +50,8 @@ public:
     /// and pulsing, the one after it locked; a new block starts all locked.
     void SetLevel(int _levelIndex, LevelSetting _setting);
     /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility);
-    /// while visible its text pulses endlessly in real time.
+    /// while visible its text pulses endlessly in real time. The play screen's pause button is
+    /// visible exactly when the prompt is not (the run is on); a result panel hides it again.
     void AppearTap(bool isHide);
     /// Shows the lose panel with a pulsing skip button and the restart button after 2 s of real
     /// time; false hides the panel and the restart button at once.
@@ -71,7 +72,7 @@ public:
     /// Fills the health bar at once.
     void ResetBossSlider();
     /// Win panel: coins `money` × `enemies`, kill count `enemies`, and the setting's enemy or
-    /// boss icon beside it.
+    /// boss icon beside it. With no coins to double (no kills) the double-coins button is hidden.
     void SetReward(int money, int enemies, LevelSetting _setting, bool isBossLevel);
     /// The double-coins button is visible exactly when `_isHide` is true (true shows it).
     void HideX2Button(bool _isHide);
@@ -97,6 +98,10 @@ public:
     void AnimationArrow(int loop, engine::Object& arrow);
     /// Refreshes the room's clickers; the dojo arrow shows exactly when one is affordable.
     void CheckRoom();
+    /// The back key (Escape): closes the screen on top, the audio panel, else the settings panel,
+    /// else the dojo, else the store, and returns true; false when none of them is open (the
+    /// key then pauses or resumes).
+    bool Back();
 
     // --- the store screen (ui_manager_store.cpp) ---------------------------------------------
     // Three pages of cards in a carousel (Skin "CHARACTERS", Sword "WEAPONS", SwordTail
@@ -158,6 +163,8 @@ public:
     engine::Ref<engine::Object> _restartButton;
     engine::Ref<engine::Object> _nextButton;
     engine::Ref<engine::Object> _settingButton;
+    /// The play screen's pause button (a PauseButton), shown while a run is on.
+    engine::Ref<engine::Object> _pauseButton;
     engine::Ref<Boss_Slider> _bossSlider;
     /// Boss portraits by LevelSetting (3).
     std::vector<std::string> _bossBarIcons;

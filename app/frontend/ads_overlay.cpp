@@ -21,6 +21,24 @@ void Button(QuadBatch& batch, TextPainter& text, const engine::PixelRect& rect, 
 
 }  // namespace
 
+std::string_view PlacementWording(std::string_view placement) {
+    struct Wording {
+        std::string_view placement, text;
+    };
+    static constexpr Wording kWordings[] = {
+        {"death", "A short break before you try again"},
+        {"finish_current_level", "A short break before the next level"},
+        {"skip_level", "Watch to skip this level"},
+        {"coins", "Watch to double your coins"},
+        {"get_store_item", "Watch to unlock this item"},
+        {"get_room_item", "Watch to unlock this decoration"},
+    };
+    for (const Wording& w : kWordings) {
+        if (w.placement == placement) return w.text;
+    }
+    return {};
+}
+
 AdsOverlayLayout LayOutAdsOverlay(glm::vec2 screen) {
     AdsOverlayLayout l;
     l.unit = std::min(screen.x / 540, screen.y / 960);
@@ -62,9 +80,8 @@ void BuildAdsOverlay(const engine::sdk::DesktopAdsKit& ads, glm::vec2 screen, Te
     const AdsOverlayLayout l = LayOutAdsOverlay(screen);
     batch.AddRect({0, 0, screen.x, screen.y}, {0.05f, 0.05f, 0.07f, 0.94f});
     text.Paint(batch, "Advertisement", l.title, {.pixelHeight = 52 * unit, .bold = true});
-    if (!overlay.placement.empty()) {
-        text.Paint(batch, overlay.placement, l.placement,
-                   {.pixelHeight = 24 * unit, .color = {0.7f, 0.7f, 0.75f, 1}});
+    if (const std::string_view wording = PlacementWording(overlay.placement); !wording.empty()) {
+        text.Paint(batch, wording, l.placement, {.pixelHeight = 24 * unit, .color = {0.7f, 0.7f, 0.75f, 1}});
     }
     const int seconds = static_cast<int>(std::ceil(overlay.secondsLeft));
     std::string countdown;

@@ -4,6 +4,8 @@
 // the bottom of the screen. Layout is in pixels and scales with the screen (one unit is a
 // pixel of a 540 × 960 window).
 
+#include <string_view>
+
 #include <glm/glm.hpp>
 
 #include "app/frontend/interface_batch.h"
@@ -16,6 +18,11 @@ struct AdsOverlayLayout {
     engine::PixelRect title, countdown, placement;
     engine::PixelRect closeButton, skipButton;
 };
+
+/// What the advert screen tells the player about the advert of `placement` (the game's name
+/// for where it is shown): why it is there, or what it pays; empty for a placement the player
+/// has no words for (it is then shown without).
+std::string_view PlacementWording(std::string_view placement);
 
 /// Where the parts of the advert go on a screen of `screenSize` pixels.
 AdsOverlayLayout LayOutAdsOverlay(glm::vec2 screenSize);

@@ -57,8 +57,9 @@ void SceneBatch::Build(const engine::RenderRegistry& registry, const engine::Cam
     cameraRight_ = t.Right();
     cameraUp_ = t.Up();
     orthographic_ = camera.Orthographic();
-    pixelsPerUnit_ = orthographic_ ? height / (2 * camera.OrthographicSize())
-                                   : height / (2 * std::tan(glm::radians(camera.FieldOfView()) / 2));
+    pixelsPerUnit_ = orthographic_
+                         ? height / (2 * camera.OrthographicSize())
+                         : height / (2 * std::tan(glm::radians(camera.FieldOfViewFor(width / height)) / 2));
 
     // The horizon lies in the level direction ahead. As a direction (w = 0) it leaves out where
     // the camera is, so the result is the same, bit for bit, wherever it goes. A parallel view

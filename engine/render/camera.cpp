@@ -14,6 +14,8 @@ namespace engine {
 
 void Camera::Describe(FieldTable<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("minAspect", &Camera::minAspect_)
+        .Field("maxAspect", &Camera::maxAspect_)
         .Field("nearClip", &Camera::nearClip_)
         .Field("farClip", &Camera::farClip_)
         .Field("backgroundColor", &Camera::backgroundColor_)
@@ -57,8 +59,18 @@ float Camera::Aspect() const {
     return size.x / size.y;
 }
 
+float Camera::FieldOfViewFor(float aspect) const {
+    float bound = 0;
+    if (minAspect_ > 0 && aspect < minAspect_) bound = minAspect_;
+    if (maxAspect_ > 0 && aspect > maxAspect_) bound = maxAspect_;
+    if (bound == 0 || aspect <= 0) return fieldOfView_;
+    // The horizontal half-extent tan(fov / 2) × bound is kept.
+    return glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView_) / 2) * bound / aspect));
+}
+
 glm::vec2 Camera::HalfExtents(float aspect) const {
-    const float halfHeight = orthographic_ ? orthographicSize_ : std::tan(glm::radians(fieldOfView_) / 2);
+    const float halfHeight =
+        orthographic_ ? orthographicSize_ : std::tan(glm::radians(FieldOfViewFor(aspect)) / 2);
     return {halfHeight * aspect, halfHeight};
 }
 
@@ -73,7 +85,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
         const glm::vec2 half = HalfExtents(aspect);
         return glm::ortho(-half.x, half.x, -half.y, half.y, nearClip_, farClip_);
     }
-    return glm::perspective(glm::radians(fieldOfView_), aspect, nearClip_, farClip_);
+    return glm::perspective(glm::radians(FieldOfViewFor(aspect)), aspect, nearClip_, farClip_);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 pixel) const {

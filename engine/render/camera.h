@@ -34,9 +34,23 @@ public:
     /// tagged "MainCamera", else the first enabled camera; nullptr when there is none.
     static Camera* Main();
 
-    /// Vertical field of view in degrees (perspective).
+    /// Vertical field of view in degrees (perspective), for screens of an aspect between the
+    /// two bounds below.
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    /// Bounds of the aspect (width over height) the view is framed for; 0 leaves a side open.
+    /// A screen narrower than `minAspect` keeps the horizontal view of `minAspect` (a taller
+    /// phone sees more above and below, not less to the sides); one wider than `maxAspect` keeps
+    /// the horizontal view of `maxAspect` (a landscape window sees no further to the sides).
+    float MinAspect() const { return minAspect_; }
+    float MaxAspect() const { return maxAspect_; }
+    void SetAspectBounds(float minAspect, float maxAspect) {
+        minAspect_ = minAspect;
+        maxAspect_ = maxAspect;
+    }
+    /// The vertical field of view in degrees on a screen of `aspect`: FieldOfView() within the
+    /// aspect bounds, else widened or narrowed as they say.
+    float FieldOfViewFor(float aspect) const;
     /// Distances of the clipping planes from the camera, in world units.
     float NearClip() const { return nearClip_; }
     void SetNearClip(float distance) { nearClip_ = distance; }
@@ -72,6 +86,8 @@ private:
     glm::vec2 HalfExtents(float aspect) const;
 
     float fieldOfView_ = 60;
+    float minAspect_ = 0;
+    float maxAspect_ = 0;
     float nearClip_ = 0.3f;
     float farClip_ = 1000;
     Rgba backgroundColor_{0.19f, 0.30f, 0.47f, 1};

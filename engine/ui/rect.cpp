@@ -1,5 +1,6 @@
 #include "engine/ui/rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/fields.h"
@@ -38,6 +39,12 @@ glm::vec2 ScreenSizeFor(const Component& element) {
     return Screen().Size();
 }
 
+glm::vec2 SafeAreaSizeFor(const Component& element) {
+    const Screen* screen = element.world().GetModule<Screen>();
+    const PixelRect safe = screen ? screen->SafeArea() : Screen().SafeArea();
+    return {safe.width, safe.height};
+}
+
 PixelRect WholeScreen(const Component& element) {
     const glm::vec2 size = ScreenSizeFor(element);
     return {0, 0, size.x, size.y};
@@ -58,6 +65,11 @@ float Canvas::ScaleFactor() const {
     const glm::vec2 screen = ScreenSize();
     if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1;
+    if (scaleMode_ == CanvasScaleMode::FitSafeArea) {
+        const glm::vec2 safe = SafeAreaSizeFor(*this);
+        if (safe.x <= 0 || safe.y <= 0) return 1;
+        return std::min(safe.x / referenceResolution_.x, safe.y / referenceResolution_.y);
+    }
     // Blending the two ratios in log space keeps the scale symmetric: a screen twice as wide
     // and half as high as the reference gives 1 at match 0.5.
     const float byWidth = std::log2(screen.x / referenceResolution_.x);

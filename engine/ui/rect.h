@@ -33,6 +33,12 @@ enum class CanvasScaleMode {
     ConstantPixelSize,
     /// The canvas scales so the reference resolution fits the screen (see matchWidthOrHeight).
     ScaleWithScreenSize,
+    /// The reference resolution fits whole inside the screen's safe area: the scale is the
+    /// smaller of the safe area's width and height over the reference's, so the canvas reaches
+    /// past the reference along the screen's longer side (a tall phone gets a taller canvas of
+    /// the reference's width, a landscape window a wider one) and nothing laid out for the
+    /// reference is cut off at any shape.
+    FitSafeArea,
 };
 
 class Canvas : public Component {

@@ -97,6 +97,11 @@ UIButton* UiSystem::ButtonAt(glm::vec2 position) const {
 }
 
 std::optional<glm::vec2> UiSystem::FindElementCenter(std::string_view name) const {
+    const std::vector<Object*> order = ElementsInDrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const UIRect* rect = (*it)->GetComponent<UIRect>();
+        if (rect && (*it)->Name() == name) return rect->ScreenRect().Center();
+    }
     for (const UIRect* rect : world_.FindComponents<UIRect>()) {
         if (rect->object().Name() == name) return rect->ScreenRect().Center();
     }

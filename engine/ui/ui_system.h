@@ -43,7 +43,9 @@ public:
     /// A press at `position` would go to an interactable button.
     bool IsPointerOverInteractable(glm::vec2 position) const { return ButtonAt(position) != nullptr; }
 
-    /// Centre in pixels of the first active UIRect on an object named `name`, if any.
+    /// Centre in pixels of an active UIRect on an object named `name`, if any: of the one drawn
+    /// on top when several are (a panel's button over a same-named one of the screen under it),
+    /// else of the first in creation order.
     std::optional<glm::vec2> FindElementCenter(std::string_view name) const;
 
     /// Every object of every enabled canvas, active ones only, bottom first (the order the

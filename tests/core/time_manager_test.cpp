@@ -131,22 +131,23 @@ TEST_F(TimeManagerTest, PauseActivatableFollowsThePauseState) {
         << "destroyed ones unsubscribed; the recorder remains";
 }
 
-TEST_F(TimeManagerTest, PauseButtonClickResumesWhateverItsSetting) {
-    for (bool setting : {false, true}) {
-        SCOPED_TRACE(setting);
-        manager->SetTimescale(0.3f);
-        manager->SetIsPaused(true);
-        auto& o = world.CreateObject("Resume");
-        auto& button = o.AddComponent<engine::UIButton>();
-        o.AddComponent<PauseButton>()._isPaused = setting;
-        world.Step(kFrame);
+TEST_F(TimeManagerTest, PauseButtonClickSetsItsOwnPauseState) {
+    manager->SetTimescale(0.3f);
+    auto& pause = world.CreateObject("Pause");
+    auto& pauseButton = pause.AddComponent<engine::UIButton>();
+    pause.AddComponent<PauseButton>()._isPaused = true;
+    auto& resume = world.CreateObject("Resume");
+    auto& resumeButton = resume.AddComponent<engine::UIButton>();
+    resume.AddComponent<PauseButton>();
+    world.Step(kFrame);
 
-        ASSERT_TRUE(button.Click());
-        EXPECT_FALSE(manager->IsPaused());
-        EXPECT_FLOAT_EQ(world.time().TimeScale(), 0.3f);
-        world.DestroyImmediate(o);
-    }
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+    ASSERT_TRUE(pauseButton.Click());
+    EXPECT_TRUE(manager->IsPaused());
+    EXPECT_FLOAT_EQ(world.time().TimeScale(), 0);
+    ASSERT_TRUE(resumeButton.Click());
+    EXPECT_FALSE(manager->IsPaused());
+    EXPECT_FLOAT_EQ(world.time().TimeScale(), 0.3f) << "the slow motion comes back";
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 }
 
 TEST(PauseComponents, WithoutATimeManagerTheyLogAndCarryOn) {

@@ -27,6 +27,7 @@
 #include "app/game_trace.h"
 #include "core/audio_controller.h"
 #include "core/pool.h"
+#include "core/time_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -841,6 +842,74 @@ TEST_F(PlayTest, AZoneLineListsOnlyTheEnemiesACrateLeftStanding) {
             << "every listed enemy is cut";
         EXPECT_LT(listed, inGroups) << "a crate knocked an enemy of a group out";
     }
+}
+
+// A phone has no Escape key: the run has a pause button, and the pause panel and the start screen
+// reach the sound switches, all by taps. Escape (the phone's back key) closes an open screen before
+// it pauses.
+TEST_F(PlayTest, ThePauseAndTheSoundSwitchesAreReachedByTapsAndTheBackKeyClosesScreensFirst) {
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.stored = {{"money", 500}}}));
+    AppCore::ITimeManager& time = *AppCore::TimeManager::Instance();
+    Game::UIManager& ui = *Controller().UI();
+    const int music = Store().GetInt("music", 0);
+    const int sound = Store().GetInt("audio", 1);
+
+    ASSERT_TRUE(Click("AudioButton")) << "no sound button on the start screen";
+    ASSERT_TRUE(Shown(ui._audioSettingPanel));
+    ASSERT_TRUE(Click("MusicToggle"));
+    EXPECT_NE(Store().GetInt("music", 0), music);
+    game_->TogglePause();
+    EXPECT_FALSE(Shown(ui._audioSettingPanel));
+    EXPECT_FALSE(time.IsPaused());
+
+    // The arrows over the store and dojo buttons open them and start no run.
+    for (const char* arrow : {"ShopArrow", "DojoArrow"}) {
+        SCOPED_TRACE(arrow);
+        auto* interface = World().GetModule<engine::UiSystem>();
+        const std::optional<glm::vec2> at = interface->FindElementCenter(arrow);
+        ASSERT_TRUE(at.has_value()) << "the arrow is not shown";
+        World().GetModule<engine::Input>()->Click(*at);
+        RunFor(0.1);
+        EXPECT_TRUE(Shown(ui._shopPanel) || Shown(ui._basePanel));
+        EXPECT_EQ(Controller().GameState(), GameState::Gameplay) << "the tap went through to the run";
+        game_->TogglePause();
+        EXPECT_FALSE(Shown(ui._shopPanel) || Shown(ui._basePanel)) << "Escape did not go back";
+        EXPECT_FALSE(time.IsPaused());
+    }
+
+    ASSERT_TRUE(Click("TapToContinue"));
+    ASSERT_EQ(Controller().GameState(), GameState::Play);
+    ASSERT_TRUE(Click("PauseButton"));
+    EXPECT_TRUE(time.IsPaused());
+    EXPECT_FLOAT_EQ(TimeScale(), 0);
+    ASSERT_TRUE(Click("AudioButton")) << "no sound button on the pause panel";
+    ASSERT_TRUE(Click("SoundToggle"));
+    EXPECT_NE(Store().GetInt("audio", 1), sound);
+    ASSERT_TRUE(Click("CloseButton"));
+    EXPECT_FALSE(Shown(ui._audioSettingPanel));
+    EXPECT_TRUE(time.IsPaused());
+    ASSERT_TRUE(Click("ResumeButton"));
+    EXPECT_FALSE(time.IsPaused());
+    EXPECT_FLOAT_EQ(TimeScale(), 1);
+}
+
+// The last level's win is stored: closed on that win panel, the game shows the end-of-game panel
+// (and so unlocks the settings) on its next start. Going on from the panel shows no interstitial
+// over it.
+TEST_F(PlayTest, TheLastLevelsWinOutlivesARestartAndNoAdvertCoversTheEndOfGamePanel) {
+    ASSERT_NO_FATAL_FAILURE(Launch(Setup{.autoplay = 1, .stored = {{"levelIndex", 29}}}));
+    ASSERT_TRUE(RunUntil([this] { return game_->Done(); }, 180)) << "the bot did not win the last level";
+    Store().Flush();
+    const Json restarted = test_support::StoredAfterRestart(DataDir(), scratch_.Path() / "restarted");
+    ASSERT_TRUE(restarted.is_object()) << "the restarted game did not run";
+    EXPECT_EQ(restarted["campaignWon"], 1);
+    EXPECT_EQ(restarted["settingButton"], 1) << "the next start showed no end-of-game panel";
+
+    ASSERT_TRUE(Click("NextButton"));
+    EXPECT_TRUE(Shown(Controller().UI()->_endGamePanel));
+    EXPECT_TRUE(TraceLines("ad", "call", "showInterstitial").empty()) << "an advert covers the panel";
+    ASSERT_TRUE(Click("EndGameButton"));
+    EXPECT_EQ(Store().GetInt("campaignWon"), 0);
 }
 
 TEST_F(PlayTest, ASkippedLevelPutsThePlayerOnTheGroundAndTheNextLevelStartsStanding) {

@@ -411,6 +411,13 @@ TEST_F(GameControllerTest, WinningTheLastLevelShowsTheEndOfGamePanel) {
     EXPECT_EQ(game->GameState(), GameState::Play);
 }
 
+TEST_F(GameControllerTest, AWinWithNothingToDoubleOffersNoDoubleCoins) {
+    Open();
+    Win(0);
+    EXPECT_TRUE(Visible("WinPanel"));
+    EXPECT_FALSE(Visible("X2Button"));
+}
+
 TEST_F(GameControllerTest, DoubleCoinsAdvertDoublesTheLevelsGain) {
     Open();
     Win(3);

@@ -245,13 +245,35 @@ TEST_F(UIManagerTest, ArrowsBobFifteenUnitsAndBack) {
     }
 }
 
-TEST_F(UIManagerTest, SoonBadgeFlashesOnce) {
-    engine::UIImage& badge = *ui->_soonShopIcon;
-    ui->SoonIcon(true);
-    StepSeconds(1.0f);
-    EXPECT_NEAR(badge.Alpha(), 1, 0.05f);
-    StepSeconds(1.1f);
-    EXPECT_NEAR(badge.Alpha(), 0, 0.01f);
+// Each badge flashes from a button of its own: the store's on its last page, where more pages are
+// to come, and the dojo's on the button of the room to come.
+TEST_F(UIManagerTest, EachSoonBadgeFlashesOnceWhenItsButtonIsTapped) {
+    const auto tap = [this](const std::string& name) {
+        const auto at = World().GetModule<engine::UiSystem>()->FindElementCenter(name);
+        ASSERT_TRUE(at.has_value()) << name << " is not on screen";
+        input->Click(*at);
+        w.Step(2);
+    };
+    const auto flashes = [this](engine::UIImage& badge) {
+        SCOPED_TRACE(badge.ObjectName());
+        StepSeconds(1.0f);
+        EXPECT_NEAR(badge.Alpha(), 1, 0.05f);
+        StepSeconds(1.1f);
+        EXPECT_NEAR(badge.Alpha(), 0, 0.01f);
+    };
+    tap("ShopButton");
+    tap("StoreRight");
+    StepSeconds(0.6f);
+    tap("StoreRight");
+    StepSeconds(0.6f);
+    ASSERT_EQ(ui->CurrentShopPage(), ShopPage::SwordTail);
+    tap("MoreSoon");
+    flashes(*ui->_soonShopIcon);
+    tap("StoreClose");
+
+    tap("DojoButton");
+    tap("NextRoom");
+    flashes(*ui->_soonBaseIcon);
 }
 
 class BossSliderTest : public UIManagerTest {

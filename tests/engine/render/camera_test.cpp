@@ -60,6 +60,32 @@ TEST_F(CameraTest, ScreenAxesFollowTheWorldAxes) {
     EXPECT_LT(cam.WorldToScreenPoint({0, 2, -20}).z, 0);  // behind the camera
 }
 
+TEST_F(CameraTest, AspectBoundsKeepTheHorizontalViewOutsideThem) {
+    // A point at the right edge of the view 10 units ahead, for a screen of each shape: within
+    // the bounds the vertical view is kept; outside them the horizontal view of the bound.
+    Camera& cam = MakeCamera({0, 0, -10});
+    cam.SetFieldOfView(52);
+    cam.SetAspectBounds(0.6f, 0.8f);
+    const float halfHeight = 10 * std::tan(glm::radians(26.0f));
+    struct Case {
+        int width, height;
+        float edgeX, topY;  // world x of the right edge and y of the top edge at z = 0
+    };
+    for (const Case& c : {Case{600, 1000, 0.6f * halfHeight, halfHeight},                         // within
+                          Case{540, 1260, 0.6f * halfHeight, 0.6f * halfHeight * 1260 / 540},     // taller
+                          Case{1280, 720, 0.8f * halfHeight, 0.8f * halfHeight * 720 / 1280}}) {  // wider
+        SCOPED_TRACE(c.width);
+        world.GetModule<engine::Screen>()->SetSize(c.width, c.height);
+        const float aspect = static_cast<float>(c.width) / c.height;
+        EXPECT_NEAR(std::tan(glm::radians(cam.FieldOfViewFor(aspect)) / 2) * 10, c.topY, 1e-3f);
+        EXPECT_TRUE(Near(HitZ0(cam.ScreenPointToRay({static_cast<float>(c.width), c.height / 2.0f})),
+                         {c.edgeX, 0, 0}, 1e-3f));
+        const glm::vec3 corner = cam.WorldToScreenPoint({c.edgeX, c.topY, 0});
+        EXPECT_NEAR(corner.x, c.width, 0.05f);
+        EXPECT_NEAR(corner.y, c.height, 0.05f);
+    }
+}
+
 TEST_F(CameraTest, WorldToScreenPointInvertsScreenPointToRay) {
     struct Case {
         glm::vec2 pixel;

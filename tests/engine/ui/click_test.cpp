@@ -263,6 +263,11 @@ TEST(UiClickTest, InputScriptClicksAnElementFoundByName) {
 
     ASSERT_EQ(w.ui.FindElementCenter("Play"), glm::vec2(400, 450));
     EXPECT_EQ(w.ui.FindElementCenter("Missing"), std::nullopt);
+    // Of two shown under one name, the one drawn on top (a panel's over the screen's).
+    Object& panel = w.MakeCanvas("Panel", 1);
+    w.MakeButton("Back", panel, {0, 0});
+    w.MakeButton("Back", canvas, {300, 0});
+    EXPECT_EQ(w.ui.FindElementCenter("Back"), glm::vec2(50, 50));
 
     engine::InputScript script;
     std::string error;

@@ -112,6 +112,31 @@ TEST_F(LayoutTest, CanvasScaleFactorMatchesWidthHeightOrABlend) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 3);
 }
 
+TEST_F(LayoutTest, FitSafeAreaKeepsTheWholeReferenceInsideTheSafeAreaAtEveryShape) {
+    auto& canvas = world.CreateObject("Canvas").AddComponent<Canvas>();
+    canvas.SetReferenceResolution({720, 1280});
+    canvas.SetScaleMode(engine::CanvasScaleMode::FitSafeArea);
+    struct Case {
+        int width, height;
+        float bottom, top;  // safe-area insets, pixels
+        float scale;
+    };
+    for (const Case& c : std::vector<Case>{
+             {540, 960, 0, 0, 0.75f},                    // the reference's shape
+             {540, 1170, 0, 0, 0.75f},                   // taller: the width decides
+             {1080, 2400, 60, 120, 1.5f},                // taller, and the insets leave room
+             {540, 960, 60, 90, (960 - 150) / 1280.0f},  // the insets decide
+             {1280, 720, 0, 0, 720 / 1280.0f},           // landscape: the height decides
+         }) {
+        screen.SetSize(c.width, c.height);
+        screen.SetSafeAreaInsets(c.bottom, c.top);
+        const float scale = canvas.ScaleFactor();
+        EXPECT_NEAR(scale, c.scale, 1e-4f) << c.width << "x" << c.height;
+        EXPECT_LE(720 * scale, c.width + 0.01f);
+        EXPECT_LE(1280 * scale, c.height - c.bottom - c.top + 0.01f);
+    }
+}
+
 TEST_F(LayoutTest, DrawOrderSortsCanvasesThenWalksTreesDepthFirst) {
     engine::Input& input = world.AddModule<engine::Input>();
     (void)input;
