@@ -1,15 +1,11 @@
 #include "app/frontend/sprite_looks.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
+#include "app/frontend/looks_file.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
-#include "engine/io/outside_file.h"
-#include "engine/io/outside_json.h"
 #include "engine/log/log.h"
 
 namespace app {
@@ -17,26 +13,6 @@ namespace app {
 namespace {
 
 using Json = nlohmann::json;
-
-// The table is a few kilobytes; anything near this is not a look table.
-constexpr std::size_t kMaxTableBytes = 1u << 20;
-
-bool HasAllWords(const std::string& name, std::string_view words) {
-    while (!words.empty()) {
-        const size_t space = words.find(' ');
-        if (name.find(words.substr(0, space)) == std::string::npos) return false;
-        if (space == std::string_view::npos) break;
-        words.remove_prefix(space + 1);
-    }
-    return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // Reads one row's look; on the first problem returns its description and leaves `look` partly
 // filled (the caller drops it).
@@ -70,12 +46,8 @@ std::string ReadLook(const Json& row, SpriteLook& look) {
             else
                 return fmt::format("unknown style {}", value.dump());
         } else if (key == "color") {
-            const bool rgb = value.is_array() && value.size() == 3 &&
-                             std::all_of(value.begin(), value.end(), [](const Json& c) {
-                                 return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
-                             });
-            if (!rgb) return fmt::format("color {} is not [r, g, b] in 0..1", value.dump());
-            look.color = glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+            look.color = ReadColor(value);
+            if (!look.color) return fmt::format("color {} is not [r, g, b] in 0..1", value.dump());
         } else if (key == "turns") {
             if (!value.is_number_integer())
                 return fmt::format("turns {} is not a whole number", value.dump());
@@ -109,7 +81,7 @@ SpriteLookTable SpriteLookTable::FromJson(const Json& document, std::vector<std:
             problem = "not an object";
         else if (text.find_first_not_of(' ') == std::string::npos)
             problem = "no \"words\"";
-        else if (Lower(text) != text)
+        else if (LowerCase(text) != text)
             problem = "words must be lower case";
         // Without readable words the row claims no sprite.
         if (!problem.empty()) text.clear();
@@ -126,25 +98,16 @@ SpriteLookTable SpriteLookTable::FromJson(const Json& document, std::vector<std:
 }
 
 SpriteLookTable SpriteLookTable::Load(const std::filesystem::path& file) {
-    const engine::OutsideFile read = engine::ReadOutsideFile(file, kMaxTableBytes);
-    if (!read.Ok()) {
-        engine::LogError("sprite looks: {}; every sprite is drawn plain", read.error);
-        return {};
-    }
-    const engine::OutsideJson parsed =
-        engine::ParseOutsideJson(read.bytes, {.maxDepth = 8, .maxBytes = kMaxTableBytes});
-    if (!parsed.value) {
-        engine::LogError("sprite looks: {}: {}; every sprite is drawn plain", file.string(), parsed.error);
-        return {};
-    }
+    const std::optional<Json> document = ReadLooksFile(file, "sprite looks", "every sprite is drawn plain");
+    if (!document) return {};
     std::vector<std::string> errors;
-    SpriteLookTable table = FromJson(*parsed.value, errors);
+    SpriteLookTable table = FromJson(*document, errors);
     for (const std::string& error : errors) engine::LogError("sprite looks: {}: {}", file.string(), error);
     return table;
 }
 
 SpriteLook SpriteLookTable::Find(std::string_view name) const {
-    const std::string lower = Lower(name);
+    const std::string lower = LowerCase(name);
     if (lower.empty()) return {};
     for (const Row& row : rows_) {
         if (!row.words.empty() && HasAllWords(lower, row.words)) return row.look;
