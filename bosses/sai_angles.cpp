@@ -55,7 +55,8 @@ SaiAngles SaiAngles::FromJson(const nlohmann::json& document, std::vector<std::s
                     fmt::format("{}: {}: {} is not [x, y, z]; flies upright", hand, name, entry->dump()));
         }
         for (const auto& [key, value] : entries->items()) {
-            if (!IsDirectionName(key)) errors.push_back(fmt::format("{}: unknown direction \"{}\"", hand, key));
+            if (!IsDirectionName(key))
+                errors.push_back(fmt::format("{}: unknown direction \"{}\"", hand, key));
         }
     }
     return table;

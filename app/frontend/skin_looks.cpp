@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/frontend/icon_painter.h"
+#include "app/frontend/looks_file.h"
+#include "engine/assets/resources.h"
+#include "engine/log/log.h"
 
 namespace app {
 
@@ -27,84 +35,114 @@ enum Extra : unsigned {
     kMask = 1u << 7,
 };
 
+constexpr std::pair<std::string_view, unsigned> kExtraNames[] = {
+    {"headband", kHeadband}, {"long tails", kLongTails},
+    {"belt", kBelt},         {"ears", kEars},
+    {"helmet", kHelmet},     {"pads", kPads},
+    {"visor", kVisor},       {"mask", kMask}};
+
+// The colours of the skin's material slots 0..7, as SkinLooks.json names them.
+constexpr std::string_view kSlotNames[] = {"suit",  "hood", "sleeves", "trousers",
+                                           "boots", "face", "accent",  "trim"};
+constexpr int kHoodSlot = 1, kFaceSlot = 5, kAccentSlot = 6, kTrimSlot = 7;
+
+// A skin that cannot be read: grey, wearing nothing, so its card still shows a portrait.
+constexpr glm::vec3 kFallbackColor{0.6f, 0.6f, 0.6f};
+// A locked portrait's shade when the file gives none.
+constexpr glm::vec3 kFallbackLockedShade{0.45f};
+
 struct SkinLook {
-    std::string_view meshId;
-    unsigned extras;
+    std::string meshId;
+    unsigned extras = 0;
     // Portrait colours: hood, face (or visor), accent, trim.
-    glm::vec3 hood, face, accent, trim;
+    glm::vec3 hood{kFallbackColor}, face{kFallbackColor}, accent{kFallbackColor}, trim{kFallbackColor};
 };
 
-// By skin number; the colours are slots 1, 5, 6 and 7 of the skin's material set.
-constexpr std::array<SkinLook, 10> kSkins{{
-    {"skin_shadow",
-     kHeadband | kBelt,
-     {0.1f, 0.11f, 0.16f},
-     {0.98f, 0.84f, 0.7f},
-     {0.1f, 0.55f, 1.0f},
-     {0.08f, 0.45f, 0.9f}},
-    {"skin_circuit",
-     kBelt | kPads | kVisor,
-     {0.12f, 0.13f, 0.16f},
-     {0.1f, 1.0f, 0.85f},
-     {0.1f, 0.95f, 0.8f},
-     {0.62f, 0.66f, 0.72f}},
-    {"skin_ember",
-     kHeadband | kBelt,
-     {0.14f, 0.08f, 0.08f},
-     {0.98f, 0.84f, 0.7f},
-     {1.0f, 0.76f, 0.1f},
-     {1.0f, 0.5f, 0.1f}},
-    {"skin_jester",
-     kBelt | kEars,
-     {0.3f, 0.1f, 0.42f},
-     {0.96f, 0.96f, 0.96f},
-     {0.55f, 0.86f, 0.2f},
-     {0.98f, 0.8f, 0.2f}},
-    {"skin_tiger",
-     kBelt | kEars,
-     {0.95f, 0.55f, 0.12f},
-     {0.98f, 0.92f, 0.8f},
-     {0.16f, 0.1f, 0.08f},
-     {0.95f, 0.55f, 0.12f}},
-    {"skin_ashen",
-     kHeadband | kLongTails | kBelt,
-     {0.64f, 0.63f, 0.62f},
-     {0.96f, 0.86f, 0.74f},
-     {0.12f, 0.72f, 0.76f},
-     {0.88f, 0.9f, 0.92f}},
-    {"skin_iron",
-     kHelmet | kPads | kBelt | kVisor,
-     {0.63f, 0.66f, 0.71f},
-     {0.98f, 0.76f, 0.2f},
-     {0.2f, 0.3f, 0.46f},
-     {0.86f, 0.68f, 0.25f}},
-    {"skin_sunrise",
-     kHeadband | kLongTails | kBelt,
-     {0.22f, 0.14f, 0.1f},
-     {0.98f, 0.84f, 0.7f},
-     {0.9f, 0.12f, 0.12f},
-     {0.2f, 0.3f, 0.8f}},
-    {"skin_viper",
-     kBelt | kVisor,
-     {0.05f, 0.1f, 0.07f},
-     {1.0f, 0.9f, 0.1f},
-     {0.86f, 0.8f, 0.15f},
-     {0.05f, 0.1f, 0.07f}},
-    {"skin_spirit",
-     kMask | kBelt,
-     {0.08f, 0.06f, 0.2f},
-     {0.3f, 0.9f, 1.0f},
-     {0.6f, 0.4f, 1.0f},
-     {0.93f, 0.95f, 1.0f}},
-}};
+struct SkinLookTable {
+    std::vector<SkinLook> skins;
+    glm::vec3 lockedShade = kFallbackLockedShade;
+};
 
-constexpr int kFaceSlot = 5, kAccentSlot = 6, kTrimSlot = 7;
-// A locked skin's portrait: its colours dimmed by the shade its store preview takes
-// (LOCKED_SHADE in tools/make_store.py), with a lock over it.
-constexpr glm::vec3 kLockedShade{0.42f, 0.42f, 0.48f};
+// Reads one skin; on the first problem returns its description.
+std::string ReadSkin(const nlohmann::json& row, SkinLook& look) {
+    if (!row.is_object()) return "not an object";
+    for (const auto& [key, value] : row.items()) {
+        if (key == "mesh") {
+            if (!value.is_string()) return fmt::format("mesh {} is not text", value.dump());
+            look.meshId = value.get<std::string>();
+        } else if (key == "wears") {
+            if (!value.is_array()) return "\"wears\" is not an array";
+            for (const nlohmann::json& extra : value) {
+                const auto* named = std::find_if(
+                    std::begin(kExtraNames), std::end(kExtraNames),
+                    [&](const auto& e) { return extra.is_string() && e.first == extra.get<std::string>(); });
+                if (named == std::end(kExtraNames)) return fmt::format("unknown addition {}", extra.dump());
+                look.extras |= named->second;
+            }
+        } else if (key != "colors") {
+            return fmt::format("unknown key \"{}\"", key);
+        }
+    }
+    if (look.meshId.empty()) return "no \"mesh\"";
+    const auto colors = row.find("colors");
+    if (colors == row.end() || !colors->is_object()) return "no \"colors\" object";
+    for (const auto& [slot, value] : colors->items()) {
+        const auto* named = std::find(std::begin(kSlotNames), std::end(kSlotNames), slot);
+        if (named == std::end(kSlotNames)) return fmt::format("unknown slot \"{}\"", slot);
+        if (!ReadColor(value)) return fmt::format("{} {} is not [r, g, b] in 0..1", slot, value.dump());
+    }
+    for (auto [slot, colour] : {std::pair{kHoodSlot, &look.hood}, std::pair{kFaceSlot, &look.face},
+                                std::pair{kAccentSlot, &look.accent}, std::pair{kTrimSlot, &look.trim}}) {
+        const std::string name(kSlotNames[slot]);
+        if (!colors->contains(name)) return fmt::format("no \"{}\" colour", name);
+        *colour = *ReadColor(colors->at(name));
+    }
+    return {};
+}
+
+SkinLookTable ReadSkinLooks(const nlohmann::json& document, std::vector<std::string>& errors) {
+    SkinLookTable table;
+    const auto skins = document.is_object() ? document.find("skins") : document.end();
+    if (skins == document.end() || !skins->is_array()) {
+        errors.push_back("no \"skins\" array");
+        return table;
+    }
+    if (const auto shade = document.find("lockedShade"); shade != document.end()) {
+        if (const std::optional<glm::vec3> rgb = ReadColor(*shade))
+            table.lockedShade = *rgb;
+        else
+            errors.push_back(fmt::format("lockedShade {} is not [r, g, b] in 0..1", shade->dump()));
+    }
+    for (size_t i = 0; i < skins->size(); ++i) {
+        SkinLook look;
+        const std::string problem = ReadSkin((*skins)[i], look);
+        if (!problem.empty()) {
+            errors.push_back(fmt::format("skin {}: {}; drawn grey", i, problem));
+            const nlohmann::json& row = (*skins)[i];
+            look = {};
+            if (row.is_object() && row.contains("mesh") && row["mesh"].is_string()) look.meshId = row["mesh"];
+        }
+        table.skins.push_back(std::move(look));
+    }
+    return table;
+}
+
+const SkinLookTable& SkinLooks() {
+    static const SkinLookTable table = [] {
+        const std::filesystem::path file = engine::Resources::FileOf("Data/SkinLooks", "json");
+        const std::optional<nlohmann::json> document =
+            ReadLooksFile(file, "skin looks", "skins wear nothing and have no portraits");
+        if (!document) return SkinLookTable{};
+        std::vector<std::string> errors;
+        SkinLookTable read = ReadSkinLooks(*document, errors);
+        for (const std::string& error : errors) engine::LogError("skin looks: {}: {}", file.string(), error);
+        return read;
+    }();
+    return table;
+}
 
 const SkinLook* LookFor(std::string_view meshId) {
-    for (const SkinLook& look : kSkins) {
+    for (const SkinLook& look : SkinLooks().skins) {
         if (look.meshId == meshId) return &look;
     }
     return nullptr;
@@ -190,15 +228,17 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     std::string_view rest = sprite.substr(kPrefix.size());
     int number = -1;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    if (error != std::errc() || number < 0 || number >= static_cast<int>(kSkins.size())) return false;
+    const std::vector<SkinLook>& skins = SkinLooks().skins;
+    if (error != std::errc() || number < 0 || number >= static_cast<int>(skins.size())) return false;
     const bool locked = std::string_view(end, rest.data() + rest.size()) == "_locked";
-    const SkinLook& look = kSkins[static_cast<size_t>(number)];
+    const SkinLook& look = skins[static_cast<size_t>(number)];
+    const glm::vec3 lockedShade = SkinLooks().lockedShade;
 
     // A square fitted in the rect; shapes are placed in units of its half side, y up.
     const float side = std::min(rect.width, rect.height);
     const glm::vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
     const float h = side / 2;
-    const auto colour = [&](const glm::vec3& c) { return glm::vec4(locked ? c * kLockedShade : c, alpha); };
+    const auto colour = [&](const glm::vec3& c) { return glm::vec4(locked ? c * lockedShade : c, alpha); };
     const auto put = [&](Shape shape, glm::vec2 at, glm::vec2 size, const glm::vec3& c, float corner = 1) {
         const engine::PixelRect r{centre.x + (at.x - size.x / 2) * h, centre.y + (at.y - size.y / 2) * h,
                                   size.x * h, size.y * h};

@@ -3,14 +3,25 @@
 // the body (a headband with tails, a belt, ears, a helmet with a crest, shoulder pads, a glowing
 // visor, a face mask) and its portrait on the store's cards.
 //
-// A skin is a figure whose mesh id is "skin_<name>" ("skin_shadow", "skin_circuit", ...; the
-// list is the scene's, tools/make_store.py). Its additions are coloured by the renderer's
-// material slots 6 (accent: headband, belt) and 7 (trim: ears, crest, pads, mask), the visor by
+// The skins are a table in the asset folder, Data/SkinLooks.json, which tools/make_store.py
+// reads too for the skins' material sets, so each colour is written once:
+//
+//   {"lockedShade": [0.42, 0.42, 0.48],
+//    "skins": [{"mesh": "skin_shadow", "wears": ["headband", "belt"],
+//               "colors": {"suit": [0.13, 0.14, 0.2], "hood": [...], ..., "trim": [...]}}, ...]}
+//
+// A skin is a figure whose mesh id is its row's "mesh" ("skin_shadow", "skin_circuit", ...);
+// "wears" picks its additions ("headband", "long tails", "belt", "ears", "helmet", "pads",
+// "visor", "mask"); "colors" gives its eight slots by name (suit, hood, sleeves, trousers,
+// boots, face, accent, trim). A skin that cannot be read is reported naming the file and the
+// skin and drawn grey, wearing nothing; a missing file leaves every skin without additions or
+// portrait. How each addition and the portrait are shaped is drawn here. Its additions are coloured by the
+// renderer's material slots 6 (accent: headband, belt) and 7 (trim: ears, crest, pads, mask), the visor by
 // slot 5 (face); an empty or missing slot takes slot 0.
 //
 // Portraits are the interface sprites "skin_portrait_<n>" and "skin_portrait_<n>_locked" (n the
-// skin's number, 0 to 9): the hooded head of skin n in its colours, or in its colours dimmed
-// under a lock for a locked skin. Their colours follow the skins' material sets in tools/make_store.py.
+// skin's number, its row in the table): the hooded head of skin n in its hood, face, accent and
+// trim colours, or in those times "lockedShade" under a lock for a locked skin.
 
 #include <string_view>
 #include <vector>

@@ -31,7 +31,8 @@ TEST(SaiAngles, ABadOrMissingEntryIsReportedAndFliesUpright) {
     } cases[] = {
         {R"({"rightHand": {"Up": [1, 2]}, "leftHand": {}})", "rightHand: Up: [1,2] is not [x, y, z]"},
         {R"({"rightHand": {"Up": "high"}, "leftHand": {}})", "rightHand: Up:"},
-        {R"({"rightHand": {"Upward": [1, 2, 3]}, "leftHand": {}})", R"(rightHand: unknown direction "Upward")"},
+        {R"({"rightHand": {"Upward": [1, 2, 3]}, "leftHand": {}})",
+         R"(rightHand: unknown direction "Upward")"},
         {R"({"leftHand": {}})", R"(no "rightHand" object)"},
         {R"({"rightHand": {}, "leftHand": {}})", nullptr},
     };
