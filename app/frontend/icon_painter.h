@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the atlas's icon cells, painted on the CPU from signed distances (DrawIcon)
-// and baked into the atlas once (BakeIcons).
+// and baked into the atlas once (BakeIcons). What each picture is made of, shape by shape, is
+// the table Data/IconLooks.json (icon_looks.h); this paints it.
 // Each texel of an icon holds a
 // tone, texel value / 63.75: 0 clear, 1 outline (the colour × 0.3), 2 shade (× 0.7), 3 the
 // colour, 4 light (the colour 80% of the way to white). So one picture takes any colour, keeps
@@ -62,6 +63,9 @@ void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out);
 
 /// The icon whose enumerator is `name` ("Coin", "BossSensei"); nullopt for any other name.
 std::optional<Icon> IconNamed(std::string_view name);
+
+/// The enumerator's name of `icon` ("Coin"); empty for Icon::Count.
+std::string_view IconName(Icon icon);
 
 /// Draws every Icon into its cell of `atlas`.
 void BakeIcons(GlyphAtlas& atlas);
