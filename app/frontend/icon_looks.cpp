@@ -85,10 +85,10 @@ struct Primitive {
     size_t numbers;  // 0: not a list of numbers
 };
 constexpr Primitive kPrimitives[] = {
-    {"circle", IconForm::Kind::Circle, 3},     {"box", IconForm::Kind::Box, 5},
-    {"capsule", IconForm::Kind::Capsule, 5},   {"ellipse", IconForm::Kind::Ellipse, 4},
-    {"half", IconForm::Kind::Half, 3},         {"streak", IconForm::Kind::Streak, 5},
-    {"polygon", IconForm::Kind::Polygon, 0},   {"union", IconForm::Kind::Union, 0},
+    {"circle", IconForm::Kind::Circle, 3},       {"box", IconForm::Kind::Box, 5},
+    {"capsule", IconForm::Kind::Capsule, 5},     {"ellipse", IconForm::Kind::Ellipse, 4},
+    {"half", IconForm::Kind::Half, 3},           {"streak", IconForm::Kind::Streak, 5},
+    {"polygon", IconForm::Kind::Polygon, 0},     {"union", IconForm::Kind::Union, 0},
     {"intersect", IconForm::Kind::Intersect, 0}, {"cut", IconForm::Kind::Cut, 0},
     {"repeat", IconForm::Kind::Repeat, 0}};
 
@@ -102,11 +102,18 @@ std::optional<std::vector<float>> Numbers(const Json& value, size_t count) {
     return numbers;
 }
 
+// What stops the reading of an icon; caught per icon and reported as a line.
+struct Problem {
+    std::string text;
+};
+
+// Reads shapes and layers, resolving the names of shapes and parts in `document`. Problems are
+// thrown as Problem from deep inside a shape and caught by FromJson for the icon at hand.
 class Reader {
 public:
     explicit Reader(const Json& document) : document_(document) {}
 
-    // Reads a shape; on a problem throws its description.
+    // Reads a shape.
     IconForm Form(const Json& json, int depth = 0) const {
         if (depth > kMaxPartDepth) Fail("shapes nested too deep");
         if (json.is_string()) {
@@ -130,7 +137,8 @@ public:
         if (primitive->numbers > 0) {
             std::optional<std::vector<float>> numbers = Numbers(value, primitive->numbers);
             if (!numbers)
-                Fail(fmt::format("{} {} is not {} numbers", primitive->key, value.dump(), primitive->numbers));
+                Fail(
+                    fmt::format("{} {} is not {} numbers", primitive->key, value.dump(), primitive->numbers));
             form.numbers = std::move(*numbers);
         } else if (form.kind == IconForm::Kind::Polygon) {
             if (!value.is_array() || value.size() < 3) Fail("a polygon needs three corners or more");
@@ -159,7 +167,8 @@ public:
                 form.move = {(*xy)[0], (*xy)[1]};
             } else if (key == "within") {
                 const std::optional<std::vector<float>> w = Numbers(v, 4);
-                if (!w || (*w)[2] >= (*w)[3]) Fail(fmt::format("within {} is not [cx, cy, from, to]", v.dump()));
+                if (!w || (*w)[2] >= (*w)[3])
+                    Fail(fmt::format("within {} is not [cx, cy, from, to]", v.dump()));
                 form.within = glm::vec4((*w)[0], (*w)[1], (*w)[2], (*w)[3]);
             } else if (key == "mirror" || key == "flip") {
                 if (!v.is_boolean()) Fail(fmt::format("{} {} is not true or false", key, v.dump()));
@@ -179,21 +188,21 @@ public:
         return form;
     }
 
-    // Appends the layers of `list` to `out`; on a problem throws its description.
+    // Appends the layers of `list` to `out`.
     void Layers(const Json& list, std::vector<IconLayer>& out, int depth = 0) const {
         if (depth > kMaxPartDepth) Fail("parts nested too deep");
         if (!list.is_array()) Fail("the layers are not a list");
         for (size_t i = 0; i < list.size(); ++i) {
             try {
                 Layer(list[i], out, depth);
-            } catch (const std::string& problem) {
-                Fail(fmt::format("layer {}: {}", i + 1, problem));
+            } catch (const Problem& problem) {
+                Fail(fmt::format("layer {}: {}", i + 1, problem.text));
             }
         }
     }
 
 private:
-    [[noreturn]] static void Fail(std::string problem) { throw problem; }
+    [[noreturn]] static void Fail(std::string problem) { throw Problem{std::move(problem)}; }
 
     static float Tone(const Json& value) {
         static const std::pair<const char*, float> kTones[] = {
@@ -218,7 +227,8 @@ private:
         IconLayer layer;
         if (json.contains("glint")) {
             const std::optional<std::vector<float>> g = Numbers(json.at("glint"), 3);
-            if (!g || json.size() != 1) Fail(fmt::format("glint {} is not [cx, cy, r]", json.at("glint").dump()));
+            if (!g || json.size() != 1)
+                Fail(fmt::format("glint {} is not [cx, cy, r]", json.at("glint").dump()));
             layer.kind = IconLayer::Kind::Glint;
             layer.glint = {(*g)[0], (*g)[1], (*g)[2]};
         } else {
@@ -319,8 +329,8 @@ IconLookTable IconLookTable::FromJson(const Json& document, std::vector<std::str
         std::vector<IconLayer> read;
         try {
             reader.Layers(layers, read);
-        } catch (const std::string& problem) {
-            errors.push_back(fmt::format("icon {}: {}; painted as a plain disc", name, problem));
+        } catch (const Problem& problem) {
+            errors.push_back(fmt::format("icon {}: {}; painted as a plain disc", name, problem.text));
             continue;
         }
         table.icons_[static_cast<size_t>(*icon)] = std::move(read);
@@ -347,7 +357,8 @@ const std::vector<IconLayer>& IconLookTable::Layers(Icon icon) const {
 }
 
 const IconLookTable& IconLooks() {
-    static const IconLookTable table = IconLookTable::Load(engine::Resources::FileOf("Data/IconLooks", "json"));
+    static const IconLookTable table =
+        IconLookTable::Load(engine::Resources::FileOf("Data/IconLooks", "json"));
     return table;
 }
 

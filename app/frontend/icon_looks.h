@@ -49,9 +49,9 @@ namespace app {
 struct IconForm {
     enum class Kind { Circle, Box, Capsule, Ellipse, Polygon, Half, Streak, Union, Intersect, Cut, Repeat };
     Kind kind = Kind::Circle;
-    std::vector<float> numbers;     ///< the primitive's numbers, in the order above
-    std::vector<glm::vec2> corners; ///< a polygon's
-    std::vector<IconForm> children; ///< union, intersect, cut, repeat
+    std::vector<float> numbers;      ///< the primitive's numbers, in the order above
+    std::vector<glm::vec2> corners;  ///< a polygon's
+    std::vector<IconForm> children;  ///< union, intersect, cut, repeat
     int repeat = 0;
     float repeatTurn = 0;
     glm::vec2 move{0};
@@ -70,9 +70,9 @@ struct IconForm {
 struct IconLayer {
     enum class Kind { Sticker, Fill, Glint };
     Kind kind = Kind::Sticker;
-    float tone = 3;          ///< for a sticker or fill (icon_painter.h's tones)
-    IconForm form;           ///< for a sticker or fill
-    glm::vec3 glint{0, 0, 1};///< for a glint: its centre and radius
+    float tone = 3;            ///< for a sticker or fill (icon_painter.h's tones)
+    IconForm form;             ///< for a sticker or fill
+    glm::vec3 glint{0, 0, 1};  ///< for a glint: its centre and radius
 };
 
 /// The pictures of every Icon (format above).

@@ -33,7 +33,8 @@ TEST(IconLookTable, TheShippedTableReadsCleanlyWithEveryIcon) {
 float DistanceOf(const char* shape, glm::vec2 p) {
     std::vector<std::string> errors;
     const IconLookTable table = IconLookTable::FromJson(
-        Json::parse(std::string(R"({"icons": {"Coin": [{"fill": "base", "shape": )") + shape + "}]}}"), errors);
+        Json::parse(std::string(R"({"icons": {"Coin": [{"fill": "base", "shape": )") + shape + "}]}}"),
+        errors);
     EXPECT_EQ(errors.size(), static_cast<size_t>(Icon::Count) - 1) << "only Coin is given";
     return table.Layers(Icon::Coin).front().form.Distance(p);
 }
@@ -73,15 +74,18 @@ TEST(IconLookTable, ABadIconIsReportedAndPaintedAsAPlainDisc) {
         const char* layers;
         const char* problem;
     } cases[] = {
-        {R"([{"fill": "gold", "shape": {"circle": [0, 0, 1]}}])", R"(icon Coin: layer 1: unknown tone "gold")"},
+        {R"([{"fill": "gold", "shape": {"circle": [0, 0, 1]}}])",
+         R"(icon Coin: layer 1: unknown tone "gold")"},
         {R"([{"fill": "base", "shape": {"circle": [0, 0]}}])", "circle [0,0] is not 3 numbers"},
         {R"([{"fill": "base", "shape": {"star": [0, 0, 1]}}])", "names no primitive"},
-        {R"([{"fill": "base", "shape": {"circle": [0, 0, 1], "box": [0, 0, 1, 1, 0]}}])", R"(both "circle" and "box")"},
+        {R"([{"fill": "base", "shape": {"circle": [0, 0, 1], "box": [0, 0, 1, 1, 0]}}])",
+         R"(both "circle" and "box")"},
         {R"([{"fill": "base", "shape": {"circle": [0, 0, 1], "spin": 1}}])", R"(unknown key "spin")"},
         {R"([{"fill": "base", "shape": "blob"}])", R"(unknown shape "blob")"},
         {R"([{"fill": "base", "shape": {"cut": [{"circle": [0, 0, 1]}]}}])", "cut needs two shapes"},
         {R"([{"fill": "base", "shape": {"polygon": [[0, 0], [1, 1]]}}])", "three corners"},
-        {R"([{"fill": "base", "shape": {"repeat": 0, "turn": 1, "of": {"circle": [0, 0, 1]}}}])", "count of 1 to 64"},
+        {R"([{"fill": "base", "shape": {"repeat": 0, "turn": 1, "of": {"circle": [0, 0, 1]}}}])",
+         "count of 1 to 64"},
         {R"([{"part": "rim"}])", R"(unknown part "rim")"},
         {R"([{"part": "loop"}])", "nested too deep"},
         {R"([{"glint": [0, 0]}])", "is not [cx, cy, r]"},
@@ -91,15 +95,16 @@ TEST(IconLookTable, ABadIconIsReportedAndPaintedAsAPlainDisc) {
         SCOPED_TRACE(c.layers);
         std::vector<std::string> errors;
         const IconLookTable table = IconLookTable::FromJson(
-            Json::parse(std::string(R"({"parts": {"loop": [{"part": "loop"}]}, "icons": {"Coin": )") + c.layers +
-                        R"(, "Skull": [{"fill": "base", "shape": {"circle": [0, 0, 0.5]}}]}})"),
+            Json::parse(std::string(R"({"parts": {"loop": [{"part": "loop"}]}, "icons": {"Coin": )") +
+                        c.layers + R"(, "Skull": [{"fill": "base", "shape": {"circle": [0, 0, 0.5]}}]}})"),
             errors);
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("painted as a plain disc"), std::string::npos) << errors[0];
         EXPECT_EQ(table.Layers(Icon::Coin).size(), 1u);
         EXPECT_LT(table.Layers(Icon::Coin).front().form.Distance({0.8f, 0}), 0) << "the plain disc";
-        EXPECT_GT(table.Layers(Icon::Skull).front().form.Distance({0.8f, 0}), 0) << "the other icons still count";
+        EXPECT_GT(table.Layers(Icon::Skull).front().form.Distance({0.8f, 0}), 0)
+            << "the other icons still count";
     }
 }
 
