@@ -24,17 +24,6 @@ namespace {
 using engine::Joint;
 using engine::PrimitiveMesh;
 
-enum Extra : unsigned {
-    kHeadband = 1u << 0,
-    kLongTails = 1u << 1,
-    kBelt = 1u << 2,
-    kEars = 1u << 3,
-    kHelmet = 1u << 4,
-    kPads = 1u << 5,
-    kVisor = 1u << 6,
-    kMask = 1u << 7,
-};
-
 constexpr std::pair<std::string_view, unsigned> kExtraNames[] = {
     {"headband", kHeadband}, {"long tails", kLongTails},
     {"belt", kBelt},         {"ears", kEars},
@@ -45,23 +34,6 @@ constexpr std::pair<std::string_view, unsigned> kExtraNames[] = {
 constexpr std::string_view kSlotNames[] = {"suit",  "hood", "sleeves", "trousers",
                                            "boots", "face", "accent",  "trim"};
 constexpr int kHoodSlot = 1, kFaceSlot = 5, kAccentSlot = 6, kTrimSlot = 7;
-
-// A skin that cannot be read: grey, wearing nothing, so its card still shows a portrait.
-constexpr glm::vec3 kFallbackColor{0.6f, 0.6f, 0.6f};
-// A locked portrait's shade when the file gives none.
-constexpr glm::vec3 kFallbackLockedShade{0.45f};
-
-struct SkinLook {
-    std::string meshId;
-    unsigned extras = 0;
-    // Portrait colours: hood, face (or visor), accent, trim.
-    glm::vec3 hood{kFallbackColor}, face{kFallbackColor}, accent{kFallbackColor}, trim{kFallbackColor};
-};
-
-struct SkinLookTable {
-    std::vector<SkinLook> skins;
-    glm::vec3 lockedShade = kFallbackLockedShade;
-};
 
 // Reads one skin; on the first problem returns its description.
 std::string ReadSkin(const nlohmann::json& row, SkinLook& look) {
@@ -100,7 +72,17 @@ std::string ReadSkin(const nlohmann::json& row, SkinLook& look) {
     return {};
 }
 
-SkinLookTable ReadSkinLooks(const nlohmann::json& document, std::vector<std::string>& errors) {
+glm::mat4 Placed(const glm::vec3& at, const glm::vec3& degrees, const glm::vec3& size) {
+    glm::mat4 m = glm::translate(glm::mat4(1), at);
+    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
+    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
+    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
+    return glm::scale(m, size);
+}
+
+}  // namespace
+
+SkinLookTable SkinLookTable::FromJson(const nlohmann::json& document, std::vector<std::string>& errors) {
     SkinLookTable table;
     const auto skins = document.is_object() ? document.find("skins") : document.end();
     if (skins == document.end() || !skins->is_array()) {
@@ -109,7 +91,7 @@ SkinLookTable ReadSkinLooks(const nlohmann::json& document, std::vector<std::str
     }
     if (const auto shade = document.find("lockedShade"); shade != document.end()) {
         if (const std::optional<glm::vec3> rgb = ReadColor(*shade))
-            table.lockedShade = *rgb;
+            table.lockedShade_ = *rgb;
         else
             errors.push_back(fmt::format("lockedShade {} is not [r, g, b] in 0..1", shade->dump()));
     }
@@ -122,46 +104,43 @@ SkinLookTable ReadSkinLooks(const nlohmann::json& document, std::vector<std::str
             look = {};
             if (row.is_object() && row.contains("mesh") && row["mesh"].is_string()) look.meshId = row["mesh"];
         }
-        table.skins.push_back(std::move(look));
+        table.skins_.push_back(std::move(look));
     }
     return table;
 }
 
-const SkinLookTable& SkinLooks() {
-    static const SkinLookTable table = [] {
-        const std::filesystem::path file = engine::Resources::FileOf("Data/SkinLooks", "json");
-        const std::optional<nlohmann::json> document =
-            ReadLooksFile(file, "skin looks", "skins wear nothing and have no portraits");
-        if (!document) return SkinLookTable{};
-        std::vector<std::string> errors;
-        SkinLookTable read = ReadSkinLooks(*document, errors);
-        for (const std::string& error : errors) engine::LogError("skin looks: {}: {}", file.string(), error);
-        return read;
-    }();
+SkinLookTable SkinLookTable::Load(const std::filesystem::path& file) {
+    const std::optional<nlohmann::json> document =
+        ReadLooksFile(file, "skin looks", "skins wear nothing and have no portraits");
+    if (!document) return {};
+    std::vector<std::string> errors;
+    SkinLookTable table = FromJson(*document, errors);
+    for (const std::string& error : errors) engine::LogError("skin looks: {}: {}", file.string(), error);
     return table;
 }
 
-const SkinLook* LookFor(std::string_view meshId) {
-    for (const SkinLook& look : SkinLooks().skins) {
+const SkinLook* SkinLookTable::Find(std::string_view meshId) const {
+    for (const SkinLook& look : skins_) {
         if (look.meshId == meshId) return &look;
     }
     return nullptr;
 }
 
-glm::mat4 Placed(const glm::vec3& at, const glm::vec3& degrees, const glm::vec3& size) {
-    glm::mat4 m = glm::translate(glm::mat4(1), at);
-    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
-    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
-    return glm::scale(m, size);
+const SkinLook* SkinLookTable::At(int number) const {
+    return number >= 0 && number < static_cast<int>(skins_.size()) ? &skins_[static_cast<size_t>(number)]
+                                                                   : nullptr;
 }
 
-}  // namespace
+const SkinLookTable& SkinLooks() {
+    static const SkinLookTable table =
+        SkinLookTable::Load(engine::Resources::FileOf("Data/SkinLooks", "json"));
+    return table;
+}
 
 void AppendSkinExtras(std::string_view meshId, const glm::mat4& objectToWorld, const engine::Pose& pose,
                       const std::vector<engine::Material>& materials,
                       std::vector<engine::MeshInstance>& out) {
-    const SkinLook* look = LookFor(meshId);
+    const SkinLook* look = SkinLooks().Find(meshId);
     if (!look) return;
     const auto slot = [&](int s) {
         if (materials.empty()) return engine::Rgba(0.6f, 0.6f, 0.6f, 1);
@@ -228,11 +207,11 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     std::string_view rest = sprite.substr(kPrefix.size());
     int number = -1;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    const std::vector<SkinLook>& skins = SkinLooks().skins;
-    if (error != std::errc() || number < 0 || number >= static_cast<int>(skins.size())) return false;
+    const SkinLook* skin = error == std::errc() ? SkinLooks().At(number) : nullptr;
+    if (!skin) return false;
     const bool locked = std::string_view(end, rest.data() + rest.size()) == "_locked";
-    const SkinLook& look = skins[static_cast<size_t>(number)];
-    const glm::vec3 lockedShade = SkinLooks().lockedShade;
+    const SkinLook& look = *skin;
+    const glm::vec3 lockedShade = SkinLooks().LockedShade();
 
     // A square fitted in the rect; shapes are placed in units of its half side, y up.
     const float side = std::min(rect.width, rect.height);

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "tests/support/log_capture.h"
+
 namespace app {
 namespace {
 
@@ -73,6 +78,44 @@ TEST(SkinLooks, PortraitsAreDrawnForTheirOwnSpritesOnly) {
     }
     EXPECT_TRUE(coloured) << "the locked skin keeps its hues";
     EXPECT_GT(dim.back().color.r, 0.8f) << "the lock is light";
+}
+
+TEST(SkinLookTable, TheShippedTableReadsCleanlyWithAPortraitForEveryStoreSkin) {
+    test_support::LogCapture log;
+    const SkinLookTable table = SkinLookTable::Load(engine::Resources::FileOf("Data/SkinLooks", "json"));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+    EXPECT_EQ(table.Count(), 10u);
+    ASSERT_NE(table.Find("skin_iron"), nullptr);
+    EXPECT_EQ(table.Find("skin_iron")->extras, kHelmet | kPads | kBelt | kVisor);
+}
+
+TEST(SkinLookTable, ABadSkinIsReportedAndDrawnGreyInItsPlace) {
+    const char* kGood =
+        R"({"mesh": "skin_b", "wears": ["belt"], "colors": {"hood": [0, 0, 1], "face": [1, 1, 1],
+                            "accent": [1, 0, 0], "trim": [0, 1, 0]}})";
+    const struct {
+        const char* skin;
+        const char* problem;
+    } cases[] = {
+        {R"({"mesh": "skin_a", "wears": ["horns"], "colors": {}})", R"(skin 0: unknown addition "horns")"},
+        {R"({"mesh": "skin_a", "colors": {"hood": [0, 0, 2]}})", "hood [0,0,2] is not [r, g, b] in 0..1"},
+        {R"({"mesh": "skin_a", "colors": {"hat": [0, 0, 0]}})", R"(unknown slot "hat")"},
+        {R"({"mesh": "skin_a", "colors": {"hood": [0, 0, 0]}})", R"(no "face" colour)"},
+        {R"({"mesh": "skin_a", "cape": true, "colors": {}})", R"(unknown key "cape")"},
+        {R"({"wears": [], "colors": {}})", R"(no "mesh")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        std::vector<std::string> errors;
+        const SkinLookTable table = SkinLookTable::FromJson(
+            nlohmann::json::parse(std::string(R"({"skins": [)") + c.skin + ", " + kGood + "]}"), errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        ASSERT_EQ(table.Count(), 2u) << "the bad skin keeps its number";
+        EXPECT_EQ(table.At(0)->extras, 0u);
+        EXPECT_EQ(table.At(0)->hood, glm::vec3(0.6f)) << "drawn grey";
+        EXPECT_EQ(table.At(1)->hood, glm::vec3(0, 0, 1)) << "the skins after a bad one still count";
+    }
 }
 
 }  // namespace
