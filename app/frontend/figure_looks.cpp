@@ -10,7 +10,6 @@
 
 #include "app/frontend/looks_file.h"
 #include "engine/assets/resources.h"
-#include "engine/log/log.h"
 
 namespace app {
 
@@ -127,20 +126,13 @@ FigureLookTable FigureLookTable::FromJson(const Json& document, std::vector<std:
     int number = 0;
     for (const Json& row : *figures) {
         ++number;
-        const Json* words = row.is_object() && row.contains("words") ? &row.at("words") : nullptr;
-        std::string text = words ? Text(*words) : "";
         std::string problem;
-        if (!row.is_object())
-            problem = "not an object";
-        else if (text.find_first_not_of(' ') == std::string::npos)
-            problem = "no \"words\"";
-        else if (LowerCase(text) != text)
-            problem = "words must be lower case";
+        std::string text = RowWords(row, problem);
         FigureLook look;
         if (problem.empty()) problem = ReadLook(row, palette, look);
         if (!problem.empty()) {
-            errors.push_back(fmt::format("figure {} ({}): {}; drawn as the plain ninja", number,
-                                         words ? words->dump() : "?", problem));
+            errors.push_back(
+                fmt::format("figure {} ({}): {}; drawn as the plain ninja", number, RowLabel(row), problem));
             look = kPlainNinja;
         }
         table.rows_.push_back({std::move(text), std::move(look)});
@@ -149,12 +141,10 @@ FigureLookTable FigureLookTable::FromJson(const Json& document, std::vector<std:
 }
 
 FigureLookTable FigureLookTable::Load(const std::filesystem::path& file) {
-    const std::optional<Json> document =
-        ReadLooksFile(file, "figure looks", "every figure is drawn as the plain ninja");
-    if (!document) return {};
-    std::vector<std::string> errors;
-    FigureLookTable table = FromJson(*document, errors);
-    for (const std::string& error : errors) engine::LogError("figure looks: {}: {}", file.string(), error);
+    FigureLookTable table;
+    ReadLooksTable(
+        file, "figure looks", "every figure is drawn as the plain ninja",
+        [&](const Json& document, std::vector<std::string>& errors) { table = FromJson(document, errors); });
     return table;
 }
 

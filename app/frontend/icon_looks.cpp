@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
@@ -10,7 +11,6 @@
 
 #include "app/frontend/looks_file.h"
 #include "engine/assets/resources.h"
-#include "engine/log/log.h"
 
 namespace app {
 
@@ -344,11 +344,10 @@ IconLookTable IconLookTable::FromJson(const Json& document, std::vector<std::str
 }
 
 IconLookTable IconLookTable::Load(const std::filesystem::path& file) {
-    const std::optional<Json> document = ReadLooksFile(file, "icon looks", "every icon is a plain disc");
-    if (!document) return {};
-    std::vector<std::string> errors;
-    IconLookTable table = FromJson(*document, errors);
-    for (const std::string& error : errors) engine::LogError("icon looks: {}: {}", file.string(), error);
+    IconLookTable table;
+    ReadLooksTable(
+        file, "icon looks", "every icon is a plain disc",
+        [&](const Json& document, std::vector<std::string>& errors) { table = FromJson(document, errors); });
     return table;
 }
 

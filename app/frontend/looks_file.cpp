@@ -18,20 +18,40 @@ constexpr std::size_t kMaxLooksBytes = 1u << 20;
 
 }  // namespace
 
-std::optional<nlohmann::json> ReadLooksFile(const std::filesystem::path& file, std::string_view what,
-                                            std::string_view fallback) {
-    const engine::OutsideFile read = engine::ReadOutsideFile(file, kMaxLooksBytes);
-    if (!read.Ok()) {
-        engine::LogError("{}: {}; {}", what, read.error, fallback);
-        return std::nullopt;
+void ReadLooksTable(const std::filesystem::path& file, std::string_view what, std::string_view fallback,
+                    const LooksReader& read) {
+    const engine::OutsideFile bytes = engine::ReadOutsideFile(file, kMaxLooksBytes);
+    if (!bytes.Ok()) {
+        engine::LogError("{}: {}; {}", what, bytes.error, fallback);
+        return;
     }
-    engine::OutsideJson parsed =
-        engine::ParseOutsideJson(read.bytes, {.maxDepth = 16, .maxBytes = kMaxLooksBytes});
+    const engine::OutsideJson parsed =
+        engine::ParseOutsideJson(bytes.bytes, {.maxDepth = 16, .maxBytes = kMaxLooksBytes});
     if (!parsed.value) {
         engine::LogError("{}: {}: {}; {}", what, file.string(), parsed.error, fallback);
-        return std::nullopt;
+        return;
     }
-    return std::move(parsed.value);
+    std::vector<std::string> errors;
+    read(*parsed.value, errors);
+    for (const std::string& error : errors) engine::LogError("{}: {}: {}", what, file.string(), error);
+}
+
+std::string RowWords(const nlohmann::json& row, std::string& problem) {
+    const auto words = row.is_object() ? row.find("words") : row.end();
+    const std::string text = words != row.end() && words->is_string() ? words->get<std::string>() : "";
+    if (!row.is_object())
+        problem = "not an object";
+    else if (text.find_first_not_of(' ') == std::string::npos)
+        problem = "no \"words\"";
+    else if (LowerCase(text) != text)
+        problem = "words must be lower case";
+    else
+        return text;
+    return {};
+}
+
+std::string RowLabel(const nlohmann::json& row) {
+    return row.is_object() && row.contains("words") ? row.at("words").dump() : "?";
 }
 
 std::optional<glm::vec3> ReadVec3(const nlohmann::json& value) {

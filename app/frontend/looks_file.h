@@ -8,19 +8,33 @@
 // nothing or a crash.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace app {
 
-/// The document in `file` (at most 1 MiB, 16 levels deep); nullopt when the file is missing or
-/// not JSON, after logging why as "<what>: <problem>; <fallback>".
-std::optional<nlohmann::json> ReadLooksFile(const std::filesystem::path& file, std::string_view what,
-                                            std::string_view fallback);
+/// Reads a table's document, appending each problem to the list as one line.
+using LooksReader = std::function<void(const nlohmann::json& document, std::vector<std::string>& errors)>;
+
+/// Hands the document in `file` (at most 1 MiB, 16 levels deep) to `read` and logs each problem
+/// it reports as "<what>: <file>: <problem>". When the file is missing or not JSON, `read` is not
+/// called and why is logged as "<what>: <problem>; <fallback>".
+void ReadLooksTable(const std::filesystem::path& file, std::string_view what, std::string_view fallback,
+                    const LooksReader& read);
+
+/// The "words" of table row `row` (lower case, separated by spaces; see HasAllWords). When the
+/// row is not an object or its words are missing, blank or not lower case, `problem` is set and
+/// the words are empty: such a row claims no name.
+std::string RowWords(const nlohmann::json& row, std::string& problem);
+
+/// How a report names row `row`: its words as written ("\"boss sensei\""), or "?".
+std::string RowLabel(const nlohmann::json& row);
 
 /// `value` as [x, y, z]; nullopt for anything else.
 std::optional<glm::vec3> ReadVec3(const nlohmann::json& value);

@@ -15,7 +15,6 @@
 #include "app/frontend/icon_painter.h"
 #include "app/frontend/looks_file.h"
 #include "engine/assets/resources.h"
-#include "engine/log/log.h"
 
 namespace app {
 
@@ -110,12 +109,11 @@ SkinLookTable SkinLookTable::FromJson(const nlohmann::json& document, std::vecto
 }
 
 SkinLookTable SkinLookTable::Load(const std::filesystem::path& file) {
-    const std::optional<nlohmann::json> document =
-        ReadLooksFile(file, "skin looks", "skins wear nothing and have no portraits");
-    if (!document) return {};
-    std::vector<std::string> errors;
-    SkinLookTable table = FromJson(*document, errors);
-    for (const std::string& error : errors) engine::LogError("skin looks: {}: {}", file.string(), error);
+    SkinLookTable table;
+    ReadLooksTable(file, "skin looks", "skins wear nothing and have no portraits",
+                   [&](const nlohmann::json& document, std::vector<std::string>& errors) {
+                       table = FromJson(document, errors);
+                   });
     return table;
 }
 

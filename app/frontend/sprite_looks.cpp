@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
-#include "engine/log/log.h"
 
 namespace app {
 
@@ -74,35 +73,24 @@ SpriteLookTable SpriteLookTable::FromJson(const Json& document, std::vector<std:
     int number = 0;
     for (const Json& row : *looks) {
         ++number;
-        const Json* words = row.is_object() && row.contains("words") ? &row.at("words") : nullptr;
-        std::string text = words && words->is_string() ? words->get<std::string>() : "";
         std::string problem;
-        if (!row.is_object())
-            problem = "not an object";
-        else if (text.find_first_not_of(' ') == std::string::npos)
-            problem = "no \"words\"";
-        else if (LowerCase(text) != text)
-            problem = "words must be lower case";
-        // Without readable words the row claims no sprite.
-        if (!problem.empty()) text.clear();
+        std::string text = RowWords(row, problem);
         SpriteLook look;
         if (problem.empty()) problem = ReadLook(row, look);
         if (!problem.empty()) {
-            errors.push_back(
-                fmt::format("row {} ({}): {}; drawn plain", number, words ? words->dump() : "?", problem));
+            errors.push_back(fmt::format("row {} ({}): {}; drawn plain", number, RowLabel(row), problem));
             look = {};
         }
-        table.rows_.push_back({text, std::move(look)});
+        table.rows_.push_back({std::move(text), std::move(look)});
     }
     return table;
 }
 
 SpriteLookTable SpriteLookTable::Load(const std::filesystem::path& file) {
-    const std::optional<Json> document = ReadLooksFile(file, "sprite looks", "every sprite is drawn plain");
-    if (!document) return {};
-    std::vector<std::string> errors;
-    SpriteLookTable table = FromJson(*document, errors);
-    for (const std::string& error : errors) engine::LogError("sprite looks: {}: {}", file.string(), error);
+    SpriteLookTable table;
+    ReadLooksTable(
+        file, "sprite looks", "every sprite is drawn plain",
+        [&](const Json& document, std::vector<std::string>& errors) { table = FromJson(document, errors); });
     return table;
 }
 

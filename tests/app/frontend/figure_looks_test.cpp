@@ -80,6 +80,7 @@ TEST(FigureLookTable, ABadRowIsReportedAndDrawnAsThePlainNinja) {
         // Without readable words the row claims nothing and the looser row draws the figure.
         {R"({"words": "Boss_X", "name": "X"})", "words must be lower case", "Boss"},
         {R"({"name": "X"})", R"(no "words")", "Boss"},
+        {R"({"words": " ", "name": "X"})", R"(no "words")", "Boss"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
