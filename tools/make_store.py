@@ -14,8 +14,9 @@ it is. Run it again after changing the table.
 
 Skins are a figure (mesh id) and eight material slots: 0 suit, 1 hood, 2 sleeves, 3 trousers,
 4 boots, 5 face (eye slit, visor or face), 6 accent (headband, belt), 7 trim (ears, helmet
-crest, shoulder pads, mask). The slots' colours and what each figure adds to the body are read
-from assets/Data/SkinLooks.json, which the front end (app/frontend/skin_looks.cpp) reads too.
+crest, shoulder pads, mask). The slots' colours are read from assets/Data/SkinLooks.json, which
+also says what each skin adds to the body and how its store portrait looks (drawn by the front
+end, app/frontend/skin_looks.cpp).
 """
 
 import json

@@ -20,14 +20,6 @@ using Palette = std::map<std::string, glm::vec3, std::less<>>;
 
 const FigureLook kPlainNinja{};
 
-std::optional<engine::PrimitiveMesh> MeshNamed(std::string_view name) {
-    if (name == "cube") return engine::PrimitiveMesh::Cube;
-    if (name == "sphere") return engine::PrimitiveMesh::Sphere;
-    if (name == "capsule") return engine::PrimitiveMesh::Capsule;
-    if (name == "cylinder") return engine::PrimitiveMesh::Cylinder;
-    return std::nullopt;
-}
-
 std::optional<FigureBody> BodyNamed(std::string_view name) {
     if (name == "ninja") return FigureBody::Ninja;
     if (name == "enemy") return FigureBody::Enemy;
@@ -48,7 +40,7 @@ std::string ReadPiece(const Json& json, const Palette& palette, WornPiece& piece
             if (!joint) return fmt::format("unknown joint {}", value.dump());
             piece.joint = *joint;
         } else if (key == "mesh") {
-            const std::optional<engine::PrimitiveMesh> mesh = MeshNamed(Text(value));
+            const std::optional<engine::PrimitiveMesh> mesh = PrimitiveMeshNamed(Text(value));
             if (!mesh) return fmt::format("unknown mesh {}", value.dump());
             piece.mesh = *mesh;
         } else if (key == "at" || key == "size" || key == "turn") {

@@ -68,6 +68,14 @@ std::optional<glm::vec3> ReadColor(const nlohmann::json& value) {
     return rgb;
 }
 
+std::optional<engine::PrimitiveMesh> PrimitiveMeshNamed(std::string_view name) {
+    if (name == "cube") return engine::PrimitiveMesh::Cube;
+    if (name == "sphere") return engine::PrimitiveMesh::Sphere;
+    if (name == "capsule") return engine::PrimitiveMesh::Capsule;
+    if (name == "cylinder") return engine::PrimitiveMesh::Cylinder;
+    return std::nullopt;
+}
+
 std::string LowerCase(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),

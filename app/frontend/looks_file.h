@@ -17,6 +17,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/render/renderers.h"
+
 namespace app {
 
 /// Reads a table's document, appending each problem to the list as one line.
@@ -41,6 +43,10 @@ std::optional<glm::vec3> ReadVec3(const nlohmann::json& value);
 
 /// `value` as [r, g, b] with each part in 0..1; nullopt for anything else.
 std::optional<glm::vec3> ReadColor(const nlohmann::json& value);
+
+/// The primitive mesh named `name` ("cube", "sphere", "capsule" or "cylinder"); nullopt for
+/// any other name.
+std::optional<engine::PrimitiveMesh> PrimitiveMeshNamed(std::string_view name);
 
 /// `text` in lower case.
 std::string LowerCase(std::string_view text);
