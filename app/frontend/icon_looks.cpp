@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/frontend/font.h"
 #include "app/frontend/looks_file.h"
 #include "engine/assets/resources.h"
 
@@ -18,6 +19,15 @@ namespace {
 
 using glm::vec2;
 using Json = nlohmann::json;
+
+// The enumerator named `name` (IconNamed also finds the table's further icons, so the table
+// cannot use it while it is being read).
+std::optional<Icon> Enumerator(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+        if (IconName(static_cast<Icon>(i)) == name) return static_cast<Icon>(i);
+    }
+    return std::nullopt;
+}
 
 // Parts may name parts; deeper than this is a loop.
 constexpr int kMaxPartDepth = 8;
@@ -191,7 +201,7 @@ public:
     // Appends the layers of `list` to `out`.
     void Layers(const Json& list, std::vector<IconLayer>& out, int depth = 0) const {
         if (depth > kMaxPartDepth) Fail("parts nested too deep");
-        if (!list.is_array()) Fail("the layers are not a list");
+        if (!list.is_array() || list.empty()) Fail("the layers are not a list of one or more");
         for (size_t i = 0; i < list.size(); ++i) {
             try {
                 Layer(list[i], out, depth);
@@ -302,9 +312,7 @@ float IconForm::Distance(vec2 p) const {
     return d;
 }
 
-IconLookTable::IconLookTable() {
-    icons_.fill(PlainDisc());
-}
+IconLookTable::IconLookTable() : icons_(static_cast<size_t>(Icon::Count), PlainDisc()) {}
 
 std::vector<IconLayer> IconLookTable::PlainDisc() {
     IconLayer disc;
@@ -321,10 +329,15 @@ IconLookTable IconLookTable::FromJson(const Json& document, std::vector<std::str
     }
     const Reader reader(document);
     for (const auto& [name, layers] : icons->items()) {
-        const std::optional<Icon> icon = IconNamed(name);
+        std::optional<Icon> icon = Enumerator(name);
         if (!icon) {
-            errors.push_back(fmt::format("icon {}: no such icon", name));
-            continue;
+            if (table.icons_.size() == static_cast<size_t>(GlyphAtlas::kIconCount)) {
+                errors.push_back(fmt::format("icon {}: no atlas cell left for it", name));
+                continue;
+            }
+            icon = static_cast<Icon>(table.icons_.size());
+            table.icons_.push_back(PlainDisc());
+            table.further_.push_back(name);
         }
         std::vector<IconLayer> read;
         try {
@@ -352,7 +365,15 @@ IconLookTable IconLookTable::Load(const std::filesystem::path& file) {
 }
 
 const std::vector<IconLayer>& IconLookTable::Layers(Icon icon) const {
-    return icons_[static_cast<size_t>(icon)];
+    static const std::vector<IconLayer> kPlainDisc = PlainDisc();
+    const auto cell = static_cast<size_t>(icon);
+    return cell < icons_.size() ? icons_[cell] : kPlainDisc;
+}
+
+std::optional<Icon> IconLookTable::Further(std::string_view name) const {
+    const auto at = std::find(further_.begin(), further_.end(), name);
+    if (at == further_.end()) return std::nullopt;
+    return static_cast<Icon>(static_cast<int>(Icon::Count) + static_cast<int>(at - further_.begin()));
 }
 
 const IconLookTable& IconLooks() {

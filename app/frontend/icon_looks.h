@@ -30,12 +30,13 @@
 //   "within": [cx, cy, from, to] (only the part seen from (cx, cy) between the two directions,
 //   degrees anticlockwise from +x).
 // An icon that is missing or cannot be read is reported naming the file and the icon, and is
-// painted as a plain disc.
+// painted as a plain disc. A name in "icons" that is no Icon enumerator is one more icon, in the
+// atlas's next free cell (IconNamed finds it), so a new picture needs no code while cells last.
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -86,15 +87,23 @@ public:
     /// error naming the file; a missing or unreadable file paints every icon as the plain disc.
     static IconLookTable Load(const std::filesystem::path& file);
 
-    /// The layers of `icon`'s picture.
+    /// The layers of `icon`'s picture (an enumerator or a further icon's cell number).
     const std::vector<IconLayer>& Layers(Icon icon) const;
+
+    /// The further icon named `name` (not an enumerator); nullopt for none.
+    std::optional<Icon> Further(std::string_view name) const;
+
+    /// How many atlas cells the pictures take: every enumerator's, then the further icons'.
+    int CellCount() const { return static_cast<int>(icons_.size()); }
 
     /// The picture of an icon that could not be read: a plain disc in an outline.
     static std::vector<IconLayer> PlainDisc();
 
 private:
     IconLookTable();
-    std::array<std::vector<IconLayer>, static_cast<size_t>(Icon::Count)> icons_;
+    std::vector<std::vector<IconLayer>> icons_;
+    /// The further icons' names, from cell Icon::Count on.
+    std::vector<std::string> further_;
 };
 
 /// The table of the asset folder (Data/IconLooks.json under engine::Resources::Root()), read on

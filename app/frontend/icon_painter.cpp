@@ -122,13 +122,13 @@ std::optional<Icon> IconNamed(std::string_view name) {
     for (size_t i = 0; i < std::size(kNames); ++i) {
         if (kNames[i] == name) return static_cast<Icon>(i);
     }
-    return std::nullopt;
+    return IconLooks().Further(name);
 }
 
 void BakeIcons(GlyphAtlas& atlas) {
     static_assert(static_cast<int>(Icon::Count) <= GlyphAtlas::kIconCount);
     std::vector<std::uint8_t> cell;
-    for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+    for (int i = 0; i < IconLooks().CellCount(); ++i) {
         DrawIcon(static_cast<Icon>(i), atlas.IconCellSize(), cell);
         atlas.WriteIcon(i, cell.data());
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frontend/font.h"
 #include "engine/assets/resources.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
@@ -108,6 +110,30 @@ TEST(IconLookTable, ABadIconIsReportedAndPaintedAsAPlainDisc) {
     }
 }
 
+// A name that is no enumerator is a further icon in the next free atlas cell, while cells last.
+TEST(IconLookTable, FurtherIconsTakeTheFreeAtlasCells) {
+    Json icons = Json::object();
+    const int room = GlyphAtlas::kIconCount - static_cast<int>(Icon::Count);
+    for (int i = 0; i <= room; ++i)
+        icons["Kite" + std::to_string(i)] =
+            Json::parse(R"([{"fill": "base", "shape": {"circle": [0, 0, 0.5]}}])");
+    std::vector<std::string> errors;
+    const IconLookTable table = IconLookTable::FromJson(Json{{"icons", icons}}, errors);
+    EXPECT_EQ(table.CellCount(), GlyphAtlas::kIconCount);
+    const std::optional<Icon> first = table.Further("Kite0");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(static_cast<int>(*first), static_cast<int>(Icon::Count));
+    EXPECT_GT(table.Layers(*first).front().form.Distance({0.8f, 0}), 0)
+        << "its own picture, not the plain disc";
+    EXPECT_FALSE(table.Further("Coin").has_value()) << "an enumerator is no further icon";
+    const std::string last = "Kite" + std::to_string(room);
+    EXPECT_FALSE(table.Further(last).has_value());
+    EXPECT_EQ(std::count_if(
+                  errors.begin(), errors.end(),
+                  [&](const std::string& e) { return e == "icon " + last + ": no atlas cell left for it"; }),
+              1);
+}
+
 TEST(IconLookTable, AMissingOrDamagedFileIsLoggedAndEveryIconIsAPlainDisc) {
     test_support::ScratchDir dir;
     const struct {
@@ -117,7 +143,7 @@ TEST(IconLookTable, AMissingOrDamagedFileIsLoggedAndEveryIconIsAPlainDisc) {
         {nullptr, "every icon is a plain disc"},
         {R"({"icons": )", "not valid JSON"},
         {R"({"looks": {}})", R"(no "icons" object)"},
-        {R"({"icons": {"Coins": []}})", "icon Coins: no such icon"},
+        {R"({"icons": {"Coin": []}})", "icon Coin: the layers are not a list of one or more"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no file");
