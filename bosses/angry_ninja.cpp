@@ -1,6 +1,7 @@
 #include "bosses/angry_ninja.h"
 
 #include "bosses/fighting_trigger_angry_ninja.h"
+#include "bosses/sai_angles.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
@@ -26,16 +27,6 @@ constexpr float kNinjaKillEnd = 2.0f;
 constexpr float kJumpDelay = 0.4f;
 constexpr float kJumpSeconds = 1.0f;
 constexpr float kBladeDeathDelay = 0.5f;
-
-/// Local Euler angles of the flying blade, by direction (in the enumeration's order) and hand.
-constexpr glm::vec3 kRightBlade[] = {
-    {-18.938f, 123.35f, 65.69f},  {19.564f, -55.447f, 299.593f}, {0, -64.374f, -24.767f},
-    {-6.22f, -73.801f, -23.754f}, {-8.749f, -67.225f, -18.767f}, {11.277f, 110.773f, 19.521f},
-    {24.34f, 62.947f, 5.99f},     {63.639f, 104.029f, -4.819f},  {0, 0, 90}};
-constexpr glm::vec3 kLeftBlade[] = {
-    {-1.616f, -20.177f, 130.063f}, {0.003f, -24.699f, 124.831f},    {-2.095f, 0.409f, -4.086f},
-    {-1.981f, 1.526f, -6.267f},    {-24.49f, 26.49f, 19.095f},      {-26.056f, 20.672f, 18.217f},
-    {-16.526f, -88.271f, 35.603f}, {-152.344f, -97.493f, 212.606f}, {0, 0, 90}};
 
 engine::Object* BladeOf(engine::Object& sai) {
     return sai.Children().empty() ? nullptr : sai.Children().front();
@@ -194,8 +185,7 @@ engine::Routine AngryNinja::MoveSai(engine::Ref<engine::Object> _sai, Direction 
     const glm::vec3 from = blade ? blade->transform().Position() : _sai->transform().Position();
     const glm::vec3 to = _player ? _player->transform().Position() : from;
     if (rb) rb->AddForce(kSaiForce * (to - from));
-    const int d = std::clamp(static_cast<int>(_dir), 0, 8);
-    if (blade) blade->transform().SetLocalEulerAngles(isRightArm ? kRightBlade[d] : kLeftBlade[d]);
+    if (blade) blade->transform().SetLocalEulerAngles(SaiAnglesOfAssets().For(_dir, isRightArm));
 
     co_await engine::WaitSeconds{kSaiFlight};
     if (!_sai) co_return;

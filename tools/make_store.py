@@ -14,8 +14,9 @@ it is. Run it again after changing the table.
 
 Skins are a figure (mesh id) and eight material slots: 0 suit, 1 hood, 2 sleeves, 3 trousers,
 4 boots, 5 face (eye slit, visor or face), 6 accent (headband, belt), 7 trim (ears, helmet
-crest, shoulder pads, mask). What each figure adds to the body is drawn by the front end
-(app/frontend/skin_looks.cpp), which keeps the portraits' colours in step with SKINS below.
+crest, shoulder pads, mask). The slots' colours are read from assets/Data/SkinLooks.json, which
+also says what each skin adds to the body and how its store portrait looks (drawn by the front
+end, app/frontend/skin_looks.cpp).
 """
 
 import json
@@ -29,33 +30,15 @@ TABLE = json.loads((ASSETS / "Data" / "StoreTable.json").read_text())
 
 # --- looks -------------------------------------------------------------------------------------
 
-# mesh id, then colours of slots 0..7 (suit, hood, sleeves, trousers, boots, face, accent, trim).
-# The enemies wear dark cloth with red masks and trousers; a skin keeps clear of that look (ASHEN
-# is pale ash with a teal band) so the player's ninja never reads as one of them.
-SKINS = [
-    ("skin_shadow", [(0.13, 0.14, 0.2), (0.1, 0.11, 0.16), (0.15, 0.16, 0.23), (0.11, 0.12, 0.17),
-                     (0.05, 0.05, 0.07), (0.98, 0.84, 0.7), (0.1, 0.55, 1.0), (0.08, 0.45, 0.9)]),
-    ("skin_circuit", [(0.2, 0.22, 0.26), (0.12, 0.13, 0.16), (0.3, 0.32, 0.36), (0.16, 0.17, 0.2),
-                      (0.1, 0.1, 0.12), (0.1, 1.0, 0.85), (0.1, 0.95, 0.8), (0.62, 0.66, 0.72)]),
-    ("skin_ember", [(0.8, 0.2, 0.1), (0.14, 0.08, 0.08), (0.92, 0.34, 0.12), (0.55, 0.12, 0.08),
-                    (0.15, 0.08, 0.06), (0.98, 0.84, 0.7), (1.0, 0.76, 0.1), (1.0, 0.5, 0.1)]),
-    ("skin_jester", [(0.46, 0.18, 0.62), (0.3, 0.1, 0.42), (0.55, 0.86, 0.2), (0.3, 0.1, 0.42),
-                     (0.55, 0.86, 0.2), (0.96, 0.96, 0.96), (0.55, 0.86, 0.2), (0.98, 0.8, 0.2)]),
-    ("skin_tiger", [(0.95, 0.55, 0.12), (0.95, 0.55, 0.12), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12),
-                    (0.16, 0.1, 0.08), (0.98, 0.92, 0.8), (0.16, 0.1, 0.08), (0.95, 0.55, 0.12)]),
-    ("skin_ashen", [(0.8, 0.78, 0.74), (0.64, 0.63, 0.62), (0.72, 0.7, 0.67), (0.34, 0.37, 0.42),
-                    (0.2, 0.22, 0.26), (0.96, 0.86, 0.74), (0.12, 0.72, 0.76), (0.88, 0.9, 0.92)]),
-    ("skin_iron", [(0.55, 0.58, 0.63), (0.63, 0.66, 0.71), (0.45, 0.48, 0.52), (0.35, 0.37, 0.4),
-                   (0.25, 0.26, 0.28), (0.98, 0.76, 0.2), (0.2, 0.3, 0.46), (0.86, 0.68, 0.25)]),
-    ("skin_sunrise", [(0.98, 0.96, 0.92), (0.22, 0.14, 0.1), (0.98, 0.6, 0.12), (0.98, 0.6, 0.12),
-                      (0.2, 0.22, 0.55), (0.98, 0.84, 0.7), (0.9, 0.12, 0.12), (0.2, 0.3, 0.8)]),
-    ("skin_viper", [(0.08, 0.46, 0.26), (0.05, 0.1, 0.07), (0.1, 0.56, 0.3), (0.06, 0.3, 0.18),
-                    (0.05, 0.08, 0.06), (1.0, 0.9, 0.1), (0.86, 0.8, 0.15), (0.05, 0.1, 0.07)]),
-    ("skin_spirit", [(0.12, 0.1, 0.3), (0.08, 0.06, 0.2), (0.16, 0.13, 0.36), (0.1, 0.08, 0.24),
-                     (0.06, 0.05, 0.12), (0.3, 0.9, 1.0), (0.6, 0.4, 1.0), (0.93, 0.95, 1.0)]),
-]
-LOCKED_SHADE = (0.42, 0.42, 0.48)
+# The skins' mesh ids and the colours of their material slots 0..7 (suit, hood, sleeves,
+# trousers, boots, face, accent, trim) are kept in assets/Data/SkinLooks.json, which the front end
+# reads too for the additions and the store's portraits. The enemies wear dark cloth with red
+# masks and trousers; a skin keeps clear of that look (ASHEN is pale ash with a teal band) so the
+# player's ninja never reads as one of them.
+SKIN_LOOKS = json.loads((ASSETS / "Data" / "SkinLooks.json").read_text())
 SLOT_NAMES = ["suit", "hood", "sleeves", "trousers", "boots", "face", "accent", "trim"]
+SKINS = [(skin["mesh"], [tuple(skin["colors"][slot]) for slot in SLOT_NAMES]) for skin in SKIN_LOOKS["skins"]]
+LOCKED_SHADE = tuple(SKIN_LOOKS["lockedShade"])
 
 STEEL, STEEL_DARK = (0.88, 0.92, 0.97), (0.62, 0.68, 0.78)
 GOLD, WOOD, WRAP = (0.8, 0.66, 0.26), (0.45, 0.28, 0.14), (0.16, 0.1, 0.12)

@@ -5,8 +5,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/frontend/boss_figures.h"
-
 namespace app {
 
 namespace {
@@ -43,34 +41,29 @@ Piece Limb(Joint joint, Part part, float length, float thickness) {
                      {thickness, length + thickness, thickness});
 }
 
-std::vector<Piece> BuildPieces(FigureStyle style) {
+std::vector<Piece> BuildPieces(FigureBody body) {
     std::vector<Piece> p;
     // The head first: the front end and its tests find it as the first sphere.
     p.push_back(
         MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Head, {0, 0.12f, 0.01f}, {0.40f, 0.39f, 0.38f}));
     float eyeHeight = 0.12f;
-    switch (style) {
-        case FigureStyle::Ninja:
+    switch (body) {
+        case FigureBody::Ninja:
             // A slit across the front of the hood, wrapping round to the sides where the camera
             // sees the figure in profile.
             p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Face, {0, 0.12f, 0.085f},
                                   {0.41f, 0.085f, 0.25f}));
             break;
-        case FigureStyle::Enemy:
+        case FigureBody::Enemy:
             p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Face, {0, 0.10f, 0.07f},
                                   {0.415f, 0.15f, 0.29f}));
             eyeHeight = 0.115f;
             break;
-        case FigureStyle::Hostage:
+        case FigureBody::Hostage:
             // Hair over the top and the back, leaving the face in front.
             p.push_back(MakePiece(Joint::Head, PrimitiveMesh::Sphere, Part::Face, {0, 0.12f, -0.07f},
                                   {0.42f, 0.415f, 0.34f}));
             eyeHeight = 0.10f;
-            break;
-        case FigureStyle::BossSensei:
-        case FigureStyle::BossAngryNinja:
-        case FigureStyle::BossWinter:
-            // Never built: a boss's figure is its base style's (BaseStyleOf).
             break;
     }
     for (float side : {-1.0f, 1.0f}) {
@@ -105,10 +98,10 @@ std::vector<Piece> BuildPieces(FigureStyle style) {
     return p;
 }
 
-const std::vector<Piece>& Pieces(FigureStyle style) {
+const std::vector<Piece>& Pieces(FigureBody body) {
     static const std::array<std::vector<Piece>, 3> pieces{
-        BuildPieces(FigureStyle::Ninja), BuildPieces(FigureStyle::Enemy), BuildPieces(FigureStyle::Hostage)};
-    return pieces[static_cast<size_t>(BaseStyleOf(style))];
+        BuildPieces(FigureBody::Ninja), BuildPieces(FigureBody::Enemy), BuildPieces(FigureBody::Hostage)};
+    return pieces[static_cast<size_t>(body)];
 }
 
 // Height of the soles under the ankle joint at rest.
@@ -116,22 +109,13 @@ constexpr float kSoleBelowAnkle = 0.06f;
 
 }  // namespace
 
-FigureStyle FigureStyleFor(std::string_view meshId) {
-    if (meshId.find("boss_sensei") != std::string_view::npos) return FigureStyle::BossSensei;
-    if (meshId.find("boss_angry_ninja") != std::string_view::npos) return FigureStyle::BossAngryNinja;
-    if (meshId.find("boss_winter") != std::string_view::npos) return FigureStyle::BossWinter;
-    if (meshId.find("hostage") != std::string_view::npos) return FigureStyle::Hostage;
-    if (meshId.find("enemy") != std::string_view::npos) return FigureStyle::Enemy;
-    return FigureStyle::Ninja;
-}
-
 int FigurePieceCount() {
-    return static_cast<int>(Pieces(FigureStyle::Ninja).size());
+    return static_cast<int>(Pieces(FigureBody::Ninja).size());
 }
 
 FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose& pose,
                              const std::vector<engine::Material>& materials,
-                             std::vector<engine::MeshInstance>& out, FigureStyle style) {
+                             std::vector<engine::MeshInstance>& out, const FigureLook& look) {
     const std::array<glm::mat4, engine::kJointCount> joints = engine::JointMatrices(pose);
     const auto colorOf = [&](Part part) {
         if (part == Part::Eyes) return kEyeColor;
@@ -142,14 +126,14 @@ FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose&
         if (materials.empty()) return engine::Rgba(0.6f, 0.6f, 0.6f, 1);
         return part == Part::Face ? kSkinColor : materials[0].color;
     };
-    for (const Piece& piece : Pieces(style)) {
+    for (const Piece& piece : Pieces(look.body)) {
         engine::MeshInstance instance;
         instance.world = objectToWorld * joints[static_cast<size_t>(piece.joint)] * piece.local;
         instance.color = colorOf(piece.part);
         instance.mesh = piece.mesh;
         out.push_back(instance);
     }
-    AppendBossPieces(style, objectToWorld, joints, out);
+    AppendWornPieces(look, objectToWorld, joints, out);
 
     FigureFootprint footprint;
     footprint.scale = glm::length(glm::vec3(objectToWorld[1]));

@@ -10,28 +10,22 @@
 // A part whose slot is missing takes slot 0, except the face, which takes a skin tone; with no
 // materials the figure is grey. The eyes are always near black.
 //
-// The style comes from the renderer's mesh id: one with "enemy" in it wears a wide face band,
-// "hostage" has a bare face and hair, anything else is a hooded ninja with an eye slit. Every
-// style has the same pieces, so the count is the same; the bosses ("boss_sensei",
-// "boss_angry_ninja", "boss_winter") are built on one of them and add their own pieces on top
-// (boss_figures.h).
+// The figure's look (figure_looks.h, chosen by the renderer's mesh id in Data/FigureLooks.json)
+// names its body: the enemy wears a wide face band, the hostage has a bare face and hair, the
+// ninja is hooded with an eye slit. Every body has the same pieces, so the count is the same;
+// a look may add pieces of its own on top (the bosses' beards, helmets and scarves).
 
-#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/frontend/figure_looks.h"
 #include "engine/animation/rig.h"
 #include "engine/render/registry.h"
 
 namespace app {
 
-enum class FigureStyle { Ninja, Enemy, Hostage, BossSensei, BossAngryNinja, BossWinter };
-
-/// The style for a skinned mesh renderer's mesh id (see above).
-FigureStyle FigureStyleFor(std::string_view meshId);
-
-/// Number of pieces a figure adds (a boss's adds its own too).
+/// Number of pieces a figure's body adds (a look's worn pieces come on top).
 int FigurePieceCount();
 
 /// Where a figure touches the ground, for its shadow: the point under its hips at the height
@@ -42,10 +36,10 @@ struct FigureFootprint {
     float scale = 1;
 };
 
-/// Appends the pieces of a figure in `pose`, placed by `objectToWorld`, to `out`, and returns
-/// where it stands.
+/// Appends the pieces of a figure of look `look` in `pose`, placed by `objectToWorld`, to `out`
+/// (its body's, then those it wears), and returns where it stands.
 FigureFootprint AppendFigure(const glm::mat4& objectToWorld, const engine::Pose& pose,
                              const std::vector<engine::Material>& materials,
-                             std::vector<engine::MeshInstance>& out, FigureStyle style = FigureStyle::Ninja);
+                             std::vector<engine::MeshInstance>& out, const FigureLook& look = {});
 
 }  // namespace app

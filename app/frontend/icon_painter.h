@@ -1,6 +1,7 @@
 #pragma once
 // The pictures of the atlas's icon cells, painted on the CPU from signed distances (DrawIcon)
-// and baked into the atlas once (BakeIcons).
+// and baked into the atlas once (BakeIcons). What each picture is made of, shape by shape, is
+// the table Data/IconLooks.json (icon_looks.h); this paints it.
 // Each texel of an icon holds a
 // tone, texel value / 63.75: 0 clear, 1 outline (the colour × 0.3), 2 shade (× 0.7), 3 the
 // colour, 4 light (the colour 80% of the way to white). So one picture takes any colour, keeps
@@ -19,7 +20,7 @@ namespace app {
 class GlyphAtlas;
 
 /// The pictures of the atlas's icon cells, by cell number; the sprite-look table names them as
-/// written here.
+/// written here. Cells from Count on hold the further icons of Data/IconLooks.json.
 enum class Icon : int {
     Coin,          ///< gold disc with a rim, a square mark and a glint
     LevelDone,     ///< disc with a tick
@@ -60,10 +61,14 @@ constexpr Shape IconShape(Icon icon) {
 /// clear and a cell never bleeds into its neighbours.
 void DrawIcon(Icon icon, int size, std::vector<std::uint8_t>& out);
 
-/// The icon whose enumerator is `name` ("Coin", "BossSensei"); nullopt for any other name.
+/// The icon whose enumerator is `name` ("Coin", "BossSensei"), or a further icon of that name
+/// in Data/IconLooks.json (icon_looks.h); nullopt for any other name.
 std::optional<Icon> IconNamed(std::string_view name);
 
-/// Draws every Icon into its cell of `atlas`.
+/// The enumerator's name of `icon` ("Coin"); empty for a cell past the enumerators.
+std::string_view IconName(Icon icon);
+
+/// Draws every Icon, and the further icons of Data/IconLooks.json, into its cell of `atlas`.
 void BakeIcons(GlyphAtlas& atlas);
 
 }  // namespace app

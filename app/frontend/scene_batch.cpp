@@ -137,7 +137,7 @@ void SceneBatch::AddInstances(const engine::RenderRegistry& registry, const engi
         const auto* animator = dynamic_cast<const engine::Animator*>(skinned->PoseSource());
         const engine::Pose& pose = animator ? animator->CurrentPose() : kRestPose;
         footprints_.push_back(AppendFigure(skinned->transform().LocalToWorld(), pose, skinned->Materials(),
-                                           collected_, FigureStyleFor(skinned->MeshId())));
+                                           collected_, FigureLookFor(skinned->MeshId())));
         AppendSkinExtras(skinned->MeshId(), skinned->transform().LocalToWorld(), pose, skinned->Materials(),
                          collected_);
     }

@@ -1,42 +1,17 @@
 #include "app/frontend/sprite_looks.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
+#include "app/frontend/looks_file.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
-#include "engine/io/outside_file.h"
-#include "engine/io/outside_json.h"
-#include "engine/log/log.h"
 
 namespace app {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// The table is a few kilobytes; anything near this is not a look table.
-constexpr std::size_t kMaxTableBytes = 1u << 20;
-
-bool HasAllWords(const std::string& name, std::string_view words) {
-    while (!words.empty()) {
-        const size_t space = words.find(' ');
-        if (name.find(words.substr(0, space)) == std::string::npos) return false;
-        if (space == std::string_view::npos) break;
-        words.remove_prefix(space + 1);
-    }
-    return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // Reads one row's look; on the first problem returns its description and leaves `look` partly
 // filled (the caller drops it).
@@ -70,12 +45,8 @@ std::string ReadLook(const Json& row, SpriteLook& look) {
             else
                 return fmt::format("unknown style {}", value.dump());
         } else if (key == "color") {
-            const bool rgb = value.is_array() && value.size() == 3 &&
-                             std::all_of(value.begin(), value.end(), [](const Json& c) {
-                                 return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
-                             });
-            if (!rgb) return fmt::format("color {} is not [r, g, b] in 0..1", value.dump());
-            look.color = glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+            look.color = ReadColor(value);
+            if (!look.color) return fmt::format("color {} is not [r, g, b] in 0..1", value.dump());
         } else if (key == "turns") {
             if (!value.is_number_integer())
                 return fmt::format("turns {} is not a whole number", value.dump());
@@ -102,49 +73,29 @@ SpriteLookTable SpriteLookTable::FromJson(const Json& document, std::vector<std:
     int number = 0;
     for (const Json& row : *looks) {
         ++number;
-        const Json* words = row.is_object() && row.contains("words") ? &row.at("words") : nullptr;
-        std::string text = words && words->is_string() ? words->get<std::string>() : "";
         std::string problem;
-        if (!row.is_object())
-            problem = "not an object";
-        else if (text.find_first_not_of(' ') == std::string::npos)
-            problem = "no \"words\"";
-        else if (Lower(text) != text)
-            problem = "words must be lower case";
-        // Without readable words the row claims no sprite.
-        if (!problem.empty()) text.clear();
+        std::string text = RowWords(row, problem);
         SpriteLook look;
         if (problem.empty()) problem = ReadLook(row, look);
         if (!problem.empty()) {
-            errors.push_back(
-                fmt::format("row {} ({}): {}; drawn plain", number, words ? words->dump() : "?", problem));
+            errors.push_back(fmt::format("row {} ({}): {}; drawn plain", number, RowLabel(row), problem));
             look = {};
         }
-        table.rows_.push_back({text, std::move(look)});
+        table.rows_.push_back({std::move(text), std::move(look)});
     }
     return table;
 }
 
 SpriteLookTable SpriteLookTable::Load(const std::filesystem::path& file) {
-    const engine::OutsideFile read = engine::ReadOutsideFile(file, kMaxTableBytes);
-    if (!read.Ok()) {
-        engine::LogError("sprite looks: {}; every sprite is drawn plain", read.error);
-        return {};
-    }
-    const engine::OutsideJson parsed =
-        engine::ParseOutsideJson(read.bytes, {.maxDepth = 8, .maxBytes = kMaxTableBytes});
-    if (!parsed.value) {
-        engine::LogError("sprite looks: {}: {}; every sprite is drawn plain", file.string(), parsed.error);
-        return {};
-    }
-    std::vector<std::string> errors;
-    SpriteLookTable table = FromJson(*parsed.value, errors);
-    for (const std::string& error : errors) engine::LogError("sprite looks: {}: {}", file.string(), error);
+    SpriteLookTable table;
+    ReadLooksTable(
+        file, "sprite looks", "every sprite is drawn plain",
+        [&](const Json& document, std::vector<std::string>& errors) { table = FromJson(document, errors); });
     return table;
 }
 
 SpriteLook SpriteLookTable::Find(std::string_view name) const {
-    const std::string lower = Lower(name);
+    const std::string lower = LowerCase(name);
     if (lower.empty()) return {};
     for (const Row& row : rows_) {
         if (!row.words.empty() && HasAllWords(lower, row.words)) return row.look;

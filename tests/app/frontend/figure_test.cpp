@@ -70,15 +70,16 @@ TEST(Figure, ColoursPartsByMaterialSlot) {
     EXPECT_EQ(pieces.front().color, engine::Rgba(0.6f, 0.6f, 0.6f, 1));
 }
 
-TEST(Figure, StyleComesFromTheMeshIdAndKeepsThePieceCount) {
-    const std::pair<const char*, FigureStyle> cases[] = {{"ninja_default", FigureStyle::Ninja},
-                                                         {"", FigureStyle::Ninja},
-                                                         {"enemy_default", FigureStyle::Enemy},
-                                                         {"hostage", FigureStyle::Hostage}};
-    for (const auto& [id, style] : cases) {
-        EXPECT_EQ(FigureStyleFor(id), style) << id;
+TEST(Figure, BodyComesFromTheMeshIdAndKeepsThePieceCount) {
+    const std::pair<const char*, FigureBody> cases[] = {{"ninja_default", FigureBody::Ninja},
+                                                        {"", FigureBody::Ninja},
+                                                        {"enemy_default", FigureBody::Enemy},
+                                                        {"hostage", FigureBody::Hostage}};
+    for (const auto& [id, body] : cases) {
+        const FigureLook& look = FigureLookFor(id);
+        EXPECT_EQ(look.body, body) << id;
         std::vector<engine::MeshInstance> pieces;
-        AppendFigure(glm::mat4(1), engine::Pose(), {}, pieces, style);
+        AppendFigure(glm::mat4(1), engine::Pose(), {}, pieces, look);
         EXPECT_EQ(static_cast<int>(pieces.size()), FigurePieceCount()) << id;
     }
     // The styles differ in the face: the ninja's slit, the enemy's band, the hostage's hair.
@@ -86,9 +87,9 @@ TEST(Figure, StyleComesFromTheMeshIdAndKeepsThePieceCount) {
     const std::vector<engine::Material> materials{{"suit", {0, 0, 0, 1}}, {"head", {0, 0, 0, 1}}, {}, {}, {},
                                                   {"face", face}};
     std::vector<glm::mat4> faces;
-    for (FigureStyle style : {FigureStyle::Ninja, FigureStyle::Enemy, FigureStyle::Hostage}) {
+    for (FigureBody body : {FigureBody::Ninja, FigureBody::Enemy, FigureBody::Hostage}) {
         std::vector<engine::MeshInstance> pieces;
-        AppendFigure(glm::mat4(1), engine::Pose(), materials, pieces, style);
+        AppendFigure(glm::mat4(1), engine::Pose(), materials, pieces, FigureLook{.body = body});
         const auto isFace = [&](const engine::MeshInstance& p) { return p.color == face; };
         ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(), isFace), 1);
         faces.push_back(std::find_if(pieces.begin(), pieces.end(), isFace)->world);

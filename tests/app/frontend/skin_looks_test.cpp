@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "tests/support/log_capture.h"
+
 namespace app {
 namespace {
 
@@ -73,6 +78,80 @@ TEST(SkinLooks, PortraitsAreDrawnForTheirOwnSpritesOnly) {
     }
     EXPECT_TRUE(coloured) << "the locked skin keeps its hues";
     EXPECT_GT(dim.back().color.r, 0.8f) << "the lock is light";
+}
+
+TEST(SkinLookTable, TheShippedTableReadsCleanlyWithAPortraitForEveryStoreSkin) {
+    test_support::LogCapture log;
+    const SkinLookTable table = SkinLookTable::Load(engine::Resources::FileOf("Data/SkinLooks", "json"));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+    EXPECT_EQ(table.Count(), 10u);
+    ASSERT_NE(table.Find("skin_iron"), nullptr);
+    EXPECT_EQ(table.Find("skin_iron")->wears, table.AdditionBit("helmet") | table.AdditionBit("pads") |
+                                                  table.AdditionBit("belt") | table.AdditionBit("visor"));
+}
+
+TEST(SkinLookTable, ABadEntryIsReportedAndTheRestStillCount) {
+    const char* kGood =
+        R"({"mesh": "skin_b", "wears": ["belt"], "colors": {"suit": [0, 0, 0], "hood": [0, 0, 1],
+        "sleeves": [0, 0, 0], "trousers": [0, 0, 0], "boots": [0, 0, 0], "face": [1, 1, 1], "accent": [1, 0, 0],
+        "trim": [0, 1, 0]}})";
+    const char* kPiece =
+        R"({"when": "belt", "joint": "hips", "mesh": "cube", "slot": "accent", "at": [0, 0, 0],
+                             "size": [1, 1, 1]})";
+    const char* kShape =
+        R"({"when": "not belt", "shape": "circle", "at": [0, 0], "size": [1, 1], "color": "hood"})";
+    const struct {
+        const char* key;  // which list the bad entry joins
+        const char* entry;
+        const char* problem;
+    } cases[] = {
+        {"skins", R"({"mesh": "skin_a", "wears": ["horns"], "colors": {}})",
+         R"(skin 0: unknown addition "horns")"},
+        {"skins", R"({"mesh": "skin_a", "colors": {"hood": [0, 0, 2]}})",
+         "hood [0,0,2] is not [r, g, b] in 0..1"},
+        {"skins", R"({"mesh": "skin_a", "colors": {"hat": [0, 0, 0]}})", R"(unknown slot "hat")"},
+        {"skins", R"({"mesh": "skin_a", "colors": {"hood": [0, 0, 0]}})", R"(no "suit" colour)"},
+        {"skins", R"({"mesh": "skin_a", "cape": true, "colors": {}})", R"(unknown key "cape")"},
+        {"skins", R"({"wears": [], "colors": {}})", R"(no "mesh")"},
+        {"pieces", R"({"when": "cape", "joint": "hips", "mesh": "cube", "slot": "accent", "at": [0, 0, 0],
+                       "size": [1, 1, 1]})",
+         R"(piece 1: when: unknown addition "cape")"},
+        {"pieces",
+         R"({"joint": "tail", "mesh": "cube", "slot": "accent", "at": [0, 0, 0], "size": [1, 1, 1]})",
+         R"(piece 1: unknown joint "tail")"},
+        {"pieces", R"({"joint": "hips", "mesh": "cube", "slot": "cape", "at": [0, 0, 0], "size": [1, 1, 1]})",
+         R"(piece 1: unknown slot "cape")"},
+        {"pieces", R"({"joint": "hips", "mesh": "cube", "slot": "accent", "size": [1, 1, 1]})", R"(no "at")"},
+        {"portrait", R"({"shape": "star", "at": [0, 0], "size": [1, 1], "color": "hood"})",
+         R"(portrait shape 1: unknown shape "star")"},
+        {"portrait", R"({"shape": "circle", "at": [0, 0], "size": [1, 1], "color": "cape"})",
+         "is not a slot or [r, g, b] in 0..1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string key = c.key;
+        const std::string text = std::string(R"({"additions": ["belt"], "skins": [)") +
+                                 (key == "skins" ? std::string(c.entry) + ", " : "") + kGood +
+                                 R"(], "pieces": [)" + (key == "pieces" ? std::string(c.entry) + ", " : "") +
+                                 kPiece + R"(], "portrait": [)" +
+                                 (key == "portrait" ? std::string(c.entry) + ", " : "") + kShape + "]}";
+        std::vector<std::string> errors;
+        const SkinLookTable table = SkinLookTable::FromJson(nlohmann::json::parse(text), errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        EXPECT_EQ(table.Pieces().size(), 1u) << "a bad piece is left out, the good one kept";
+        EXPECT_EQ(table.Portrait().size(), 1u);
+        const SkinLook* good = table.Find("skin_b");
+        ASSERT_NE(good, nullptr) << "the skins after a bad one still count";
+        EXPECT_EQ(good->colors[1], glm::vec3(0, 0, 1));
+        EXPECT_TRUE(table.Pieces()[0].when.HoldsFor(good->wears));
+        EXPECT_FALSE(table.Portrait()[0].when.HoldsFor(good->wears));
+        if (key == "skins") {
+            ASSERT_EQ(table.Count(), 2u) << "the bad skin keeps its number";
+            EXPECT_EQ(table.At(0)->wears, 0u);
+            EXPECT_EQ(table.At(0)->colors[1], glm::vec3(0.6f)) << "drawn grey";
+        }
+    }
 }
 
 }  // namespace
