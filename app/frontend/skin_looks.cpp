@@ -189,7 +189,7 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     int number = -1;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
     if (error != std::errc() || number < 0 || number >= static_cast<int>(kSkins.size())) return false;
-    const bool locked = std::string_view(end, rest.data() + rest.size()) == "_locked";
+    const bool locked = rest.substr(static_cast<size_t>(end - rest.data())) == "_locked";
     const SkinLook& look = kSkins[static_cast<size_t>(number)];
 
     // A square fitted in the rect; shapes are placed in units of its half side, y up.
