@@ -9,7 +9,8 @@
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
 #   make web      build the WebAssembly page into build-web/ (emscripten, Debian's sources)
 #   make serve-web  serve build-web/ on a loopback port
-#   make test-web the web build's tests: the Node run of the campaign and the browser's
+#   make test-web the web build's tests: the Node run of the campaign against the desktop's, and
+#                 the page in headless Chromium
 JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 1000000
 
@@ -66,7 +67,8 @@ web:
 serve-web: web
 	@python3 web/serve.py build-web
 
-test-web: web
+# The Node run is compared with the desktop binary, which is built first.
+test-web: web all
 	@JOBS=$(JOBS) tools/web_deps.sh --test
 	ctest --test-dir build-web --output-on-failure --timeout 900
 

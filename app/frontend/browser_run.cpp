@@ -114,7 +114,7 @@ void Frame(void* self) {
 }  // namespace
 
 std::optional<int> RunWindowed(const Options& options, std::string& error) {
-    if (EM_ASM_INT({ return typeof document == = 'undefined' ? 0 : 1; }) == 0) {
+    if (EM_ASM_INT({ return typeof document == 'undefined' ? 0 : 1; }) == 0) {
         error = "no page to draw in";
         return std::nullopt;
     }
