@@ -51,10 +51,11 @@ void QuitVideo() {
 }
 
 #ifdef __EMSCRIPTEN__
-// In a page the window's size is the canvas's in pixels already (see browser_run.cpp).
-constexpr Uint32 kHighDensity = 0;
+// In a page the window's size is the canvas's in pixels, set from the page's size by
+// browser_run.cpp; SDL would otherwise size it from the page's CSS at an uncapped pixel ratio.
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
 #else
-constexpr Uint32 kHighDensity = SDL_WINDOW_ALLOW_HIGHDPI;
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
 
 bool IsOffscreen() {
@@ -113,9 +114,8 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const glm::ivec2 size = FitToScreen({settings.width, settings.height});
-    display->window_ =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | kHighDensity);
+    display->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, kWindowFlags);
     if (!display->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

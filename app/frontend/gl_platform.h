@@ -26,6 +26,11 @@ extern const char* const kShaderHeader;
 /// Pixel layout given for the textures of the backdrop's pictures (GL_BGRA or GL_RGBA).
 extern const GLenum kPictureLayout;
 
+/// Whether the backdrop's picture is shown by copying its rows (a plain memory copy in a
+/// software renderer, faster there than drawing them) or drawn as flat strips and textured rows
+/// (what a GPU does best, and a copy to a page's canvas may not keep its colours).
+extern const bool kCopyPictures;
+
 /// Before the first window: settings the driver reads when it starts (desktop: the software
 /// renderer's threads, see SoftwareRasterizerThreads in display.h).
 void PrepareDriver();

@@ -17,6 +17,8 @@ const char* const kShaderHeader = "#version 330 core\n";
 // showing the picture can be a plain copy (Mesa picks a sized format to match).
 const GLenum kPictureLayout = GL_BGRA;
 
+const bool kCopyPictures = true;
+
 void PrepareDriver() {
     // Mesa's software renderer reads the variable when it starts, so this runs before the first
     // window, while no other thread runs; other drivers ignore it. The user's own setting wins.

@@ -10,6 +10,8 @@ const char* const kShaderHeader = "#version 300 es\nprecision highp float;\nprec
 
 const GLenum kPictureLayout = GL_RGBA;
 
+const bool kCopyPictures = false;
+
 void PrepareDriver() {}
 
 void RequestContext() {

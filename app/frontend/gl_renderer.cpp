@@ -505,8 +505,9 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const glm::vec3 tint = frame.scene ? frame.scene->Lighting().tint : glm::vec3(1);
     const bool tintHeldStill = tint == lastTint_;
     lastTint_ = tint;
-    const bool copyTinted = pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
-    const bool tinted = tint != glm::vec3(1) && !copyTinted;
+    const bool copy = gl_platform::kCopyPictures;
+    const bool copyTinted = copy && pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
+    const bool tinted = (tint != glm::vec3(1) || !copy) && !copyTinted;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
         const RowSpan rows{covered.bottom, frame.height - covered.top};
