@@ -30,6 +30,9 @@ namespace {
 // grows with its square, and a phone's 3× adds little to what 2× shows.
 constexpr double kMostPixelRatio = 2.0;
 
+// About five seconds at sixty frames a second.
+constexpr int kFramesBetweenPersists = 300;
+
 // The page's size in CSS pixels and its safe-area insets, from the page's script.
 struct PageLayout {
     double width = 0, height = 0, ratio = 1, insetTop = 0, insetBottom = 0;
@@ -57,6 +60,7 @@ struct BrowserRun {
     FrontEnd* frontEnd = nullptr;
     std::unique_ptr<AudioDevice> sound;
     bool wasHidden = false;
+    int framesSincePersist = 0;
     bool finished = false;
 };
 
@@ -103,6 +107,14 @@ void Frame(void* self) {
         engine::LogInfo(hidden ? "page hidden: the game is paused" : "page shown: the game goes on");
     }
     if (hidden) return;
+    // What is written outside the prefs (the outboxes, the stored remote configuration) goes to
+    // IndexedDB every few seconds; the prefs go after each save (see engine/prefs/file_system.cpp).
+    if (++run.framesSincePersist >= kFramesBetweenPersists) {
+        run.framesSincePersist = 0;
+        EM_ASM({
+            if (Module.velkaroPersist) Module.velkaroPersist();
+        });
+    }
     FollowPage(run);
     engine::World& world = run.game.world();
     run.game.Step(run.frontEnd->WaitForNextFrame(world));
