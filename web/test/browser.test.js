@@ -182,3 +182,57 @@ test('?autoplay=2 wins two levels, and a reload keeps the level and the money', 
     await browser.close();
   }
 });
+
+test('with the server stopped, a reload still loads and plays from the service worker', async () => {
+  const own = await serve();
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser);
+    await page.goto(address + '?offline=1');
+    // The worker has kept every file once it is active and controls the page.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, () => page.evaluate(() => !!navigator.serviceWorker.controller), 30, 'the worker in control');
+    await new Promise((resolve) => own.close(resolve));
+    own.closeAllConnections();
+    page.messages.length = 0;
+    await page.reload();
+    await waitFor(page, async () => (await frames(page)) > 90, 30, 'the game from the cache');
+    assert.deepStrictEqual(page.messages.filter((m) => m.type === 'error'), []);
+    await page.touchscreen.tap(180, 300);
+    await waitFor(page, () => page.evaluate(() => Module.FS.readdir('/data').includes('prefs.json')), 30,
+      'the game to play on (its first save)');
+  } finally {
+    await browser.close();
+    own.close();
+  }
+});
+
+test('the page hidden pauses the game and silences it; shown again, it goes on', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser);
+    await page.goto(base + '?offline=1');
+    await waitFor(page, async () => (await frames(page)) > 60, 30, 'the game');
+    await page.touchscreen.tap(180, 300);
+    await waitFor(page, () => page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 10, 'the sound');
+    // As a switched tab or a locked phone tells the page.
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const stopped = await frames(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.strictEqual(await frames(page), stopped, 'frames went on while hidden');
+    await waitFor(page, () => page.evaluate(() => Module.SDL2.audioContext.state === 'suspended'), 5, 'silence');
+    assert.ok(page.messages.some((m) => m.text.includes('page hidden: the game is paused')));
+    await setHidden(false);
+    await waitFor(page, async () => (await frames(page)) > stopped + 30, 10, 'the game to go on');
+    await waitFor(page, () => page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 5, 'the sound again');
+  } finally {
+    await browser.close();
+  }
+});
