@@ -11,6 +11,7 @@
 #   make serve-web  serve build-web/ on a loopback port
 #   make test-web the web build's tests: the Node run of the campaign against the desktop's, and
 #                 the page in headless Chromium
+#   make bench-web  the page's size, time to its first frame and frame times against a floor page
 JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 1000000
 
@@ -71,6 +72,11 @@ serve-web: web
 test-web: web all
 	@JOBS=$(JOBS) tools/web_deps.sh --test
 	ctest --test-dir build-web --output-on-failure --timeout 900
+
+# Size, time to the first frame, frame times against the floor page, and the wasm heap's peak.
+bench-web: web
+	@JOBS=$(JOBS) tools/web_deps.sh --test
+	taskset -c 0,1 node web/bench/bench.js build-web
 
 clean:
 	rm -rf build build-debug build-release build-asan build-fuzz build-web

@@ -8,3 +8,9 @@ if (typeof process === 'object' && process.versions && process.versions.node) {
   };
   Module.wasmBinary = require('fs').readFileSync(Module.locateFile('velkaro.wasm'));
 }
+if (typeof process === 'object' && process.versions && process.versions.node && process.env.VELKARO_HEAP_REPORT) {
+  // For make bench-web: the largest the wasm heap grew to (it never shrinks), written at exit.
+  process.on('exit', function () {
+    require('fs').writeFileSync(process.env.VELKARO_HEAP_REPORT, String(wasmMemory.buffer.byteLength) + '\n');
+  });
+}

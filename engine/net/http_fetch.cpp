@@ -7,19 +7,17 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/net/http.h"
+#include "engine/net/internal/pending_get.h"
 
 namespace engine {
 
 namespace {
 
-HttpResult Failure(std::string error) {
-    HttpResult result;
-    result.error = std::move(error);
-    return result;
-}
+using net_internal::Failure;
 
 bool IsHttpAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -34,6 +32,8 @@ HttpResult HttpGet(const std::string& url, const HttpOptions&) {
     return Failure("a blocking fetch is not possible in the browser");
 }
 
+namespace {
+
 // What the fetch's callbacks and the request share: the callbacks may come after the request
 // is gone (a cancel or a destroyed request only marks it), so they hold it too.
 struct Exchange {
@@ -42,8 +42,6 @@ struct Exchange {
     size_t maxBodyBytes = 0;
     HttpResult result;
 };
-
-namespace {
 
 void Finished(emscripten_fetch_t* fetch, bool answered) {
     auto* held = static_cast<std::shared_ptr<Exchange>*>(fetch->userData);
@@ -76,82 +74,46 @@ void Errored(emscripten_fetch_t* fetch) {
     Finished(fetch, fetch->status >= 100);
 }
 
-}  // namespace
+// Destroyed before its fetch answers (a cancel, a destroyed request), it only marks the
+// exchange, and the fetch's callback frees what it holds.
+class FetchGet : public net_internal::PendingGet {
+public:
+    explicit FetchGet(std::shared_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
+    ~FetchGet() override { exchange_->cancelled = true; }
 
-struct HttpRequest::Impl {
-    std::string url;
-    HttpOptions options;
-    std::shared_ptr<Exchange> exchange;  // null until the first Poll
-    bool done = false;
-    HttpResult result;
-
-    Impl(std::string u, const HttpOptions& o) : url(std::move(u)), options(o) {}
-    ~Impl() {
-        if (exchange) exchange->cancelled = true;
-    }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-
-    void End(HttpResult r) {
-        result = std::move(r);
-        done = true;
-        if (exchange) exchange->cancelled = true;
+    std::optional<HttpResult> Poll() override {
+        if (!exchange_->finished) return std::nullopt;
+        return std::move(exchange_->result);
     }
 
-    void Poll() {
-        if (done) return;
-        if (!exchange) {
-            if (!IsHttpAddress(url)) return End(Failure("only http and https addresses are fetched: " + url));
-            exchange = std::make_shared<Exchange>();
-            exchange->maxBodyBytes = options.maxBodyBytes;
-            emscripten_fetch_attr_t attr;
-            emscripten_fetch_attr_init(&attr);
-            std::strcpy(attr.requestMethod, "GET");
-            attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-            attr.timeoutMSecs = static_cast<unsigned>(options.totalTimeoutSeconds * 1000);
-            attr.onsuccess = &Succeeded;
-            attr.onerror = &Errored;
-            attr.userData = new std::shared_ptr<Exchange>(exchange);
-            emscripten_fetch(&attr, url.c_str());
-            return;
-        }
-        if (!exchange->finished) return;
-        result = std::move(exchange->result);
-        done = true;
-    }
+private:
+    std::shared_ptr<Exchange> exchange_;
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpOptions& options)
-    : impl_(std::make_unique<Impl>(url, options)) {}
-HttpRequest::~HttpRequest() = default;
-HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;
-HttpRequest& HttpRequest::operator=(HttpRequest&&) noexcept = default;
+}  // namespace
 
-void HttpRequest::Poll() {
-    impl_->Poll();
+namespace net_internal {
+
+std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& options,
+                                     HttpResult& failure) {
+    if (!IsHttpAddress(url)) {
+        failure = Failure("only http and https addresses are fetched: " + url);
+        return nullptr;
+    }
+    auto exchange = std::make_shared<Exchange>();
+    exchange->maxBodyBytes = options.maxBodyBytes;
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned>(options.totalTimeoutSeconds * 1000);
+    attr.onsuccess = &Succeeded;
+    attr.onerror = &Errored;
+    attr.userData = new std::shared_ptr<Exchange>(exchange);
+    emscripten_fetch(&attr, url.c_str());
+    return std::make_unique<FetchGet>(std::move(exchange));
 }
 
-void HttpRequest::Cancel() {
-    if (!impl_->done) impl_->End(Failure("cancelled"));
-}
-
-bool HttpRequest::Done() const {
-    return impl_->done;
-}
-bool HttpRequest::Failed() const {
-    return impl_->done && !impl_->result.ok;
-}
-const std::string& HttpRequest::Error() const {
-    return impl_->result.error;
-}
-int HttpRequest::Status() const {
-    return impl_->result.status;
-}
-const std::string& HttpRequest::Body() const {
-    return impl_->result.body;
-}
-const HttpResult& HttpRequest::Result() const {
-    return impl_->result;
-}
+}  // namespace net_internal
 
 }  // namespace engine
