@@ -236,3 +236,38 @@ test('the page hidden pauses the game and silences it; shown again, it goes on',
     await browser.close();
   }
 });
+
+test('where storage is refused the game plays and says once that progress will not be kept', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser);
+    // As a private window that keeps no databases answers.
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+      };
+    });
+    await page.goto(base + '?offline=1');
+    await waitFor(page, async () => (await frames(page)) > 90, 30, 'the game');
+    const notice = await page.$eval('#notice', (element) => ({ shown: element.style.display, text: element.textContent }));
+    assert.strictEqual(notice.shown, 'block');
+    assert.match(notice.text, /progress/);
+    assert.strictEqual(page.messages.filter((m) => /progress will not be kept/.test(m.text)).length, 1);
+    assert.deepStrictEqual(page.messages.filter((m) => m.type === 'error'), []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a bad option in the address is refused with the command line\'s message', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser);
+    await page.goto(base + '?autoplay=0');
+    await waitFor(page, () => page.evaluate(() => document.getElementById('notice').textContent), 30, 'the message');
+    const text = await page.$eval('#notice', (element) => element.textContent);
+    assert.match(text, /autoplay/);
+  } finally {
+    await browser.close();
+  }
+});
