@@ -18,8 +18,20 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // Serves the build folder on a free loopback port until stopped.
+// Besides the build folder, /remote-config.json (a remote configuration of two keys) and
+// /probe (a page for the reachability probe, counting its visits in server.probes).
+const REMOTE_CONFIG = JSON.stringify({ showbanner: '0', interstitialtime: '45' });
 function serve() {
   const server = http.createServer((request, response) => {
+    if (request.url === '/remote-config.json') {
+      response.writeHead(200, { 'Content-Type': 'application/json' }).end(REMOTE_CONFIG);
+      return;
+    }
+    if (request.url === '/probe') {
+      server.probes = (server.probes || 0) + 1;
+      response.writeHead(200, { 'Content-Type': 'text/plain' }).end('reachable');
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -76,8 +88,13 @@ async function waitFor(page, condition, seconds, what) {
 // The run's trace so far (the page's address asked for one at /tmp/trace.jsonl).
 async function trace(page) {
   const text = await page.evaluate(() => {
+    if (typeof Module == 'undefined' || !Module.calledRun) return '';
     Module._fflush(0);
-    return new TextDecoder().decode(Module.FS.readFile('/tmp/trace.jsonl'));
+    try {
+      return new TextDecoder().decode(Module.FS.readFile('/tmp/trace.jsonl'));
+    } catch (error) {
+      return '';  // not written yet
+    }
   });
   return text.trim().split('\n').filter(Boolean).map((line) => JSON.parse(line));
 }
@@ -267,6 +284,29 @@ test('a bad option in the address is refused with the command line\'s message', 
     await waitFor(page, () => page.evaluate(() => document.getElementById('notice').textContent), 30, 'the message');
     const text = await page.$eval('#notice', (element) => element.textContent);
     assert.match(text, /autoplay/);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the remote configuration and the reachability probe go through the page\'s fetch', async () => {
+  const browser = await launch();
+  try {
+    const page = await phonePage(browser);
+    const options = new URLSearchParams({ 'remote-config': base + 'remote-config.json', 'probe-url': base + 'probe',
+      trace: '/tmp/trace.jsonl' });
+    await page.goto(base + '?' + options);
+    const ready = await waitFor(page, async () => (await trace(page)).find((e) => e.call === 'remoteConfigReady'), 30,
+      'the remote configuration');
+    assert.strictEqual(ready.keys, 2);
+    // Kept for the next start, as on the desktop.
+    const kept = await page.evaluate(() => JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/remote_config.json'))));
+    assert.ok(JSON.stringify(kept).includes('45'), JSON.stringify(kept));
+    // The blocking probe at the start cannot run in a page (the first answer is "not connected");
+    // the monitor's polled checks fetch the probe's page about once a second.
+    const before = server.probes || 0;
+    await waitFor(page, () => (server.probes || 0) >= before + 2, 10, 'the monitor\'s probes');
+    assert.deepStrictEqual(page.messages.filter((m) => m.type === 'error'), []);
   } finally {
     await browser.close();
   }
