@@ -8,6 +8,7 @@
 # A second run finds everything in place and fetches nothing.
 #   tools/web_deps.sh [--test]
 set -euo pipefail
+shopt -s inherit_errexit
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$root/build-web/deps
@@ -60,16 +61,29 @@ if [[ ! -f $include/.done ]]; then
   touch "$include/.done"
 fi
 
+# The mirror the machine's own apt configuration names for bookworm's packages (deb822 or
+# one-line format), for the source packages of the same release.
+debian_mirror() {
+  local found
+  found=$(awk '/^URIs:/ {uri = $2} /^Suites:/ && / bookworm( |$)/ && uri {print uri; exit}' \
+            /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  [[ -n $found ]] || found=$(awk '$1 == "deb" {for (i = 2; i <= NF; ++i) if ($i !~ /^\[/ && $i !~ /\]$/) {print $i; exit}}' \
+            /etc/apt/sources.list 2>/dev/null || true)
+  [[ -n $found ]] || { echo "tools/web_deps.sh: no Debian mirror in the apt configuration" >&2; exit 1; }
+  echo "$found"
+}
+
 # Source packages through a sources list of our own.
 fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   local package=$1 apt=$deps/apt
   local found
-  found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-*" 2>/dev/null | head -1)
+  mkdir -p "$deps/src"
+  found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-*" | head -1)
   if [[ -z $found ]]; then
     mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$deps/src"
     cat > "$apt/sources.list.d/web-src.sources" <<SOURCES
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: $(debian_mirror)
 Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
@@ -95,8 +109,10 @@ build_static() {  # build_static NAME SOURCE CMAKE-OPTIONS...
   touch "$deps/$name/.done"
 }
 
-build_static sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build_static bullet "$(fetch_source bullet)" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
+[[ -f $deps/sdl2/.done ]] || sdl2_source=$(fetch_source libsdl2)
+[[ -f $deps/bullet/.done ]] || bullet_source=$(fetch_source bullet)
+build_static sdl2 "${sdl2_source:-}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build_static bullet "${bullet_source:-}" -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
 

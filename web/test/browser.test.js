@@ -136,6 +136,10 @@ test('the page loads with no console error and draws the start screen', async ()
     const [r, g, b] = colours.sky;
     assert.ok(b > r && b > 100, `the sky is not blue: ${colours.sky}`);
     fs.writeFileSync(path.join(site, 'start-screen.png'), Buffer.from(picture, 'base64'));
+    // The canvas follows a turn of the phone, and a denser screen's ratio is capped at 2.
+    const canvasSize = () => page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
+    await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await waitFor(page, async () => (await canvasSize()) === '1480x720', 10, 'the canvas to follow the turn');
   } finally {
     await browser.close();
   }
