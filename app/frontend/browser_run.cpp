@@ -149,6 +149,7 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
         return 2;
     }
     run->frontEnd->SetPauseHandler([run] { run->game.TogglePause(); });
+    run->frontEnd->SetPacedByCaller(true);
     // Never returns: the page calls Frame once per animation frame from now on.
     emscripten_set_main_loop_arg(&Frame, run, 0, 1);
     return 0;
