@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "app/demo.h"
 #include "app/frontend/audio_device.h"
 #include "app/frontend/frontend.h"
 #include "app/frontend/windowed_run.h"
@@ -86,6 +87,13 @@ void FollowPage(BrowserRun& run) {
 void Finish(BrowserRun& run) {
     run.finished = true;
     emscripten_cancel_main_loop();
+    if (run.options.demo) {
+        std::printf("%s\n", DemoSummary(run.game.world()).c_str());
+        EM_ASM({
+            if (Module.velkaroFinished) Module.velkaroFinished(0);
+        });
+        return;
+    }
     std::printf("%s\n", run.game.Finish().c_str());
     if (run.game.ExitCode() == 1)
         std::fprintf(stderr, "velkaro: autoplay stopped before winning its levels\n");
@@ -144,7 +152,9 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
     engine::World& world = run->game.world();
     run->frontEnd = &world.AddModule<FrontEnd>(world, std::move(display));
     run->sound = AudioDevice::Open(*world.GetModule<engine::Audio>());
-    if (!run->game.Start(error)) {
+    if (options.demo) {
+        BuildDemo(world);
+    } else if (!run->game.Start(error)) {
         std::fprintf(stderr, "velkaro: %s\n", error.c_str());
         return 2;
     }
