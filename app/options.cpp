@@ -6,7 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
+
+#include "engine/io/number_text.h"
 
 namespace app {
 namespace {
@@ -45,9 +48,8 @@ std::string CheckReadableFile(const std::string& path) {
 // infinity, so every real-valued option is first checked to be a finite number.
 const CLI::Validator kFinite(
     [](const std::string& text) {
-        double value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        const std::optional<double> value = engine::ParseReal<double>(text);
+        if (!value || !std::isfinite(*value)) {
             return "expected a finite number, not '" + text + "'";
         }
         return std::string();

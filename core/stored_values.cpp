@@ -1,11 +1,11 @@
 #include "core/stored_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "engine/io/number_text.h"
 #include "engine/log/log.h"
 
 namespace AppCore {
@@ -58,10 +58,7 @@ std::optional<double> AsNumber(const engine::PrefValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
     if (const auto* f = std::get_if<float>(&value)) return *f;
     const std::string& text = std::get<std::string>(value);
-    double parsed = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (ec == std::errc() && end == text.data() + text.size()) return parsed;
-    return std::nullopt;
+    return engine::ParseReal<double>(text);
 }
 
 bool IsSound(const engine::PrefValue& value, const StoredKey& rule) {

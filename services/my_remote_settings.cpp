@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/io/number_text.h"
 #include "engine/log/log.h"
 #include "engine/object/single_instance.h"
 #include "engine/object/world.h"
@@ -45,10 +47,14 @@ std::string_view Trimmed(std::string_view text) {
 template <typename T>
 std::optional<T> Parse(std::string_view text) {
     text = Trimmed(text);
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseReal<T>(text);
+    } else {
+        T value{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 
 // A number that is not finite would disable the interval check, so it does not count as one.

@@ -11,13 +11,11 @@
 #include <link.h>
 #endif
 
-#include <sched.h>
-
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "app/frontend/ads_overlay.h"
+#include "app/frontend/gl_platform.h"
 #include "engine/log/log.h"
 #include "engine/render/registry.h"
 #include "engine/screen/screen.h"
@@ -52,6 +50,14 @@ void QuitVideo() {
     if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the window's size is the canvas's in pixels, set from the page's size by
+// browser_run.cpp; SDL would otherwise size it from the page's CSS at an uncapped pixel ratio.
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+
 bool IsOffscreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::string_view(driver) == "offscreen";
@@ -60,6 +66,10 @@ bool IsOffscreen() {
 // Shrinks the size (keeping its shape) to fit the screen's usable area with some margin. The
 // offscreen driver has no screen to fit.
 glm::ivec2 FitToScreen(glm::ivec2 size) {
+#ifdef __EMSCRIPTEN__
+    // A page's canvas is sized by the page (see browser_run.cpp).
+    return size;
+#endif
     if (IsOffscreen()) return size;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
@@ -67,17 +77,6 @@ glm::ivec2 FitToScreen(glm::ivec2 size) {
                                 0.9f * static_cast<float>(usable.h) / static_cast<float>(size.y)});
     return {std::max(1, static_cast<int>(static_cast<float>(size.x) * fit)),
             std::max(1, static_cast<int>(static_cast<float>(size.y) * fit))};
-}
-
-// Tells Mesa's software renderer how many threads to rasterize with (see
-// SoftwareRasterizerThreads), unless the user has; other drivers ignore the variable. It is read
-// when the renderer starts, so this runs before the first window, while no other thread runs.
-void SpreadSoftwareRasterizer() {
-    if (std::getenv("LP_NUM_THREADS")) return;
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) != 0) return;
-    if (const std::optional<int> threads = SoftwareRasterizerThreads(CPU_COUNT(&usable)))
-        setenv("LP_NUM_THREADS", std::to_string(*threads).c_str(), 0);
 }
 
 }  // namespace
@@ -93,11 +92,13 @@ std::optional<int> SoftwareRasterizerThreads(int cores) {
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
     // Without a display to name, SDL would only try its drivers noisily and fall back to none.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
-    SpreadSoftwareRasterizer();
+#endif
+    gl_platform::PrepareDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -109,30 +110,24 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
         error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    gl_platform::RequestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const glm::ivec2 size = FitToScreen({settings.width, settings.height});
-    display->window_ =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                         size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    display->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, kWindowFlags);
     if (!display->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     display->context_ = SDL_GL_CreateContext(display->window_);
     if (!display->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + gl_platform::ApiName() + " context: " + SDL_GetError();
         return nullptr;
     }
     PinLoadedLibraries();
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    error = gl_platform::CheckContext();
+    if (!error.empty()) return nullptr;
     // Adaptive sync where offered, else plain; neither is an error (Xvfb has no refresh).
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
@@ -140,8 +135,8 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     display->renderer_ = GlRenderer::Create(error);
     if (!display->renderer_) return nullptr;
     display->fonts_.Load(settings.fontDir);
-    engine::LogInfo("window {}×{} ({}×{} pixels), OpenGL {}", display->WindowSize().x,
-                    display->WindowSize().y, display->DrawableSize().x, display->DrawableSize().y,
+    engine::LogInfo("window {}×{} ({}×{} pixels), {} {}", display->WindowSize().x, display->WindowSize().y,
+                    display->DrawableSize().x, display->DrawableSize().y, gl_platform::ApiName(),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return display;
 }

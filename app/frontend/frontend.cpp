@@ -157,7 +157,7 @@ float FrontEnd::WaitForNextFrame(engine::World& world) {
         ReadEvents(world);
         return 1.0f / 60;
     }
-    if (targetFps > 0) {
+    if (targetFps > 0 && !pacedByCaller_) {
         const auto due = lastFrame_ + static_cast<std::uint64_t>(frequency / targetFps);
         // Sleep most of the wait, then spin the last millisecond: sleeps overshoot.
         while (now < due) {

@@ -57,9 +57,13 @@ public:
     size_t PendingScreenshots() const { return screenshots_.size(); }
     int FailedScreenshots() const { return failedScreenshots_; }
 
+    /// The caller paces the frames (a browser page's animation frames): WaitForNextFrame then
+    /// never waits, as a wait there only delays the frame past the display's next refresh.
+    void SetPacedByCaller(bool paced) { pacedByCaller_ = paced; }
+
     /// Sleeps until the next frame is due at the world's target frame rate (no wait for −1 or
-    /// 0), reads the window's events into `world`, and returns the real seconds since the
-    /// previous call (1/60 the first time; at most 0.1, so a stall does not jump the game ahead).
+    /// 0, nor when paced by the caller), reads the window's events into `world`, and returns the real seconds
+    /// since the previous call (1/60 the first time; at most 0.1, so a stall does not jump the game ahead).
     float WaitForNextFrame(engine::World& world);
 
     /// Time each frame took from the input phase to showing it, and when the first was shown.
@@ -87,6 +91,7 @@ private:
     std::uint64_t frameStart_ = 0;
     std::uint64_t lastFrame_ = 0;
     bool shownOnce_ = false;
+    bool pacedByCaller_ = false;
 };
 
 }  // namespace app

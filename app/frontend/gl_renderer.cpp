@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <iterator>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/frontend/gl_platform.h"
 #include "app/frontend/mesh_shader.h"
 #include "app/frontend/quad_shader.h"
 #include "engine/log/log.h"
@@ -92,7 +92,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    constexpr const char* kVersion = "#version 330 core\n";
+    const char* const kVersion = gl_platform::kShaderHeader;
     // Lit per pixel; per vertex with haze per pixel (the backdrop's); lit and hazed per vertex.
     constexpr const char* kVertexLight = "#define VERTEX_LIGHT\n";
     constexpr const char* kVertexHaze = "#define VERTEX_HAZE\n";
@@ -116,7 +116,7 @@ bool GlRenderer::Init(std::string& error) {
         p.tint = glGetUniformLocation(p.id, "uTint");
     }
     ImageProgram& image = imageProgram_;
-    image.id = Link({kImageVertex}, {kVersion, kImageFragment}, error);
+    image.id = Link({kVersion, kImageVertex}, {kVersion, kImageFragment}, error);
     if (!image.id) return false;
     image.tint = glGetUniformLocation(image.id, "uTint");
     image.image = glGetUniformLocation(image.id, "uImage");
@@ -128,7 +128,7 @@ bool GlRenderer::Init(std::string& error) {
         "#define SOLID\n", "#define GLYPH\n", "#define SHAPES\n", "#define SOFT\n", "#define ICON\n", ""};
     for (size_t i = 0; i < kQuadClasses; ++i) {
         QuadProgram& p = quadPrograms_[i];
-        p.id = Link({kQuadVertex}, {kVersion, kQuadDefines[i], kQuadFragment}, error);
+        p.id = Link({kVersion, kQuadVertex}, {kVersion, kQuadDefines[i], kQuadFragment}, error);
         if (!p.id) return false;
         p.transform = glGetUniformLocation(p.id, "uTransform");
         p.atlas = glGetUniformLocation(p.id, "uAtlas");
@@ -163,15 +163,8 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(quadVao_);
     glGenBuffers(1, &quadVertices_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          Offset(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, local)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), Offset(offsetof(QuadVertex, params)));
+    for (GLuint a = 0; a <= 3; ++a) glEnableVertexAttribArray(a);
+    PointQuadAttributes(0);
     glGenBuffers(1, &quadIndices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     EnsureQuadIndices(4096);
@@ -209,6 +202,20 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(2, arrays);
     for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
     for (const QuadProgram& p : quadPrograms_) glDeleteProgram(p.id);
+}
+
+void GlRenderer::PointQuadAttributes(int baseVertex) {
+    // WebGL 2 has no base vertex for indexed draws: the attributes start at the batch instead.
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    const size_t base = static_cast<size_t>(baseVertex) * sizeof(QuadVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(base + offsetof(QuadVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(base + offsetof(QuadVertex, local)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(base + offsetof(QuadVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          Offset(base + offsetof(QuadVertex, params)));
 }
 
 void GlRenderer::EnsureQuadIndices(size_t quads) {
@@ -331,6 +338,7 @@ CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
 void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform) {
     if (!batch || batch->Empty()) return;
     glBindVertexArray(quadVao_);
+    PointQuadAttributes(baseVertex);
     const std::vector<QuadVertex>& vertices = batch->Vertices();
     const size_t quads = batch->QuadCount();
     // Quads that cover what is under them are drawn without blending, which a software renderer
@@ -349,8 +357,8 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
         if (p.atlas >= 0) glUniform1i(p.atlas, 0);
         if (cover) glDisable(GL_BLEND);
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
-                                 Offset(first * 6 * sizeof(std::uint32_t)), baseVertex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       Offset(first * 6 * sizeof(std::uint32_t)));
         if (cover) glEnable(GL_BLEND);
         first = end;
     }
@@ -497,8 +505,9 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const glm::vec3 tint = frame.scene ? frame.scene->Lighting().tint : glm::vec3(1);
     const bool tintHeldStill = tint == lastTint_;
     lastTint_ = tint;
-    const bool copyTinted = pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
-    const bool tinted = tint != glm::vec3(1) && !copyTinted;
+    const bool copy = gl_platform::kCopyPictures;
+    const bool copyTinted = copy && pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
+    const bool tinted = (tint != glm::vec3(1) || !copy) && !copyTinted;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
         const RowSpan rows{covered.bottom, frame.height - covered.top};
@@ -580,9 +589,8 @@ void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, backdropTexture_);
     for (const unsigned texture : {backdropTexture_, tintedTexture_}) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        // Unsized, so that the driver may keep the byte order given: blue first, as a window's,
-        // so that showing the picture can be a plain copy (Mesa picks a sized format to match).
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, gl_platform::kPictureLayout,
+                     GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

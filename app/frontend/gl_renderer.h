@@ -118,6 +118,8 @@ private:
     /// Draws an uploaded batch (nothing when null or empty) with the quad shader's variants, a
     /// draw call per run of quads of one class.
     void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform);
+    /// Points the quad vertex array's attributes at the uploaded vertices from `baseVertex` on.
+    void PointQuadAttributes(int baseVertex);
     /// Grows the quad index buffer to cover `quads`.
     void EnsureQuadIndices(size_t quads);
     /// Ends `pass` for the pass times, when they are being taken.

@@ -140,7 +140,7 @@ void main() {
 // row 0; see GlRenderer::UpdateBackdropPicture): drawn onto the screen (uTurnOver 1) the
 // screen's row y reads its row uSize.y - 1 - y; drawn into another picture (uTurnOver 0), row
 // for row.
-constexpr const char* kImageVertex = R"(#version 330 core
+constexpr const char* kImageVertex = R"(
 uniform vec2 uRows;
 uniform vec2 uSize;
 uniform float uTurnOver;
@@ -153,7 +153,7 @@ void main() {
 }
 )";
 
-// After the #version line.
+// Also after the #version line.
 constexpr const char* kImageFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;

@@ -1,8 +1,9 @@
 #include "app/frontend/pass_times.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include "app/frontend/gl_platform.h"
 
 namespace app {
 

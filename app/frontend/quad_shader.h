@@ -5,7 +5,7 @@
 
 namespace app {
 
-constexpr const char* kQuadVertex = R"(#version 330 core
+constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;

@@ -307,7 +307,7 @@ bool AddSkinPortrait(QuadBatch& batch, std::string_view sprite, const engine::Pi
     const SkinLookTable& table = SkinLooks();
     const SkinLook* look = error == std::errc() ? table.At(number) : nullptr;
     if (!look) return false;
-    const bool locked = std::string_view(end, rest.data() + rest.size()) == "_locked";
+    const bool locked = rest.substr(static_cast<size_t>(end - rest.data())) == "_locked";
 
     // A square fitted in the rect; shapes are placed in units of its half side.
     const float side = std::min(rect.width, rect.height);

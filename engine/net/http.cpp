@@ -1,5 +1,7 @@
 #include "engine/net/http.h"
 
+#include "engine/net/internal/pending_get.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -85,11 +88,7 @@ struct Transfer {
     }
 };
 
-HttpResult Failure(std::string error) {
-    HttpResult result;
-    result.error = std::move(error);
-    return result;
-}
+using net_internal::Failure;
 
 }  // namespace
 
@@ -137,81 +136,42 @@ void RunTransfer(const std::string& url, const HttpOptions& options,
     exchange->finished = true;
 }
 
-}  // namespace
-
 // The transfer runs on a detached worker thread of its own, so nothing the caller does (start,
 // poll, cancel, destroy) ever waits for the network or for curl's clean-up. A cancelled or
 // destroyed request only raises a flag; its worker ends at curl's next progress call and frees
 // what it owns.
-struct HttpRequest::Impl {
-    std::string url;
-    HttpOptions options;
-    std::shared_ptr<Exchange> exchange;  // null until the first Poll
-    bool done = false;
-    HttpResult result;
+class CurlGet : public net_internal::PendingGet {
+public:
+    explicit CurlGet(std::shared_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
+    ~CurlGet() override { exchange_->cancelled = true; }
 
-    Impl(std::string u, const HttpOptions& o) : url(std::move(u)), options(o) { EnsureCurlReady(); }
-    ~Impl() {
-        if (exchange) exchange->cancelled = true;
-    }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
-
-    void End(HttpResult r) {
-        result = std::move(r);
-        done = true;
-        if (exchange) exchange->cancelled = true;
+    std::optional<HttpResult> Poll() override {
+        std::lock_guard lock(exchange_->mutex);
+        if (!exchange_->finished) return std::nullopt;
+        return std::move(exchange_->result);
     }
 
-    void Poll() {
-        if (done) return;
-        if (!exchange) {
-            exchange = std::make_shared<Exchange>();
-            try {
-                std::thread(RunTransfer, url, options, exchange).detach();
-            } catch (const std::system_error& e) {
-                End(Failure(std::string("could not start an HTTP transfer: ") + e.what()));
-            }
-            return;
-        }
-        std::lock_guard lock(exchange->mutex);
-        if (!exchange->finished) return;
-        result = std::move(exchange->result);
-        done = true;
-    }
+private:
+    std::shared_ptr<Exchange> exchange_;
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpOptions& options)
-    : impl_(std::make_unique<Impl>(url, options)) {}
-HttpRequest::~HttpRequest() = default;
-HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;
-HttpRequest& HttpRequest::operator=(HttpRequest&&) noexcept = default;
+}  // namespace
 
-void HttpRequest::Poll() {
-    impl_->Poll();
+namespace net_internal {
+
+std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& options,
+                                     HttpResult& failure) {
+    EnsureCurlReady();
+    auto exchange = std::make_shared<Exchange>();
+    try {
+        std::thread(RunTransfer, url, options, exchange).detach();
+    } catch (const std::system_error& e) {
+        failure = Failure(std::string("could not start an HTTP transfer: ") + e.what());
+        return nullptr;
+    }
+    return std::make_unique<CurlGet>(std::move(exchange));
 }
 
-void HttpRequest::Cancel() {
-    if (!impl_->done) impl_->End(Failure("cancelled"));
-}
-
-bool HttpRequest::Done() const {
-    return impl_->done;
-}
-bool HttpRequest::Failed() const {
-    return impl_->done && !impl_->result.ok;
-}
-const std::string& HttpRequest::Error() const {
-    return impl_->result.error;
-}
-int HttpRequest::Status() const {
-    return impl_->result.status;
-}
-const std::string& HttpRequest::Body() const {
-    return impl_->result.body;
-}
-const HttpResult& HttpRequest::Result() const {
-    return impl_->result;
-}
+}  // namespace net_internal
 
 }  // namespace engine

@@ -39,7 +39,8 @@ struct HttpResult {
 /// Fetches `url`, blocking the caller until the response or a time-out.
 HttpResult HttpGet(const std::string& url, const HttpOptions& options = {});
 
-/// A GET that runs alongside the frame loop. The transfer runs on a worker thread of its own,
+/// A GET that runs alongside the frame loop (in a browser page, as one of the page's fetches,
+/// and HttpGet there fails at once: a page cannot wait). The transfer runs on a worker thread of its own,
 /// started by the first Poll(); each Poll() only looks whether the result has arrived, so no call
 /// of this class waits for the network, for name resolution or for curl's clean-up. Cancel() and
 /// destroying an unfinished request return at once; the worker gives up within about a second

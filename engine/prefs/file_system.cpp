@@ -5,6 +5,10 @@
 
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -59,6 +63,12 @@ public:
         if (fd < 0) return LastOsError();
         std::error_code error;
         if (::fsync(fd) != 0) error = LastOsError();
+#ifdef __EMSCRIPTEN__
+        // In a browser page the folder lives in memory until the page writes it to IndexedDB.
+        EM_ASM({
+            if (Module.velkaroPersist) Module.velkaroPersist();
+        });
+#endif
         return CloseKeepingFirstError(fd, error);
     }
 };

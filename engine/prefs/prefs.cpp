@@ -1,14 +1,15 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/io/number_text.h"
 #include "engine/io/outside_file.h"
 #include "engine/log/log.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -50,9 +51,7 @@ struct TraceValue {
     nlohmann::json operator()(float value) const {
         if (!std::isfinite(value)) return nullptr;
         const std::string text = FloatToExactText(value);
-        double shortest = 0;
-        std::from_chars(text.data(), text.data() + text.size(), shortest);
-        return shortest;
+        return ParseReal<double>(text).value_or(0);
     }
 };
 
@@ -86,11 +85,18 @@ Prefs::Prefs(std::filesystem::path dataDir, std::shared_ptr<PrefsFileSystem> fil
     : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)),
       fileSystem_(fileSystem ? std::move(fileSystem) : RealPrefsFileSystem()) {
     Load();
-    thread_ = std::thread([this] { RunWriter(); });
+    // Where no thread can be started (a browser page without shared memory), each save is
+    // written by the caller at once, which then loses nothing beyond what it has not saved yet.
+    try {
+        thread_ = std::thread([this] { RunWriter(); });
+    } catch (const std::system_error&) {
+        // Not worth a line: the behaviour seen from outside is the same.
+    }
 }
 
 Prefs::~Prefs() {
     Flush();
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         shared_.stop = true;
@@ -250,8 +256,13 @@ void Prefs::Save() {
         shared_.pending = std::move(snapshot);
         ++shared_.submitted;
     }
-    wake_.notify_one();
     dirty_ = false;
+    if (thread_.joinable()) {
+        wake_.notify_one();
+    } else {
+        std::unique_lock lock(mutex_);
+        WritePending(lock);
+    }
 }
 
 bool Prefs::Flush() {
@@ -288,18 +299,22 @@ void Prefs::RunWriter() {
     while (true) {
         wake_.wait(lock, [this] { return shared_.pending.has_value() || shared_.stop; });
         if (!shared_.pending) return;
-        PrefValues snapshot = std::move(*shared_.pending);
-        shared_.pending.reset();
-        const std::uint64_t sequence = shared_.submitted;
-        lock.unlock();
-        std::string error = Write(snapshot);
-        lock.lock();
-        shared_.completed = sequence;
-        shared_.lastWriteOk = error.empty();
-        if (!error.empty()) shared_.unreportedErrors.push_back(error);
-        shared_.lastError = std::move(error);
-        done_.notify_all();
+        WritePending(lock);
     }
+}
+
+void Prefs::WritePending(std::unique_lock<std::mutex>& lock) {
+    PrefValues snapshot = std::move(*shared_.pending);
+    shared_.pending.reset();
+    const std::uint64_t sequence = shared_.submitted;
+    lock.unlock();
+    std::string error = Write(snapshot);
+    lock.lock();
+    shared_.completed = sequence;
+    shared_.lastWriteOk = error.empty();
+    if (!error.empty()) shared_.unreportedErrors.push_back(error);
+    shared_.lastError = std::move(error);
+    done_.notify_all();
 }
 
 std::string Prefs::Write(const PrefValues& values) {

@@ -22,6 +22,8 @@
 // a row (even within one frame) cost one write of the newest values. The log is not thread-safe,
 // so the writer never logs: its failures are queued and logged on the calling thread by Poll()
 // (call it once per frame), Flush() and the destructor. All public methods belong to one thread.
+// Where no thread can be started (a browser page), Save() writes the copy itself before it
+// returns.
 
 #include "engine/prefs/file_system.h"
 #include "engine/prefs/prefs_file.h"
@@ -138,6 +140,8 @@ private:
     void MoveAside(const std::filesystem::path& file, std::string_view why);
     void Set(std::string_view key, PrefValue value);
     void RunWriter();
+    // Writes the pending snapshot, with `lock` on `mutex_` held but while writing.
+    void WritePending(std::unique_lock<std::mutex>& lock);
     // Writes one snapshot; returns an error description, empty on success.
     std::string Write(const PrefValues& values);
     void ReportErrors();
@@ -155,7 +159,9 @@ private:
     std::condition_variable wake_;  // The writer waits here for a snapshot or for stop.
     std::condition_variable done_;  // Flush() waits here for the writer to catch up.
     SharedState shared_;
-    std::thread thread_;  // Last member: starts after, and is joined before, everything it uses.
+    // Last member: starts after, and is joined before, everything it uses. Not joinable where no
+    // thread could be started: saves are then written by Save() itself.
+    std::thread thread_;
 };
 
 }  // namespace engine

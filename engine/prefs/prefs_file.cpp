@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/number_text.h"
 #include "engine/io/outside_json.h"
 
 namespace engine {
@@ -62,9 +62,7 @@ std::optional<PrefValue> DecodeValue(const Json& tagged, std::string& error) {
     }
     if (type == "float" && value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
-        float parsed = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (ec == std::errc() && end == text.data() + text.size()) return parsed;
+        if (const std::optional<float> parsed = ParseReal<float>(text)) return parsed;
         error = fmt::format("float text \"{}\" is not a number", text);
         return std::nullopt;
     }
@@ -93,9 +91,7 @@ bool IsStorablePrefText(std::string_view text) {
 }
 
 std::string FloatToExactText(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return ShortestText(value);
 }
 
 std::string EncodePrefsFile(const PrefValues& values) {

@@ -22,13 +22,13 @@
 // (a component) is disabled or destroyed. An exception escaping a step is logged with the
 // owner's name and ends that routine.
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/object/ref.h"
+#include "engine/routine/coroutine.h"
 
 namespace engine {
 

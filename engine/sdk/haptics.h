@@ -18,7 +18,8 @@ public:
     virtual void Impact(HapticImpact impact) = 0;
 };
 
-/// Desktop has no vibration: impacts are only reported.
+/// Desktop has no vibration: impacts are only reported. In a browser page they also vibrate the
+/// phone (navigator.vibrate) where the browser can.
 class DesktopHaptics : public Haptics {
 public:
     void Impact(HapticImpact impact) override;
