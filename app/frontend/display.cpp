@@ -139,7 +139,15 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
 
     display->renderer_ = GlRenderer::Create(error);
     if (!display->renderer_) return nullptr;
+    // The window's buffers take their memory at their first use: two empty frames take that
+    // cost before the first frame is timed.
+    for (int i = 0; i < 2; ++i) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(display->window_);
+    }
     display->fonts_.Load(settings.fontDir);
+    display->renderer_->WarmUpInterface(display->fonts_.atlas);
     engine::LogInfo("window {}×{} ({}×{} pixels), OpenGL {}", display->WindowSize().x,
                     display->WindowSize().y, display->DrawableSize().x, display->DrawableSize().y,
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -180,6 +188,12 @@ void Display::ToggleFullscreen() {
 
 namespace {
 
+// A frame that has spent less than this before its drawing has room for a step of the
+// renderer's work spread over frames: a third of the 60 Hz budget.
+constexpr double kSpareBefore = 1.0 / 180;
+// Letters baked ahead in a frame with room for it: about a millisecond.
+constexpr int kLettersAFrame = 2;
+
 double SecondsSince(std::uint64_t counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -187,7 +201,7 @@ double SecondsSince(std::uint64_t counter) {
 
 }  // namespace
 
-void Display::Render(engine::World& world) {
+void Display::Render(engine::World& world, double spent) {
     if (passTimes_) passTimes_->BeginFrame();
     lastFrame_ = {};
     const std::uint64_t buildStart = SDL_GetPerformanceCounter();
@@ -197,6 +211,7 @@ void Display::Render(engine::World& world) {
     frame.width = size.x;
     frame.height = size.y;
     frame.atlas = &fonts_.atlas;
+    frame.spare = spent < kSpareBefore;
 
     background_.Clear();
     overlay_.Clear();
@@ -217,6 +232,8 @@ void Display::Render(engine::World& world) {
     frame.background = &background_;
     frame.overlay = &overlay_;
 
+    // The loading screen bakes the letters the game's texts will want, a few a frame.
+    if (!camera && frame.spare) fonts_.BakeAhead(kLettersAFrame);
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {
         const auto* screenModule = world.GetModule<engine::Screen>();
@@ -253,7 +270,7 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error) {
 
 void Display::Present() {
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    SDL_GL_SwapWindow(window_);
+    if (!Held()) SDL_GL_SwapWindow(window_);
     lastFrame_.parts[static_cast<size_t>(FramePart::Present)] = SecondsSince(start);
     if (passTimes_) passTimes_->End(RenderPass::Present);
 }

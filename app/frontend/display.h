@@ -69,13 +69,17 @@ public:
     void ToggleFullscreen();
 
     /// Draws `world` into the back buffer: sky, meshes and figures, flat things, the look of
-    /// slow motion, interface, and the desktop advert.
-    void Render(engine::World& world);
+    /// slow motion, interface, and the desktop advert. `spent` is the real seconds the frame has
+    /// taken so far (GlRenderer::Frame::spare).
+    void Render(engine::World& world, double spent = 0);
     /// Writes the frame Render drew (call before Present) as a PNG file. Returns false with
     /// `error` set when it cannot be written.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    /// Shows the drawn frame.
+    /// Shows the drawn frame, unless it was held.
     void Present();
+    /// The last frame Render drew is not to be shown: the window keeps its last frame while the
+    /// first picture of a scene's backdrop is drawn (see GlRenderer::Frame).
+    bool Held() const { return (lastFrame_.events & kHeld) != 0; }
     /// The last frame's build, draw and present parts (FrameSample::parts; the rest 0) and its
     /// events (FrameEvent bits), from Render, SaveScreenshot and Present.
     const FrameSample& LastFrame() const { return lastFrame_; }

@@ -113,9 +113,11 @@ void FrontEnd::ReadEvents(engine::World& world) {
 void FrontEnd::Draw(engine::World& world) {
     SyncScreen(world);  // the interface is laid out for the size it is drawn at
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
-    display_->Render(world);
+    display_->Render(world, static_cast<double>(drawStart - frameStart_) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()));
     const double now = world.time().RealTime();
-    for (size_t i = 0; i < screenshots_.size();) {
+    // A held frame is not shown, so it is not the one a screenshot shows either.
+    for (size_t i = 0; i < screenshots_.size() && !display_->Held();) {
         if (screenshots_[i].atSeconds > now) {
             ++i;
             continue;
@@ -130,7 +132,7 @@ void FrontEnd::Draw(engine::World& world) {
         screenshots_.erase(screenshots_.begin() + static_cast<long>(i));
     }
     display_->Present();
-    if (!shownOnce_) {
+    if (!shownOnce_ && !display_->Held()) {
         shownOnce_ = true;
         timer_.FirstShown(SecondsSinceProcessStart());
     }

@@ -26,6 +26,15 @@ void Fonts::Load(const std::string& directory) {
     }
 }
 
+void Fonts::BakeAhead(int count) {
+    constexpr char32_t kFirst = U' ', kLast = U'~';
+    constexpr size_t kPerFace = kLast - kFirst + 1;
+    for (; count > 0 && bakedAhead_ < 2 * kPerFace; ++bakedAhead_, --count) {
+        Font* font = bakedAhead_ < kPerFace ? regular.get() : bold.get();
+        if (font) font->Bake(kFirst + static_cast<char32_t>(bakedAhead_ % kPerFace), atlas);
+    }
+}
+
 void TextPainter::Paint(QuadBatch& batch, std::string_view text, const engine::PixelRect& box,
                         const TextStyle& style) {
     Font* font = style.bold && fonts_.bold ? fonts_.bold.get() : fonts_.regular.get();
