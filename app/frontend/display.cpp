@@ -192,7 +192,7 @@ namespace {
 // renderer's work spread over frames: a third of the 60 Hz budget.
 constexpr double kSpareBefore = 1.0 / 180;
 // Letters baked ahead in a frame with room for it: about a millisecond.
-constexpr int kLettersAFrame = 2;
+constexpr int kLettersAFrame = 3;
 
 double SecondsSince(std::uint64_t counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
@@ -201,7 +201,7 @@ double SecondsSince(std::uint64_t counter) {
 
 }  // namespace
 
-void Display::Render(engine::World& world, double spent) {
+void Display::Render(engine::World& world, double spent, bool mustShow) {
     if (passTimes_) passTimes_->BeginFrame();
     lastFrame_ = {};
     const std::uint64_t buildStart = SDL_GetPerformanceCounter();
@@ -211,7 +211,6 @@ void Display::Render(engine::World& world, double spent) {
     frame.width = size.x;
     frame.height = size.y;
     frame.atlas = &fonts_.atlas;
-    frame.spare = spent < kSpareBefore;
 
     background_.Clear();
     overlay_.Clear();
@@ -233,7 +232,7 @@ void Display::Render(engine::World& world, double spent) {
     frame.overlay = &overlay_;
 
     // The loading screen bakes the letters the game's texts will want, a few a frame.
-    if (!camera && frame.spare) fonts_.BakeAhead(kLettersAFrame);
+    if (!camera && spent < kSpareBefore) fonts_.BakeAhead(kLettersAFrame);
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {
         const auto* screenModule = world.GetModule<engine::Screen>();
@@ -252,9 +251,18 @@ void Display::Render(engine::World& world, double spent) {
     frame.interface = &interface_;
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
+    // The batches' build counts too: the first frame of a text bakes its new letters there.
+    frame.spare = spent + lastFrame_.parts[static_cast<size_t>(FramePart::Build)] < kSpareBefore;
+    frame.unchanged = !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
+                      !fonts_.atlas.Dirty() && interface_.Vertices() == shownInterface_.Vertices();
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     lastFrame_.events |= renderer_->Draw(frame);
     lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);
+    if (!Held()) {
+        shownWithoutScene_ = !camera;
+        shownSize_ = size;
+        if (!camera) shownInterface_ = interface_;
+    }
 }
 
 bool Display::SaveScreenshot(const std::string& path, std::string& error) {

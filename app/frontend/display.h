@@ -70,15 +70,17 @@ public:
 
     /// Draws `world` into the back buffer: sky, meshes and figures, flat things, the look of
     /// slow motion, interface, and the desktop advert. `spent` is the real seconds the frame has
-    /// taken so far (GlRenderer::Frame::spare).
-    void Render(engine::World& world, double spent = 0);
+    /// taken so far (GlRenderer::Frame::spare). A frame without a scene that would look as the
+    /// last one shown did is held (the window keeps showing that one), unless `mustShow`.
+    void Render(engine::World& world, double spent = 0, bool mustShow = false);
     /// Writes the frame Render drew (call before Present) as a PNG file. Returns false with
     /// `error` set when it cannot be written.
     bool SaveScreenshot(const std::string& path, std::string& error);
     /// Shows the drawn frame, unless it was held.
     void Present();
     /// The last frame Render drew is not to be shown: the window keeps its last frame while the
-    /// first picture of a scene's backdrop is drawn (see GlRenderer::Frame).
+    /// first picture of a scene's backdrop is drawn (see GlRenderer::Frame), or while the frames
+    /// without a scene (the loading screen) look the same.
     bool Held() const { return (lastFrame_.events & kHeld) != 0; }
     /// The last frame's build, draw and present parts (FrameSample::parts; the rest 0) and its
     /// events (FrameEvent bits), from Render, SaveScreenshot and Present.
@@ -104,6 +106,10 @@ private:
     QuadBatch overlay_;
     QuadBatch interface_;
     std::vector<std::uint8_t> pixels_;
+    // What the last frame shown without a scene drew, to hold the next one that would be the same.
+    QuadBatch shownInterface_;
+    glm::ivec2 shownSize_{0};
+    bool shownWithoutScene_ = false;
     bool warnedNoScreen_ = false;
     std::unique_ptr<PassTimes> passTimes_;
     FrameSample lastFrame_;

@@ -535,8 +535,9 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     if (frame.scene) {
         events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
         if (!backdropValid_) return events | kHeld;
-    } else if (frame.spare) {
-        WarmUp(size);
+    } else {
+        if (frame.spare) WarmUp(size);
+        if (frame.unchanged) return events | kHeld;
     }
     EndPass(RenderPass::Backdrop);
 

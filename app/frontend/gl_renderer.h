@@ -67,6 +67,9 @@ public:
         /// The frame has room for a step of the work spread over frames (a strip of the next
         /// picture while an old one is shown, a step of WarmUp): what came before it was quick.
         bool spare = true;
+        /// Without a scene: the frame would look as the last one shown did, which the window
+        /// still shows; Draw then only takes its step of WarmUp and returns kHeld.
+        bool unchanged = false;
     };
 
     /// Compiles the shaders and makes the buffers in the current context; nullptr with `error`
