@@ -137,6 +137,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
 
+    display->holdStillFrames_ = settings.holdStillFrames;
     display->renderer_ = GlRenderer::Create(error);
     if (!display->renderer_) return nullptr;
     // The window's buffers take their memory at their first use: two empty frames take that
@@ -189,8 +190,9 @@ void Display::ToggleFullscreen() {
 namespace {
 
 // A frame that has spent less than this before its drawing has room for a step of the
-// renderer's work spread over frames: a third of the 60 Hz budget.
-constexpr double kSpareBefore = 1.0 / 180;
+// renderer's work spread over frames: an eighth of the 60 Hz budget, for the drawing and the
+// buffer swap of a large window may take a third of it.
+constexpr double kSpareBefore = 1.0 / 480;
 // Letters baked ahead in a frame with room for it: about a millisecond.
 constexpr int kLettersAFrame = 3;
 
@@ -253,8 +255,9 @@ void Display::Render(engine::World& world, double spent, bool mustShow) {
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
     // The batches' build counts too: the first frame of a text bakes its new letters there.
     frame.spare = spent + lastFrame_.parts[static_cast<size_t>(FramePart::Build)] < kSpareBefore;
-    frame.unchanged = !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
-                      !fonts_.atlas.Dirty() && interface_.Vertices() == shownInterface_.Vertices();
+    // Letters baked since (the atlas only grows) change nothing the frame shows.
+    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
+                      interface_.Vertices() == shownInterface_.Vertices();
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     lastFrame_.events |= renderer_->Draw(frame);
     lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);

@@ -34,6 +34,9 @@ struct WindowSettings {
     std::string title = "Velkaro";
     /// Wait for the display's refresh when presenting.
     bool vsync = true;
+    /// Hold a frame without a scene that would look as the last one shown (the loading screen
+    /// standing still): see Display::Held. The render floor, whose frames are all alike, shows each.
+    bool holdStillFrames = true;
     /// Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf.
     std::string fontDir = VELKARO_FONT_DIR;
 };
@@ -110,6 +113,7 @@ private:
     QuadBatch shownInterface_;
     glm::ivec2 shownSize_{0};
     bool shownWithoutScene_ = false;
+    bool holdStillFrames_ = true;
     bool warnedNoScreen_ = false;
     std::unique_ptr<PassTimes> passTimes_;
     FrameSample lastFrame_;

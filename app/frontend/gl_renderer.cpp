@@ -536,7 +536,8 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
         if (!backdropValid_) return events | kHeld;
     } else {
-        if (frame.spare) WarmUp(size);
+        // A held frame draws nothing else: it always has room.
+        if (frame.spare || frame.unchanged) WarmUp(size);
         if (frame.unchanged) return events | kHeld;
     }
     EndPass(RenderPass::Backdrop);

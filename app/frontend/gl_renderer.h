@@ -55,7 +55,8 @@ public:
     /// rows a frame, beginning the frame after the change (the frame that built a scene or a level
     /// has done its share), and takes the old one's place once whole; until there is a first one,
     /// Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
-    /// Frames without a scene (the loading screen) each take a step of WarmUp.
+    /// Frames without a scene (the loading screen) each take a step of WarmUp when they have
+    /// room (`spare`) or are held (`unchanged`).
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
