@@ -1,6 +1,7 @@
 # The user's commands. Each first makes sure the Debian packages are there.
 #   make          build build/velkaro
-#   make play     build and run the game (a window when a display is there, else a headless demo)
+#   make play     build the game alone and run it (a window when a display is there, else a
+#                 headless demo); ARGS="..." passes options to it
 #   make test     build and run every test through CTest
 #   make bench    build and run the benchmarks
 #   make bench-render  frame times of level 1 in a window at 540x960 and 1080x1920 against the floor
@@ -26,7 +27,8 @@ deps:
 configure: deps
 	@test -f build/build.ninja || cmake --preset default >/dev/null
 
-play: all
+play: configure
+	cmake --build build -j $(JOBS) --target velkaro
 	@build/velkaro $(ARGS)
 
 test: configure

@@ -151,7 +151,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     cli.add_flag(
         "--stats", o.stats,
         "Print the frame count, the mean and 99th-percentile frame times, when the first frame was "
-        "shown, and where the mean frame and the slowest 1 % of the frames spent their time (window)");
+        "shown, where the mean frame and the slowest 1 % of the frames spent their time, and the slowest "
+        "frame of the start-up (window)");
     cli.add_flag("--pass-times", o.passTimes,
                  "Print the mean time of each drawing pass at the end; it waits for each pass to finish, so "
                  "frames run slower (window)");

@@ -71,6 +71,14 @@ void Enemy::Start() {
     }
 }
 
+void Enemy::Update() {
+    if (!_fallingPieces) return;
+    const float floor = transform().Position().y - kFallenDepth;
+    for (const engine::Ref<engine::Rigidbody>& piece : *_fallingPieces) {
+        if (piece && piece->transform().Position().y < floor) piece->object().SetActive(false);
+    }
+}
+
 void Enemy::SetColliders(bool selected) {
     if (_enemyCollider) _enemyCollider->SetEnabled(!selected);
     if (_enemyAttackCollider) _enemyAttackCollider->SetEnabled(selected);
@@ -173,6 +181,7 @@ void Enemy::Cut(engine::Object* _cutModel, const std::vector<engine::Ref<engine:
     } else {
         engine::LogError("Enemy \"{}\": the cut version is not set", ObjectName());
     }
+    _fallingPieces = &_bones;
     const float force = static_cast<float>(_forseOfSplitParts);
     const glm::vec3 directions[2] = {_firstPartDir, _secondPArtDir};
     for (size_t i = 0; i < 2; ++i) {
@@ -206,9 +215,11 @@ void Enemy::ResetEnemy() {
     if (_mainModelAnimator) _mainModelAnimator->SetBool("NeedIdle", true);
     SetColliders(false);
     ActiveShuriken(false);
+    _fallingPieces = nullptr;
     for (size_t i = 0; i < _pieces.size() && i < _piecesPos.size(); ++i) {
         engine::Object* piece = _pieces[i].Get();
         if (!piece) continue;
+        piece->SetActive(true);  // a piece put away after a fall comes back with its cut version
         piece->transform().SetLocalPosition(_piecesPos[i]);
         piece->transform().SetLocalRotation(_piecesRot[i]);
         // A body keeps its velocity while inactive; a piece put back must not fly on at the next cut.

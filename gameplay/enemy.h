@@ -101,7 +101,14 @@ public:
     // --- component hooks --------------------------------------------------------------------
 
     void Start() override;
+    /// Puts away a piece of the cut that has fallen kFallenDepth below the enemy (off the level,
+    /// into the void): it would fall, and cost every physics step, for the rest of the level.
+    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+    /// How far below the enemy a falling piece of its cut is put away (deactivated until the
+    /// next reset), in world units: far out of sight below any ground it could lie on.
+    static constexpr float kFallenDepth = 100;
 
     // --- set-up fields ----------------------------------------------------------------------
 
@@ -142,6 +149,8 @@ private:
     engine::Ref<AppCore::Pool> _pool;
     glm::quat _defaultRotation{1, 0, 0, 0};
     engine::Ref<engine::Animator> _mainModelAnimator;
+    /// The pieces of the cut shown since the last reset (one of the _bones lists), or none.
+    const std::vector<engine::Ref<engine::Rigidbody>>* _fallingPieces = nullptr;
     /// Local start poses of `_pieces`, index for index.
     std::vector<glm::vec3> _piecesPos;
     std::vector<glm::quat> _piecesRot;

@@ -11,8 +11,10 @@
 # Environment: BUILD (default build), CORES (default 0,1), SIZES (default "540x960 1080x1920"),
 # PASS_TIMES=1 adds a game run per size with --pass-times (where a frame's time goes; that run
 # waits for each pass, so its frame times are not comparable).
-# Prints one line per size and round, per size the mean of the rounds, and where the slowest 1 %
-# of the last round's game frames spent their time (the --stats "slowest" line).
+# Prints one line per size and round, per size the mean of the rounds, where the slowest 1 %
+# of the last round's game frames spent their time (the --stats "slowest" line), and the slowest
+# frame of each round's start-up (the --stats "start-up" line: every frame up to a second after
+# the first level is on the screen), against the 16.7 ms budget of a frame at 60 Hz.
 set -euo pipefail
 
 rounds=${1:-3}
@@ -48,6 +50,7 @@ floor_figures() {
 printf '%-10s %5s | %-19s | %-19s | %s\n' size round "floor mean / p99" "game mean / p99" "game over floor (mean, p99)"
 for size in $sizes; do
   : >"$scratch/rounds.txt"
+  startups=()
   for ((r = 1; r <= rounds; r++)); do
     before=$(floor_figures "$size")
     rm -rf "$scratch/data"
@@ -56,6 +59,7 @@ for size in $sizes; do
     after=$(floor_figures "$size")
     floorBoth=$(awk '{ print ($1 + $3) / 2, ($2 + $4) / 2 }' <<<"$before $after")
     echo "$floorBoth $(figures "$scratch/game.txt")" >>"$scratch/rounds.txt"
+    startups+=("$(sed -nE 's/^start-up: [0-9]+ frames, slowest ([0-9.]+ ms \(frame [0-9]+\))$/\1/p' "$scratch/game.txt")")
   done
   awk -v size="$size" '
     { printf "%-10s %5d | %6.2f ms %6.2f ms | %6.2f ms %6.2f ms | %5.2fx %5.2fx\n", size, NR, $1, $2, $3, $4, $3 / $1, $4 / $2
@@ -63,6 +67,8 @@ for size in $sizes; do
     END { printf "%-10s %5s | %6.2f ms %6.2f ms | %6.2f ms %6.2f ms | %5.2fx %5.2fx\n", size, "mean", sum[1] / NR,
             sum[2] / NR, sum[3] / NR, sum[4] / NR, sum[3] / sum[1], sum[4] / sum[2] }' "$scratch/rounds.txt"
   echo "$size $(grep -m1 '^slowest' "$scratch/game.txt")"
+  worst=$(printf '%s\n' "${startups[@]}" | sort -n | tail -1)
+  echo "$size start-up, slowest frame of each round: $(IFS=,; echo "${startups[*]}" | sed 's/,/, /g'); the worst $worst against a budget of 16.67 ms"
   if [[ "${PASS_TIMES:-0}" == 1 ]]; then
     rm -rf "$scratch/data"
     taskset -c "$cores" "${xvfb[@]}" "$game" --window "$size" --offline --autoplay 1 \

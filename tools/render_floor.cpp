@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     app::WindowSettings window;
+    window.holdStillFrames = false;  // every frame is shown, as the game's are
     try {
         window.width = std::stoi(size.substr(0, size.find('x')));
         window.height = std::stoi(size.substr(size.find('x') + 1));

@@ -132,9 +132,18 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
 
+    display->holdStillFrames_ = settings.holdStillFrames;
     display->renderer_ = GlRenderer::Create(error);
     if (!display->renderer_) return nullptr;
+    // The window's buffers take their memory at their first use: two empty frames take that
+    // cost before the first frame is timed.
+    for (int i = 0; i < 2; ++i) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(display->window_);
+    }
     display->fonts_.Load(settings.fontDir);
+    display->renderer_->WarmUpInterface(display->fonts_.atlas);
     engine::LogInfo("window {}×{} ({}×{} pixels), {} {}", display->WindowSize().x, display->WindowSize().y,
                     display->DrawableSize().x, display->DrawableSize().y, gl_platform::ApiName(),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -175,6 +184,13 @@ void Display::ToggleFullscreen() {
 
 namespace {
 
+// A frame that has spent less than this before its drawing has room for a step of the
+// renderer's work spread over frames: an eighth of the 60 Hz budget, for the drawing and the
+// buffer swap of a large window may take a third of it.
+constexpr double kSpareBefore = 1.0 / 480;
+// Letters baked ahead in a frame with room for it: about a millisecond.
+constexpr int kLettersAFrame = 3;
+
 double SecondsSince(std::uint64_t counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -182,7 +198,7 @@ double SecondsSince(std::uint64_t counter) {
 
 }  // namespace
 
-void Display::Render(engine::World& world) {
+void Display::Render(engine::World& world, double spent, bool mustShow) {
     if (passTimes_) passTimes_->BeginFrame();
     lastFrame_ = {};
     const std::uint64_t buildStart = SDL_GetPerformanceCounter();
@@ -212,6 +228,8 @@ void Display::Render(engine::World& world) {
     frame.background = &background_;
     frame.overlay = &overlay_;
 
+    // The loading screen bakes the letters the game's texts will want, a few a frame.
+    if (!camera && spent < kSpareBefore) fonts_.BakeAhead(kLettersAFrame);
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {
         const auto* screenModule = world.GetModule<engine::Screen>();
@@ -230,9 +248,19 @@ void Display::Render(engine::World& world) {
     frame.interface = &interface_;
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
+    // The batches' build counts too: the first frame of a text bakes its new letters there.
+    frame.spare = spent + lastFrame_.parts[static_cast<size_t>(FramePart::Build)] < kSpareBefore;
+    // Letters baked since (the atlas only grows) change nothing the frame shows.
+    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
+                      interface_.Vertices() == shownInterface_.Vertices();
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     lastFrame_.events |= renderer_->Draw(frame);
     lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);
+    if (!Held()) {
+        shownWithoutScene_ = !camera;
+        shownSize_ = size;
+        if (!camera) shownInterface_ = interface_;
+    }
 }
 
 bool Display::SaveScreenshot(const std::string& path, std::string& error) {
@@ -248,7 +276,7 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error) {
 
 void Display::Present() {
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    SDL_GL_SwapWindow(window_);
+    if (!Held()) SDL_GL_SwapWindow(window_);
     lastFrame_.parts[static_cast<size_t>(FramePart::Present)] = SecondsSince(start);
     if (passTimes_) passTimes_->End(RenderPass::Present);
 }

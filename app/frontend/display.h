@@ -34,6 +34,9 @@ struct WindowSettings {
     std::string title = "Velkaro";
     /// Wait for the display's refresh when presenting.
     bool vsync = true;
+    /// Hold a frame without a scene that would look as the last one shown (the loading screen
+    /// standing still): see Display::Held. The render floor, whose frames are all alike, shows each.
+    bool holdStillFrames = true;
     /// Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf.
     std::string fontDir = VELKARO_FONT_DIR;
 };
@@ -69,13 +72,19 @@ public:
     void ToggleFullscreen();
 
     /// Draws `world` into the back buffer: sky, meshes and figures, flat things, the look of
-    /// slow motion, interface, and the desktop advert.
-    void Render(engine::World& world);
+    /// slow motion, interface, and the desktop advert. `spent` is the real seconds the frame has
+    /// taken so far (GlRenderer::Frame::spare). A frame without a scene that would look as the
+    /// last one shown did is held (the window keeps showing that one), unless `mustShow`.
+    void Render(engine::World& world, double spent = 0, bool mustShow = false);
     /// Writes the frame Render drew (call before Present) as a PNG file. Returns false with
     /// `error` set when it cannot be written.
     bool SaveScreenshot(const std::string& path, std::string& error);
-    /// Shows the drawn frame.
+    /// Shows the drawn frame, unless it was held.
     void Present();
+    /// The last frame Render drew is not to be shown: the window keeps its last frame while the
+    /// first picture of a scene's backdrop is drawn (see GlRenderer::Frame), or while the frames
+    /// without a scene (the loading screen) look the same.
+    bool Held() const { return (lastFrame_.events & kHeld) != 0; }
     /// The last frame's build, draw and present parts (FrameSample::parts; the rest 0) and its
     /// events (FrameEvent bits), from Render, SaveScreenshot and Present.
     const FrameSample& LastFrame() const { return lastFrame_; }
@@ -100,6 +109,11 @@ private:
     QuadBatch overlay_;
     QuadBatch interface_;
     std::vector<std::uint8_t> pixels_;
+    // What the last frame shown without a scene drew, to hold the next one that would be the same.
+    QuadBatch shownInterface_;
+    glm::ivec2 shownSize_{0};
+    bool shownWithoutScene_ = false;
+    bool holdStillFrames_ = true;
     bool warnedNoScreen_ = false;
     std::unique_ptr<PassTimes> passTimes_;
     FrameSample lastFrame_;

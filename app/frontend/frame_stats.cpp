@@ -33,7 +33,7 @@ std::string FrameStats::MeanPartsLine() const {
 
 std::string FrameStats::SlowestLine() const {
     static constexpr std::array<const char*, kFrameEvents> kEvents{"backdrop", "glyphs", "slow motion",
-                                                                   "screenshot"};
+                                                                   "screenshot", "held"};
     std::string line =
         fmt::format("slowest 1 %: {} frames, mean {:.2f} ms:", slowest.frames, slowest.meanSeconds * 1000);
     for (size_t p = 0; p < kFrameParts; ++p)
@@ -46,6 +46,11 @@ std::string FrameStats::SlowestLine() const {
         line += fmt::format("{} {} ({:.2f})", i ? "," : "", slowest.worst[i].first,
                             slowest.worst[i].second * 1000);
     return line;
+}
+
+std::string FrameStats::StartupLine() const {
+    return fmt::format("start-up: {} frames, slowest {:.2f} ms (frame {})", startup.frames,
+                       startup.worstSeconds * 1000, startup.worstFrame);
 }
 
 std::optional<double> SecondsSinceProcessStart() {
@@ -87,6 +92,21 @@ FrameStats FrameTimer::Stats() const {
     // Nearest rank: the smallest value with at least 99 % of the frames at or below it.
     const auto rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(samples_.size())));
     stats.p99Seconds = samples_[order[samples_.size() - rank]].seconds;
+
+    const auto firstPicture = std::find_if(samples_.begin(), samples_.end(), [](const FrameSample& s) {
+        return (s.events & kBackdropRedrawn) != 0;
+    });
+    const size_t startupEnd =
+        firstPicture == samples_.end()
+            ? samples_.size()
+            : std::min(samples_.size(),
+                       static_cast<size_t>(firstPicture - samples_.begin() + 1 + FrameStats::kStartupTail));
+    stats.startup.frames = static_cast<long long>(startupEnd);
+    for (size_t i = 0; i < startupEnd; ++i) {
+        if (samples_[i].seconds <= stats.startup.worstSeconds) continue;
+        stats.startup.worstSeconds = samples_[i].seconds;
+        stats.startup.worstFrame = static_cast<long long>(i);
+    }
 
     FrameStats::Slowest& slow = stats.slowest;
     const size_t count = std::max<size_t>(1, samples_.size() / 100);

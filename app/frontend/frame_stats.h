@@ -22,12 +22,13 @@ constexpr int kFrameParts = static_cast<int>(FramePart::Count);
 
 /// Work a frame did beyond the usual, each a bit of FrameSample::events.
 enum FrameEvent : unsigned {
-    kBackdropRedrawn = 1u << 0,  ///< the sky and backdrop's picture was drawn and read back
+    kBackdropRedrawn = 1u << 0,  ///< a new picture of the sky and backdrop was shown
     kGlyphsUploaded = 1u << 1,   ///< new glyphs went up into the atlas
     kSlowMotion = 1u << 2,       ///< the look of slow motion was on
     kScreenshot = 1u << 3,       ///< a screenshot was read and written
+    kHeld = 1u << 4,             ///< not shown: the window kept its last frame (see GlRenderer::Frame)
 };
-constexpr int kFrameEvents = 4;
+constexpr int kFrameEvents = 5;
 
 /// One frame as the timer records it.
 struct FrameSample {
@@ -54,6 +55,17 @@ struct FrameStats {
         std::vector<std::pair<long long, double>> worst;  ///< (frame, seconds), slowest first
     } slowest;
 
+    /// The start-up: every frame up to the first that showed a picture of the backdrop (the
+    /// game scene's first level on the screen) and the kStartupTail after it, or every frame
+    /// when none did. How many, and the slowest of them (its number, its time).
+    struct Startup {
+        long long frames = 0;
+        long long worstFrame = -1;
+        double worstSeconds = 0;
+    } startup;
+    /// Frames of the start-up after the first picture of the backdrop: a second at 60 Hz.
+    static constexpr long long kStartupTail = 60;
+
     /// "frames 600, mean 4.21 ms, p99 7.80 ms, first frame 0.18 s after start".
     std::string Line() const;
     /// "mean frame: game 1.10, build 0.80, draw 2.30, present 9.00 ms".
@@ -61,6 +73,8 @@ struct FrameStats {
     /// "slowest 1 %: 6 frames, mean 31.20 ms: game 1.10, build 0.80, draw 2.30, present 27.00;
     /// backdrop 1, glyphs 0, slow motion 4, screenshot 0; frames 212 (40.10), 213 (33.00), ..."
     std::string SlowestLine() const;
+    /// "start-up: 108 frames, slowest 12.40 ms (frame 47)".
+    std::string StartupLine() const;
 };
 
 /// Real seconds since this process started (from the system's process table, to 10 ms), or

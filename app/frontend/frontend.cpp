@@ -113,9 +113,15 @@ void FrontEnd::ReadEvents(engine::World& world) {
 void FrontEnd::Draw(engine::World& world) {
     SyncScreen(world);  // the interface is laid out for the size it is drawn at
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
-    display_->Render(world);
     const double now = world.time().RealTime();
-    for (size_t i = 0; i < screenshots_.size();) {
+    const bool screenshotDue = std::any_of(screenshots_.begin(), screenshots_.end(),
+                                           [&](const Screenshot& shot) { return shot.atSeconds <= now; });
+    const double spent = frameStart_ == 0 ? 0
+                                          : static_cast<double>(drawStart - frameStart_) /
+                                                static_cast<double>(SDL_GetPerformanceFrequency());
+    display_->Render(world, spent, screenshotDue);
+    // A held frame is not shown, so it is not the one a screenshot shows either.
+    for (size_t i = 0; i < screenshots_.size() && !display_->Held();) {
         if (screenshots_[i].atSeconds > now) {
             ++i;
             continue;
@@ -130,7 +136,7 @@ void FrontEnd::Draw(engine::World& world) {
         screenshots_.erase(screenshots_.begin() + static_cast<long>(i));
     }
     display_->Present();
-    if (!shownOnce_) {
+    if (!shownOnce_ && !display_->Held()) {
         shownOnce_ = true;
         timer_.FirstShown(SecondsSinceProcessStart());
     }

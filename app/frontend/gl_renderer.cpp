@@ -62,7 +62,7 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// Pictures are drawn upside down (see GlRenderer::UpdateBackdropPicture).
+// Pictures are drawn upside down (see GlRenderer::DrawPictureStrip).
 const glm::mat4 kUpsideDown = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
 
 // Turns `rows` rows of `rowBytes` bytes each upside down in place.
@@ -173,9 +173,11 @@ bool GlRenderer::Init(std::string& error) {
     glGenTextures(1, &atlasTexture_);
     // The backdrop's picture: filled in at the first frame, when the size is known. Its quad
     // comes from the vertex numbers alone, but the core profile still wants a vertex array.
-    glGenTextures(1, &backdropTexture_);
-    glGenRenderbuffers(1, &backdropDepth_);
-    glGenFramebuffers(1, &backdropFramebuffer_);
+    for (Picture* picture : {&shown_, &next_}) {
+        glGenTextures(1, &picture->texture);
+        glGenRenderbuffers(1, &picture->depth);
+        glGenFramebuffers(1, &picture->framebuffer);
+    }
     glGenTextures(1, &tintedTexture_);
     glGenFramebuffers(1, &tintedFramebuffer_);
     glGenVertexArrays(1, &imageVao_);
@@ -188,11 +190,13 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 GlRenderer::~GlRenderer() {
-    glDeleteFramebuffers(1, &backdropFramebuffer_);
+    for (const Picture* picture : {&shown_, &next_}) {
+        glDeleteFramebuffers(1, &picture->framebuffer);
+        glDeleteRenderbuffers(1, &picture->depth);
+        glDeleteTextures(1, &picture->texture);
+    }
     glDeleteFramebuffers(1, &tintedFramebuffer_);
     glDeleteTextures(1, &tintedTexture_);
-    glDeleteRenderbuffers(1, &backdropDepth_);
-    glDeleteTextures(1, &backdropTexture_);
     glDeleteVertexArrays(1, &imageVao_);
     glDeleteProgram(imageProgram_.id);
     glDeleteTextures(1, &atlasTexture_);
@@ -364,22 +368,70 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     }
 }
 
-bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
-                                       const glm::mat4& pixels) {
-    if (backdropValid_ && backdropKey_ == scene.BackdropKey() && backdropSize_ == size) return false;
-    // The sky and the backdrop, drawn again only when their picture changes; the tint goes on
-    // when the picture is shown. It is drawn upside down, its top row first, and shown by a copy
-    // that turns it over. The rows of a window lie top row first in a software renderer's memory,
-    // so that copy keeps every row as it is, and it copies them as plain memory: several times
-    // faster than drawing them from the picture.
-    EnsureBackdropImage(size);
+namespace {
+
+// The pixels of a strip of the next picture drawn in one frame: while the window waits for the
+// first picture, and while an old one is shown with the rest of the frame. The picture's pixels
+// cost most (its per-pixel lit hills about 12 ns each on two cores under llvmpipe), so a strip
+// of a quarter of a million of them, with its read-back, takes about a third of a frame, and an
+// eighth of a million leaves room for the frame's own drawing.
+constexpr int kHeldStripPixels = 1 << 18;
+constexpr int kStripPixels = 1 << 17;
+// Frames an old picture may stand in with no room for a step before the steps go on regardless.
+constexpr int kMostFramesWaited = 30;
+
+}  // namespace
+
+unsigned GlRenderer::AdvancePicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                                    const glm::mat4& pixels, bool spare) {
+    // A picture of another size cannot stand in: the window waits for the new one.
+    if (shown_.size != size) backdropValid_ = false;
+    if (!build_.active || build_.size != size) {
+        if (build_.active || !backdropValid_ || backdropKey_ != scene.BackdropKey() || shown_.size != size) {
+            // Only noted this frame: the one that changed the scene has done its share.
+            build_ = {true, scene.BackdropKey(), size, 0, 0};
+            pictureRows_.Reset(size.y);
+        }
+        return 0;
+    }
+    if (backdropValid_ && !spare && ++build_.framesWaited <= kMostFramesWaited) return 0;
+    // One step a frame: sizing a buffer, or a strip of rows.
+    if (SizePicture(next_, size) || SizeTinted(size)) return 0;
+    if (next_.complete) {
+        if (build_.nextRow == 0) {
+            // Whole, before the first strip: a clear of some rows only would be drawn, and cost more.
+            glBindFramebuffer(GL_FRAMEBUFFER, next_.framebuffer);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        const int rows = std::max(1, (backdropValid_ ? kStripPixels : kHeldStripPixels) / size.x);
+        const int end = std::min(size.y, build_.nextRow + rows);
+        DrawPictureStrip(scene, sky, size, pixels, build_.nextRow, end);
+        build_.nextRow = end;
+        if (end < size.y) return 0;
+    }
+    // Whole (or impossible to draw: then there are no bands, and the world is drawn on a clear).
+    std::swap(shown_, next_);
+    pictureBands_ = shown_.complete ? pictureRows_.Bands() : std::vector<PictureBand>{};
+    backdropKey_ = build_.key;
+    backdropValid_ = true;
     tintedValid_ = false;
+    build_.active = false;
+    return kBackdropRedrawn;
+}
+
+void GlRenderer::DrawPictureStrip(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                                  const glm::mat4& pixels, int first, int end) {
+    // The sky and the backdrop; the tint goes on when the picture is shown. It is drawn upside
+    // down, its top row first, and shown by a copy that turns it over. The rows of a window lie
+    // top row first in a software renderer's memory, so that copy keeps every row as it is, and
+    // it copies them as plain memory: several times faster than drawing them from the picture.
     SceneLighting untinted = scene.Lighting();
     untinted.tint = glm::vec3(1);
-    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, next_.framebuffer);
     glViewport(0, 0, size.x, size.y);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, first, size.x, end - first);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -389,17 +441,16 @@ bool GlRenderer::UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch*
     UploadMeshes(scene.Backdrop());
     DrawMeshes(scene.Backdrop(), untinted, kUpsideDown * scene.ViewProjection(), false, true);
     DrawMeshes(scene.Backdrop(), untinted, kUpsideDown * scene.ViewProjection(), true, true);
-    // Read back once per change, to find the rows of one colour (see picture_rows.h).
-    picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glDisable(GL_SCISSOR_TEST);
+    // Read back once per picture, a strip at a time, to find the rows of one colour (see
+    // picture_rows.h). Drawn rows [first, end) are the screen's rows [size.y − end, size.y − first).
+    const int rows = end - first;
+    strip_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(rows) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture_.data());
-    TurnRowsOver(picture_.data(), static_cast<size_t>(size.x) * 4, size.y);
-    pictureBands_ =
-        backdropComplete_ ? SplitIntoBands(picture_.data(), size.x, size.y) : std::vector<PictureBand>{};
+    glReadPixels(0, first, size.x, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip_.data());
+    TurnRowsOver(strip_.data(), static_cast<size_t>(size.x) * 4, rows);
+    pictureRows_.Read(strip_.data(), size.x, size.y - end, rows);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    backdropKey_ = scene.BackdropKey();
-    backdropValid_ = true;
-    return true;
 }
 
 void GlRenderer::ChooseShownBands(const SceneBatch& scene, glm::ivec2 size) {
@@ -454,7 +505,7 @@ void GlRenderer::UseImageProgram(glm::vec3 tint, glm::ivec2 size, bool turnOver)
     glUniform1f(p.turnOver, turnOver ? 1.0f : 0.0f);
     glUniform1i(p.image, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+    glBindTexture(GL_TEXTURE_2D, shown_.texture);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(imageVao_);
 }
@@ -489,8 +540,14 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (frame.scene && UpdateBackdropPicture(*frame.scene, frame.background, size, pixels))
-        events |= kBackdropRedrawn;
+    if (frame.scene) {
+        events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
+        if (!backdropValid_) return events | kHeld;
+    } else {
+        // A held frame draws nothing else: it always has room.
+        if (frame.spare || frame.unchanged) WarmUp(size);
+        if (frame.unchanged) return events | kHeld;
+    }
     EndPass(RenderPass::Backdrop);
 
     glViewport(0, 0, frame.width, frame.height);
@@ -506,7 +563,8 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const bool tintHeldStill = tint == lastTint_;
     lastTint_ = tint;
     const bool copy = gl_platform::kCopyPictures;
-    const bool copyTinted = copy && pictureCovers && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
+    const bool copyTinted =
+        copy && pictureCovers && tintedComplete_ && worldRows > 0 && tint != glm::vec3(1) && tintHeldStill;
     const bool tinted = (tint != glm::vec3(1) || !copy) && !copyTinted;
     if (pictureCovers) {
         ChooseShownBands(*frame.scene, size);
@@ -517,7 +575,7 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         } else if (tinted) {
             AppendSkyStrips(tint, static_cast<float>(frame.width));
         } else if (worldRows > 0) {
-            CopyPictureRows(backdropFramebuffer_, size, rows);
+            CopyPictureRows(shown_.framebuffer, size, rows);
         }
     }
     EndPass(RenderPass::Sky);
@@ -580,36 +638,57 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     return events;
 }
 
-void GlRenderer::EnsureBackdropImage(glm::ivec2 size) {
-    if (backdropSize_ == size) return;
-    backdropSize_ = size;
-    const int width = size.x, height = size.y;
-    // Unit 1: unit 0 holds the glyph atlas.
+namespace {
+
+// Sizes `texture` (on unit 1: unit 0 holds the glyph atlas) to `size` pixels.
+void SizeTexture(unsigned texture, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, backdropTexture_);
-    for (const unsigned texture : {backdropTexture_, tintedTexture_}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, gl_platform::kPictureLayout,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Unsized, so that the driver may keep the byte order given (the platform's picture layout:
+    // on the desktop blue first, as a window's, so that showing the picture can be a plain copy).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, gl_platform::kPictureLayout, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glActiveTexture(GL_TEXTURE0);
-    glBindRenderbuffer(GL_RENDERBUFFER, backdropDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, backdropDepth_);
-    backdropComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, tintedFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tintedTexture_, 0);
-    backdropComplete_ =
-        backdropComplete_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!backdropComplete_)
-        engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", width, height);
+}
+
+// Attaches `texture` (and `depth`, unless 0) to `framebuffer`; true when it can be drawn into.
+bool Attach(unsigned framebuffer, unsigned texture, unsigned depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+}  // namespace
+
+bool GlRenderer::SizePicture(Picture& picture, glm::ivec2 size) {
+    if (picture.size != size) {
+        picture.size = size;
+        SizeTexture(picture.texture, size);
+        return true;
+    }
+    if (picture.depthSize == size) return false;
+    picture.depthSize = size;
+    glBindRenderbuffer(GL_RENDERBUFFER, picture.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    picture.complete = Attach(picture.framebuffer, picture.texture, picture.depth);
+    if (!picture.complete)
+        engine::LogError("the backdrop's image cannot be drawn into ({}×{} pixels)", size.x, size.y);
+    return true;
+}
+
+bool GlRenderer::SizeTinted(glm::ivec2 size) {
+    if (tintedSize_ == size) return false;
+    tintedSize_ = size;
+    tintedValid_ = false;
+    SizeTexture(tintedTexture_, size);
+    tintedComplete_ = Attach(tintedFramebuffer_, tintedTexture_, 0);
+    return true;
 }
 
 void GlRenderer::UploadMeshes(const MeshGroups& meshes) {

@@ -51,6 +51,12 @@ public:
     /// interface leaves to be seen (RowsCoveredBy).
     /// While the tint stays as it was the frame before (slow motion, once it has faded in), a
     /// tinted copy of the picture, made once, is copied.
+    /// A new picture (at the start, when the backdrop key or the size changes) is drawn a strip of
+    /// rows a frame, beginning the frame after the change (the frame that built a scene or a level
+    /// has done its share), and takes the old one's place once whole; until there is a first one,
+    /// Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
+    /// Frames without a scene (the loading screen) each take a step of WarmUp when they have
+    /// room (`spare`) or are held (`unchanged`).
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -59,6 +65,12 @@ public:
         const QuadBatch* overlay = nullptr;
         const QuadBatch* interface = nullptr;
         GlyphAtlas* atlas = nullptr;  ///< uploaded when changed
+        /// The frame has room for a step of the work spread over frames (a strip of the next
+        /// picture while an old one is shown, a step of WarmUp): what came before it was quick.
+        bool spare = true;
+        /// Without a scene: the frame would look as the last one shown did, which the window
+        /// still shows; Draw then only takes its step of WarmUp and returns kHeld.
+        bool unchanged = false;
     };
 
     /// Compiles the shaders and makes the buffers in the current context; nullptr with `error`
@@ -68,8 +80,12 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    /// Uploads `atlas` and readies the quads of the interface, which the first frames (the
+    /// loading screen) draw alone, before the first frame (see WarmUp).
+    void WarmUpInterface(GlyphAtlas& atlas);
+
     /// Draws `frame` into the back buffer. Returns the FrameEvent bits (frame_stats.h) of the
-    /// extra work it took: the backdrop's picture redrawn, glyphs uploaded.
+    /// extra work it took: the backdrop's picture shown anew, glyphs uploaded; or kHeld.
     unsigned Draw(const Frame& frame);
 
     /// Times each pass of every frame drawn from now on into `times` (nullptr: stop timing),
@@ -88,15 +104,38 @@ private:
     void UploadMeshes(const MeshGroups& meshes);
     /// Draws the uploaded instances of `meshes` in the opaque passes, or in the translucent ones;
     /// the `backdrop`'s meshes keep their haze per pixel (see mesh_shader.h) and are drawn upside
-    /// down, as its picture is (UpdateBackdropPicture).
+    /// down, as its picture is (DrawPictureStrip).
     void DrawMeshes(const MeshGroups& meshes, const SceneLighting& light, const glm::mat4& viewProjection,
                     bool translucent, bool backdrop);
-    /// Sizes the backdrop's picture and its depth buffer to `size` pixels (when it is not already).
-    void EnsureBackdropImage(glm::ivec2 size);
-    /// Redraws the picture of `sky` (pixels) and the scene's backdrop when the backdrop key or
-    /// the size changed, and splits it into bands of rows; true when it was redrawn.
-    bool UpdateBackdropPicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
-                               const glm::mat4& pixels);
+    // The sky with the backdrop over it (see scene_batch.h), drawn upside down: the picture shown,
+    // and the next one, drawn a strip at a time.
+    struct Picture {
+        unsigned framebuffer = 0, texture = 0, depth = 0;
+        glm::ivec2 size{0}, depthSize{0};
+        bool complete = false;  // its framebuffer can be drawn into
+    };
+    /// One step of sizing `picture` to `size` pixels: its texture, or else its depth buffer (and
+    /// then the check that it can be drawn into). False when it had the size already.
+    bool SizePicture(Picture& picture, glm::ivec2 size);
+    /// Sizes the tinted copy to `size`; false when it had the size already.
+    bool SizeTinted(glm::ivec2 size);
+    /// Goes on with the picture of `scene`'s backdrop over `sky` (see Frame) on a screen of `size`
+    /// pixels, unless the frame has no room to (`spare` false) and an old picture stands in.
+    /// Returns kBackdropRedrawn on the frame a new picture takes the old one's place.
+    unsigned AdvancePicture(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                            const glm::mat4& pixels, bool spare);
+    /// Draws the rows `first` to `end − 1` of next_ (rows of the picture, drawn upside down) and
+    /// reads them into pictureRows_.
+    void DrawPictureStrip(const SceneBatch& scene, const QuadBatch* sky, glm::ivec2 size,
+                          const glm::mat4& pixels, int first, int end);
+    /// One step of making the renderer ready for the first frames of a scene (gl_renderer_warm_up.cpp):
+    /// the next picture and the tinted copy sized to `size`, then, a program and state a step, a
+    /// draw that covers no pixel, so that a software renderer compiles the code of each before the
+    /// frame that needs it. Nothing once every step is done.
+    void WarmUp(glm::ivec2 size);
+    /// The warm-up's draw, in the current state, of a quad of one class (`kind`, in the order of
+    /// gl_renderer_warm_up.cpp).
+    void WarmQuads(size_t kind);
     /// The picture's bands but for the rows the world's opaque boxes hide on a screen of `size`
     /// pixels, into shownBands_.
     void ChooseShownBands(const SceneBatch& scene, glm::ivec2 size);
@@ -153,20 +192,28 @@ private:
     unsigned atlasTexture_ = 0;
     int atlasSize_ = 0;
 
-    // The sky with the backdrop over it (see scene_batch.h), and what shows it.
-    unsigned backdropFramebuffer_ = 0, backdropTexture_ = 0, backdropDepth_ = 0;
-    glm::ivec2 backdropSize_{0};
-    std::uint64_t backdropKey_ = 0;
-    bool backdropValid_ = false;
-    bool backdropComplete_ = false;      // its framebuffer can be drawn into
-    std::vector<std::uint8_t> picture_;  // read back, RGBA rows from the bottom of the screen
+    Picture shown_, next_;
+    std::uint64_t backdropKey_ = 0;  // shown_'s
+    bool backdropValid_ = false;     // shown_ holds a picture
+    // The next picture under way: of the key and size it began with, its rows up to nextRow drawn.
+    struct PictureBuild {
+        bool active = false;
+        std::uint64_t key = 0;
+        glm::ivec2 size{0};
+        int nextRow = 0;
+        int framesWaited = 0;  // with no room for a step, while an old picture stood in
+    } build_;
+    PictureRows pictureRows_;          // of the next picture
+    std::vector<std::uint8_t> strip_;  // a strip read back, RGBA rows
     std::vector<PictureBand> pictureBands_;
     std::vector<PictureBand> shownBands_;  // this frame's: without the rows the world hides
     std::vector<glm::mat4> boxes_;         // the world's opaque cubes this frame
     QuadBatch skyStrips_;                  // the shown flat bands, tinted
     // The picture times a tint (see Frame), stored as the picture is.
     unsigned tintedFramebuffer_ = 0, tintedTexture_ = 0;
-    bool tintedValid_ = false;  // holds the current picture times tintedTint_
+    glm::ivec2 tintedSize_{0};
+    bool tintedComplete_ = false;  // its framebuffer can be drawn into
+    bool tintedValid_ = false;     // holds the current picture times tintedTint_
     glm::vec3 tintedTint_{1};
     glm::vec3 lastTint_{1};  // the last frame's
     // Draws rows of the picture, tinted: the shown bands while the tint changes, and the tinted copy.
@@ -178,6 +225,7 @@ private:
     unsigned imageVao_ = 0;
 
     PassTimes* passTimes_ = nullptr;
+    int warmUpStep_ = 0;
 };
 
 }  // namespace app

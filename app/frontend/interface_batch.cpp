@@ -19,10 +19,26 @@ void Fonts::Load(const std::string& directory) {
     bold = Font::Load(directory + "/DejaVuSans-Bold.ttf", error);
     if (!bold && regular) engine::LogWarning("{}: bold texts use the regular face", error);
     // Counts change in play (coins, prices): baked now, a new digit does not cost its frame the
-    // baking in the middle of a level.
+    // baking in the middle of a level. So are the letters of the regular face, which the first
+    // frames' texts (the advert banner) take: about half a millisecond each, several in a frame.
     for (Font* font : {regular.get(), bold.get()}) {
         if (!font) continue;
         for (char32_t digit = U'0'; digit <= U'9'; ++digit) font->Bake(digit, atlas);
+    }
+    if (regular) {
+        for (char32_t letter = U'A'; letter <= U'Z'; ++letter) {
+            regular->Bake(letter, atlas);
+            regular->Bake(letter - U'A' + U'a', atlas);
+        }
+    }
+}
+
+void Fonts::BakeAhead(int count) {
+    constexpr char32_t kFirst = U' ', kLast = U'~';
+    constexpr size_t kPerFace = kLast - kFirst + 1;
+    for (; count > 0 && bakedAhead_ < 2 * kPerFace; ++bakedAhead_, --count) {
+        Font* font = bakedAhead_ < kPerFace ? regular.get() : bold.get();
+        if (font) font->Bake(kFirst + static_cast<char32_t>(bakedAhead_ % kPerFace), atlas);
     }
 }
 

@@ -137,7 +137,7 @@ void main() {
 // uTint (slow motion; untinted, the renderer copies the rows as they are), one pixel per pixel
 // across the whole target: a strip from the vertex numbers alone, from target row uRows.x up
 // uRows.y rows of a uSize picture. The picture is stored upside down (its top row is texture
-// row 0; see GlRenderer::UpdateBackdropPicture): drawn onto the screen (uTurnOver 1) the
+// row 0; see GlRenderer::DrawPictureStrip): drawn onto the screen (uTurnOver 1) the
 // screen's row y reads its row uSize.y - 1 - y; drawn into another picture (uTurnOver 0), row
 // for row.
 constexpr const char* kImageVertex = R"(

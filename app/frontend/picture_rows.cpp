@@ -75,28 +75,42 @@ size_t LongestFit(const RowFit& fit, size_t first, size_t lastFlat) {
 
 }  // namespace
 
-std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int height) {
-    std::vector<PictureBand> bands;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const auto rows = static_cast<size_t>(height);
-    std::vector<bool> flat(rows);
-    std::vector<glm::vec4> colors(rows);  // levels 0..255 of the flat rows
-    for (size_t y = 0; y < rows; ++y) {
-        const std::uint8_t* row = rgba + y * rowBytes;
+void PictureRows::Reset(int height) {
+    flat_.assign(static_cast<size_t>(std::max(0, height)), false);
+    colors_.assign(flat_.size(), glm::vec4(0));
+}
+
+void PictureRows::Read(const std::uint8_t* rgba, int width, int first, int count) {
+    const auto pixels = static_cast<size_t>(width);
+    for (int r = 0; r < count; ++r) {
+        const std::uint8_t* row = rgba + static_cast<size_t>(r) * pixels * 4;
+        // Whole pixels compared as words: a loop the compiler can run several pixels at a time.
+        std::uint32_t firstPixel = 0;
+        std::memcpy(&firstPixel, row, 4);
         bool same = true;
-        for (size_t x = 4; x < rowBytes && same; x += 4) same = std::memcmp(row, row + x, 4) == 0;
-        flat[y] = same;
-        colors[y] = glm::vec4(row[0], row[1], row[2], row[3]);
+        for (size_t x = 1; x < pixels; ++x) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, row + x * 4, 4);
+            same &= pixel == firstPixel;
+        }
+        const auto y = static_cast<size_t>(first + r);
+        flat_[y] = same;
+        colors_[y] = glm::vec4(row[0], row[1], row[2], row[3]);
     }
-    const RowFit fit(colors);
+}
+
+std::vector<PictureBand> PictureRows::Bands() const {
+    std::vector<PictureBand> bands;
+    const size_t rows = flat_.size();
+    const RowFit fit(colors_);
     for (size_t y = 0; y < rows;) {
         size_t last = y;
-        if (!flat[y]) {
-            while (last + 1 < rows && !flat[last + 1]) ++last;
+        if (!flat_[y]) {
+            while (last + 1 < rows && !flat_[last + 1]) ++last;
             bands.push_back({static_cast<int>(y), static_cast<int>(last - y + 1), false, {}, {}});
         } else {
             size_t lastFlat = y;
-            while (lastFlat + 1 < rows && flat[lastFlat + 1]) ++lastFlat;
+            while (lastFlat + 1 < rows && flat_[lastFlat + 1]) ++lastFlat;
             last = LongestFit(fit, y, lastFlat);
             // The band's edges are half a row beyond the centres of its first and last rows.
             const RowFit::Line line = fit.Fit(y, last);
@@ -106,6 +120,13 @@ std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int
         y = last + 1;
     }
     return bands;
+}
+
+std::vector<PictureBand> SplitIntoBands(const std::uint8_t* rgba, int width, int height) {
+    PictureRows rows;
+    rows.Reset(height);
+    rows.Read(rgba, width, 0, height);
+    return rows.Bands();
 }
 
 std::vector<RowSpan> RowsHiddenByBoxes(const std::vector<glm::mat4>& models, const glm::mat4& viewProjection,

@@ -28,6 +28,23 @@ struct PictureBand {
 /// How far (in levels of 0 to 255) a flat band's interpolated colour may be from a row's own.
 constexpr float kFlatTolerance = 0.75f;
 
+/// What the bands need to know of each row of a picture: whether it is one colour all across,
+/// and that colour. Read a few rows at a time, as a picture drawn in strips comes in.
+class PictureRows {
+public:
+    /// Forgets every row; the picture has `height` rows.
+    void Reset(int height);
+    /// Reads rows `first` to `first + count − 1` from `rgba` (those rows only, from the bottom,
+    /// `width` RGBA pixels each, no padding).
+    void Read(const std::uint8_t* rgba, int width, int first, int count);
+    /// The bands of the rows read (rows not read count as not flat); see SplitIntoBands.
+    std::vector<PictureBand> Bands() const;
+
+private:
+    std::vector<bool> flat_;
+    std::vector<glm::vec4> colors_;  // levels 0..255 of each row's first pixel
+};
+
 /// Splits a picture of `width` × `height` RGBA pixels (`rgba`, rows from the bottom, 4 bytes a
 /// pixel, no padding) into bands that cover every row once, bottom to top: neighbouring rows
 /// that are not flat go into one band, and runs of flat rows into as few flat bands as keep

@@ -252,6 +252,15 @@ int SceneBatch::Detail(engine::PrimitiveMesh mesh, const glm::mat4& model) const
     return DetailForRadius(pixels);
 }
 
+MeshGroups MeshGroups::Unseen(MeshLight light) {
+    MeshGroups groups;
+    for (int p = 0; p < kMeshPasses; ++p) {
+        groups.ranges_[Slot(static_cast<MeshPass>(p), engine::PrimitiveMesh::Cube, 0, light)] = {p, 1};
+        groups.instances_.push_back({glm::mat4(0), glm::vec4(0), glm::vec4(0)});
+    }
+    return groups;
+}
+
 int MeshGroups::Count(MeshPass pass, engine::PrimitiveMesh mesh) const {
     int count = 0;
     for (int d = 0; d < kDetailLevels; ++d) {

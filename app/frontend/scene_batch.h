@@ -65,6 +65,10 @@ public:
     /// Number of instances of a kind in a pass, all levels of detail and lights.
     int Count(MeshPass pass, engine::PrimitiveMesh mesh) const;
 
+    /// One cube lit as `light` in every pass, each placed by a zero matrix, so it covers no
+    /// pixel: drawing them readies a program in the states meshes are drawn in (GlRenderer::WarmUp).
+    static MeshGroups Unseen(MeshLight light);
+
 private:
     friend class SceneBatch;
     static constexpr size_t kSlots = kMeshPasses * engine::kPrimitiveMeshCount * kDetailLevels * kMeshLights;

@@ -47,6 +47,7 @@ struct QuadVertex {
     /// threshold of the distance field; z: width over height of the quad (rounded corners); w:
     /// the shape's size parameter (see Shape).
     glm::vec4 params{0};
+    friend bool operator==(const QuadVertex&, const QuadVertex&) = default;
 };
 
 /// Local coordinates of a whole quad, corner order as above.

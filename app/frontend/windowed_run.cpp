@@ -48,8 +48,8 @@ std::optional<int> RunWindowed(const Options& options, std::string& error) {
     }
     if (options.stats) {
         const FrameStats stats = frontEnd.Stats();
-        std::printf("%s\n%s\n%s\n", stats.Line().c_str(), stats.MeanPartsLine().c_str(),
-                    stats.SlowestLine().c_str());
+        std::printf("%s\n%s\n%s\n%s\n", stats.Line().c_str(), stats.MeanPartsLine().c_str(),
+                    stats.SlowestLine().c_str(), stats.StartupLine().c_str());
     }
     if (const PassTimes* passes = frontEnd.display().Passes()) std::printf("%s\n", passes->Line().c_str());
     const bool screenshotsFailed = frontEnd.FailedScreenshots() > 0 || frontEnd.PendingScreenshots() > 0;

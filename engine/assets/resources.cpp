@@ -135,13 +135,16 @@ bool ReadFile(const std::string& file, std::string& bytes, std::string& error) {
     return true;
 }
 
-AssetPreparation::AssetPreparation(World& world, std::string path)
-    : world_(world), path_(WithoutExtension(path, "json")), fileName_(path_ + ".json") {}
+AssetPreparation::AssetPreparation(World& world, std::string path, const AssetPreparation* parent)
+    : world_(world), path_(WithoutExtension(path, "json")), fileName_(path_ + ".json"), parent_(parent) {}
 
 float AssetPreparation::Progress() const {
-    // Read, parse, one slice per instanced template, and the build.
+    // Read, parse, one share per instanced template (split among its own slices), and the build.
     const int total = 3 + static_cast<int>(templates_.size());
-    return static_cast<float>(slicesDone_) / static_cast<float>(total);
+    const int stagesDone = stage_ == Stage::Read ? 0 : stage_ == Stage::Parse ? 1 : 2;
+    const float done = static_cast<float>(stagesDone + static_cast<int>(nextTemplate_)) +
+                       (template_ ? template_->Progress() : 0.0f);
+    return done / static_cast<float>(total);
 }
 
 float AssetPreparation::Advance() {
@@ -150,6 +153,7 @@ float AssetPreparation::Advance() {
         case Stage::Read:
             // The message names the full file, which includes FileName().
             failed_ = !ReadFile(Resources::FileOf(path_, "json"), text_, error_);
+            bytes_ = text_.size();
             stage_ = Stage::Parse;
             break;
         case Stage::Parse: {
@@ -203,15 +207,43 @@ float AssetPreparation::Advance() {
             break;
         }
         case Stage::Templates: {
-            std::string ignored;  // the build reports it, naming the object that instances it
-            LoadTemplate(world_, templates_[nextTemplate_++], ignored);
-            if (nextTemplate_ == templates_.size()) stage_ = Stage::Ready;
+            // Errors are left for the build to report, naming the object that instances the template.
+            std::string ignored;
+            // Those cached already, and one that instances itself (refused by the build), need no slice.
+            const auto needless = [&](const std::string& key) {
+                bool instancesItself = false;
+                for (const AssetPreparation* p = this; p; p = p->parent_) instancesItself |= p->path_ == key;
+                return instancesItself || CachedTemplate(world_, key) ||
+                       State().templatesBeingBuilt.contains(key);
+            };
+            while (!template_ && nextTemplate_ < templates_.size() &&
+                   needless(WithoutExtension(templates_[nextTemplate_], "json"))) {
+                ++nextTemplate_;
+            }
+            if (nextTemplate_ == templates_.size()) {
+                stage_ = Stage::Ready;
+                break;
+            }
+            if (!template_) {
+                template_ = std::make_unique<AssetPreparation>(
+                    world_, WithoutExtension(templates_[nextTemplate_], "json"), this);
+                template_->Advance();  // read
+                template_->Advance();  // and parsed
+                // A small one is loaded whole in this slice.
+                if (template_->bytes_ >= kSlicedTemplateBytes) break;
+                while (!template_->Ready()) template_->Advance();
+            } else if (!template_->Ready()) {
+                template_->Advance();
+                break;
+            }
+            FinishTemplate(world_, *template_, ignored);
+            template_.reset();
+            if (++nextTemplate_ == templates_.size()) stage_ = Stage::Ready;
             break;
         }
         case Stage::Ready:
             break;
     }
-    ++slicesDone_;
     return Progress();
 }
 

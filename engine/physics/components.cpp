@@ -113,6 +113,7 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
         Masked(velocity, constraints_, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
     if (record_ && record_->body) {
         record_->body->setLinearVelocity(detail::ToBt(v));
+        record_->body->activate();  // a body at rest wakes to move
     } else {
         velocity_ = v;
     }
@@ -130,6 +131,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& radiansPerSecond) {
         Masked(radiansPerSecond, constraints_, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
     if (record_ && record_->body) {
         record_->body->setAngularVelocity(detail::ToBt(w));
+        record_->body->activate();
     } else {
         angularVelocity_ = w;
     }

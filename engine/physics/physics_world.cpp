@@ -396,7 +396,6 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b);
         b.body->setUserIndex(kOwnerBody);
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.body->setWorldTransform(ToBt(pose));
         b.body->setInterpolationWorldTransform(ToBt(pose));
@@ -446,6 +445,17 @@ void PhysicsWorld::ApplySettings(BodyRecord& b) {
     }
     // setMassProps(0) marks the body static; the flags set here win.
     body.setCollisionFlags(flags);
+    // A dynamic body that has come to rest sleeps (see kSleepingSpeed) until something moves it:
+    // the pieces and bodies of a level's fallen enemies cost the steps nothing once they lie
+    // still. A kinematic body follows its transform always.
+    if (s.kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        body.setSleepingThresholds(kSleepingSpeed, kSleepingSpeed);
+        body.setDeactivationTime(0);
+        body.activate();
+    }
     body.updateInertiaTensor();
     body.setGravity(s.kinematic || !s.useGravity ? btVector3(0, 0, 0) : ToBt(s.gravity));
     using C = RigidbodyConstraints;
@@ -475,6 +485,7 @@ void PhysicsWorld::PushBodyPoses() {
                 moved = true;
                 body.setWorldTransform(ToBt(pose));
                 body.setInterpolationWorldTransform(ToBt(pose));
+                body.activate();  // placed anew, it falls from there
             }
             if (moved) b.pose = pose;
         }
@@ -518,7 +529,10 @@ void PhysicsWorld::ApplyPendingForces() {
         if (!b->applied.kinematic) {
             const glm::vec3 force =
                 rb.pendingForce_ + rb.pendingAcceleration_ * std::max(b->applied.mass, kMinMass);
-            if (force != glm::vec3(0)) b->body->applyCentralForce(ToBt(force));
+            if (force != glm::vec3(0)) {
+                b->body->applyCentralForce(ToBt(force));
+                b->body->activate();
+            }
         }
         rb.pendingForce_ = glm::vec3(0);
         rb.pendingAcceleration_ = glm::vec3(0);
@@ -527,7 +541,8 @@ void PhysicsWorld::ApplyPendingForces() {
 
 void PhysicsWorld::WriteBack() {
     for (auto& b : bodies_) {
-        if (b->applied.kinematic) continue;
+        // A sleeping body has not moved.
+        if (b->applied.kinematic || !b->body->isActive()) continue;
         const Pose pose = ToPose(b->body->getWorldTransform());
         Transform& t = b->rigidbody->transform();
         t.SetPosition(pose.position);

@@ -111,6 +111,27 @@ TEST_F(EnemyTest, AttackedEnemyIsReplacedByTheCutVersionOfItsAttackType) {
     }
 }
 
+// A piece that falls off the level is put away once it is far below the enemy (it would fall,
+// and be stepped, for the rest of the level); the next reset brings it back.
+TEST_F(EnemyTest, APieceFallenFarBelowIsPutAwayUntilTheReset) {
+    Enemy& enemy = SpawnEnemy();
+    enemy.EnemySelected();
+    ASSERT_TRUE(AttackedByPlayer(enemy));
+    engine::Object& piece = enemy._bonesComboAttack[0]->object();
+    Step();
+    EXPECT_TRUE(piece.ActiveSelf()) << "near the enemy";
+    piece.transform().SetPosition(enemy.transform().Position() - glm::vec3(0, Enemy::kFallenDepth + 1, 0));
+    Step();
+    EXPECT_FALSE(piece.ActiveSelf());
+    EXPECT_TRUE(enemy._bonesComboAttack[1]->object().ActiveSelf()) << "the other piece lies on";
+
+    MovePlayer(kPlayerStart);
+    enemy.ResetEnemy();
+    EXPECT_TRUE(piece.ActiveSelf());
+    Step();
+    EXPECT_TRUE(piece.ActiveSelf()) << "back at its place in the hidden cut version";
+}
+
 // Restarts do not count an enemy again: the kill count covers the whole level build.
 TEST_F(EnemyTest, AnEnemyAttackedAgainAfterARestartCountsOnce) {
     Enemy& enemy = SpawnEnemy();

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the asset module's loader, resources and scene source (not for game code).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,18 @@ Object* LoadTemplate(World& world, const std::string& path, std::string& error);
 bool ReadFile(const std::string& file, std::string& bytes, std::string& error);
 
 /// Reading and parsing of one asset file in slices, and the templates it instances or names in
-/// {"asset": path} references loaded one per slice. Errors of those template loads are left for the build to
-/// report, where the message can name the object that instances it.
+/// {"asset": path} references loaded one per slice; a large one (kSlicedTemplateBytes) in slices
+/// of its own: read and parsed, its own templates, and its build, each in a slice. Errors of those template
+/// loads are left for the build to report, where the message can name the object that instances it. A
+/// template file of at least this many bytes takes several slices to load (see AssetPreparation): its build
+/// alone costs a few milliseconds.
+inline constexpr size_t kSlicedTemplateBytes = 32 * 1024;
+
 class AssetPreparation {
 public:
-    /// `path` is the resource path without ".json".
-    AssetPreparation(World& world, std::string path);
+    /// `path` is the resource path without ".json"; `parent` is the preparation that instances
+    /// it, if any (a template that instances itself is then left for the build to refuse).
+    AssetPreparation(World& world, std::string path, const AssetPreparation* parent = nullptr);
 
     /// Does the next slice; returns the fraction of all slices done, counting the build the
     /// owner does last (so it stays below 1).
@@ -56,10 +63,12 @@ private:
     bool failed_ = false;
     std::string error_;
     std::string text_;
+    size_t bytes_ = 0;  // of the file read
     Json json_;
     std::vector<std::string> templates_;
     size_t nextTemplate_ = 0;
-    int slicesDone_ = 0;
+    const AssetPreparation* parent_;
+    std::unique_ptr<AssetPreparation> template_;  // of templates_[nextTemplate_], under way
 };
 
 }  // namespace engine::assets_internal

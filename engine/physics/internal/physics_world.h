@@ -29,6 +29,9 @@ namespace engine::detail {
 
 /// Smallest mass a dynamic body gets, in kilograms.
 constexpr float kMinMass = 1e-4f;
+/// A dynamic body slower than this (units a second, and radians a second when turning) for two
+/// seconds on end goes to sleep until something moves it.
+constexpr float kSleepingSpeed = 0.3f;
 
 /// Meaning of btCollisionObject::getUserPointer, stored in getUserIndex.
 enum OwnerKind : int { kOwnerNone = 0, kOwnerCollider = 1, kOwnerBody = 2 };

@@ -33,7 +33,8 @@ class TextLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font_ = Font::Load(std::string(VELKARO_FONT_DIR) + "/DejaVuSans.ttf", error);
+        // One literal: a string built by + here trips a false array-bounds warning of GCC 12 at -O1.
+        font_ = Font::Load(VELKARO_FONT_DIR "/DejaVuSans.ttf", error);
         if (!font_) GTEST_SKIP() << error;
     }
     // Left and right edge of the glyphs on one line.

@@ -47,13 +47,13 @@ TEST(FrameTimer, TellsWhereTheSlowestFramesWent) {
     EXPECT_NEAR(stats.slowest.meanSeconds, 0.095 / 3, 1e-12);
     EXPECT_NEAR(stats.slowest.meanParts[static_cast<size_t>(FramePart::Draw)], 0.039 / 3, 1e-12);
     EXPECT_NEAR(stats.slowest.meanParts[static_cast<size_t>(FramePart::Present)], 0.047 / 3, 1e-12);
-    EXPECT_EQ(stats.slowest.withEvent, (std::array<long long, kFrameEvents>{1, 0, 2, 0}));
+    EXPECT_EQ(stats.slowest.withEvent, (std::array<long long, kFrameEvents>{1, 0, 2, 0, 0}));
     EXPECT_EQ(stats.slowest.worst,
               (std::vector<std::pair<long long, double>>{{120, 0.040}, {7, 0.030}, {250, 0.025}}));
-    EXPECT_EQ(
-        stats.SlowestLine(),
-        "slowest 1 %: 3 frames, mean 31.67 ms: game 1.00, build 2.00, draw 13.00, present 15.67; "
-        "backdrop 1, glyphs 0, slow motion 2, screenshot 0; frames 120 (40.00), 7 (30.00), 250 (25.00)");
+    EXPECT_EQ(stats.SlowestLine(),
+              "slowest 1 %: 3 frames, mean 31.67 ms: game 1.00, build 2.00, draw 13.00, present 15.67; "
+              "backdrop 1, glyphs 0, slow motion 2, screenshot 0, held 0; frames 120 (40.00), 7 (30.00), 250 "
+              "(25.00)");
     EXPECT_EQ(stats.MeanPartsLine(), "mean frame: game 1.00, build 2.00, draw 3.10, present 4.15 ms")
         << "over all 300 frames";
 
@@ -61,6 +61,27 @@ TEST(FrameTimer, TellsWhereTheSlowestFramesWent) {
     few.Add({0.005});
     EXPECT_EQ(few.Stats().slowest.frames, 1) << "a short run still names its slowest frame";
     EXPECT_EQ(FrameTimer().Stats().slowest.frames, 0);
+}
+
+TEST(FrameTimer, TheStartUpEndsASecondAfterTheFirstPictureOfTheBackdrop) {
+    // Frame 5 shows the first picture; the start-up is frames 0 to 65. Frame 3 is its slowest,
+    // frame 66 (slower still) is past it, and a later picture (frame 100) does not move its end.
+    FrameTimer timer;
+    for (int i = 0; i < 200; ++i) {
+        FrameSample s{0.004};
+        if (i == 3) s.seconds = 0.012;
+        if (i == 5 || i == 100) s.events = kBackdropRedrawn;
+        if (i == 66) s.seconds = 0.030;
+        timer.Add(s);
+    }
+    const FrameStats stats = timer.Stats();
+    EXPECT_EQ(stats.startup.frames, 66);
+    EXPECT_EQ(stats.StartupLine(), "start-up: 66 frames, slowest 12.00 ms (frame 3)");
+
+    FrameTimer noPicture;
+    for (int i = 0; i < 10; ++i) noPicture.Add({i == 9 ? 0.020 : 0.001});
+    EXPECT_EQ(noPicture.Stats().StartupLine(), "start-up: 10 frames, slowest 20.00 ms (frame 9)")
+        << "without a backdrop every frame is the start-up's";
 }
 
 TEST(FrameTimer, ThisProcessStartedAMomentAgo) {

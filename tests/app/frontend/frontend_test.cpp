@@ -53,11 +53,12 @@ protected:
         frontEnd_ = &world_.AddModule<FrontEnd>(world_, std::move(display));
     }
 
-    // Draws one frame and reads back its screenshot.
+    // Draws the next frame shown and reads back its screenshot. The first picture of a scene's
+    // backdrop takes a few frames, which are not shown.
     Image Shoot() {
         const std::string path = (scratch_.Path() / ("shot_" + std::to_string(shots_++) + ".png")).string();
         frontEnd_->SaveScreenshot(path);
-        world_.Step(1.0f / 60);
+        for (int i = 0; i < kMostFrames && frontEnd_->PendingScreenshots() > 0; ++i) world_.Step(1.0f / 60);
         EXPECT_EQ(frontEnd_->PendingScreenshots(), 0u);
         EXPECT_EQ(frontEnd_->FailedScreenshots(), 0);
         Image image;
@@ -72,6 +73,16 @@ protected:
         stbi_image_free(data);
         return image;
     }
+
+    // Draws frames until one shows a new picture of the backdrop, drawn a strip a frame.
+    void DrawTheNewBackdrop() {
+        for (int i = 0; i < kMostFrames; ++i) {
+            world_.Step(1.0f / 60);
+            if (frontEnd_->display().LastFrame().events & kBackdropRedrawn) return;
+        }
+        ADD_FAILURE() << "no new picture of the backdrop in " << kMostFrames << " frames";
+    }
+    static constexpr int kMostFrames = 30;
 
     engine::MeshRenderer& Mesh(engine::PrimitiveMesh kind, glm::vec3 at, glm::vec4 color, bool emissive) {
         auto& o = world_.CreateObject("Mesh");
@@ -174,6 +185,8 @@ TEST_F(RenderTest, TheBackdropOnTheCameraShowsBehindTheWorldAndFollowsItsChanges
     EXPECT_TRUE(hazed(moved.At(middle + glm::vec2(20, 0)), {0, 1, 0})) << "where the world's quad was";
 
     hill.SetColor({1, 1, 0, 1});
+    EXPECT_TRUE(hazed(Shoot().At(side), {0, 1, 0})) << "the old picture stands in for a frame";
+    DrawTheNewBackdrop();
     EXPECT_TRUE(hazed(Shoot().At(side), {1, 1, 0})) << "a changed backdrop is drawn again";
 }
 

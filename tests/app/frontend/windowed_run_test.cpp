@@ -165,10 +165,11 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
                               "' levelIndex=int:9 posPlayerX=float:" + std::to_string(finish[0] - 1) +
                               " posPlayerY=float:" + std::to_string(finish[1] - 1.4f) + " >/dev/null";
     ASSERT_EQ(std::system(prefs.c_str()), 0);
-    // The swipe window opens about 3.3 s after the run starts, which itself waits for the start-up:
-    // pictures at several moments around it, one of which must show the arrow.
-    constexpr double kRunningAt = 1.0;
-    const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2};
+    // The swipe window opens about 3.3 s after the run starts, which itself waits for the start-up
+    // (about 1.3 s, the title screen showing): pictures at several moments around it, one of
+    // which must show the arrow.
+    constexpr double kRunningAt = 2.0;
+    const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2, 5.6, 6.0};
     std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" +
                           (dir / "Xauthority").string() + "' -s '" VELKARO_XVFB_SCREEN "' '" +
                           std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 7 --data-dir '" +

@@ -16,6 +16,34 @@ TEST_F(PhysicsTest, FreeFallCoversAboutFourPointNineMetresInOneSecond) {
     EXPECT_EQ(ball.transform().Position().x, 0);
 }
 
+// A body left at rest goes to sleep after a while (it is no longer stepped); whatever moves it
+// wakes it: a velocity, a force, a change of its settings.
+TEST_F(PhysicsTest, ABodyLeftAtRestWakesToWhateverMovesIt) {
+    const auto asleepAfterAWhile = [&](engine::Rigidbody& rb) {
+        Steps(200);  // four seconds: long past the two it takes at rest
+        const glm::vec3 at = rb.transform().Position();
+        Steps(5);
+        return rb.transform().Position() == at && rb.Velocity() == glm::vec3(0);
+    };
+    auto& o = world.CreateObject("Puck");
+    o.AddComponent<engine::SphereCollider>();
+    auto& rb = Body(o);
+    EXPECT_TRUE(asleepAfterAWhile(rb));
+    rb.SetVelocity({1, 0, 0});
+    Steps(5);
+    EXPECT_NEAR(rb.transform().Position().x, 5 * kStep, 1e-4f) << "woken by a velocity";
+    rb.SetVelocity({0, 0, 0});
+    EXPECT_TRUE(asleepAfterAWhile(rb));
+    rb.AddForce({10, 0, 0}, engine::ForceMode::Force);
+    Steps(1);
+    EXPECT_GT(rb.Velocity().x, 0) << "woken by a force";
+    rb.SetVelocity({0, 0, 0});
+    EXPECT_TRUE(asleepAfterAWhile(rb));
+    rb.SetUseGravity(true);
+    Steps(5);
+    EXPECT_LT(rb.Velocity().y, 0) << "woken by a change of its settings";
+}
+
 TEST_F(PhysicsTest, ForceModes) {
     // A 2 kg body without gravity, pushed once with 10 along X before the first step.
     struct Case {
