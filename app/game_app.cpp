@@ -14,6 +14,7 @@
 #include "core/core_components.h"
 #include "core/stored_values.h"
 #include "core/time_manager.h"
+#include "core/wallet.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_source.h"
 #include "engine/audio/audio.h"
@@ -178,7 +179,7 @@ std::string GameApp::Finish() {
     const auto& time = world_.time();
     std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
                                       time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),
-                                      prefs.GetInt("money"), prefs.GetInt("levelIndex"));
+                                      AppCore::Wallet(prefs).Balance(), prefs.GetInt("levelIndex"));
     const int levelsWon = watch_ ? watch_->LevelsWon() : 0;
     const int deaths = watch_ ? watch_->Deaths() : 0;
     if (bot_) {
@@ -194,7 +195,7 @@ std::string GameApp::Finish() {
         trace_->Write({{"kind", "summary"},
                        {"levelsWon", levelsWon},
                        {"deaths", deaths},
-                       {"money", prefs.GetInt("money")},
+                       {"money", AppCore::Wallet(prefs).Balance()},
                        {"frames", time.FrameCount()},
                        {"seconds", time.RealTime()}});
     }

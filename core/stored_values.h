@@ -15,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/wallet.h"
 #include "engine/prefs/prefs.h"
 
 namespace AppCore {
@@ -45,12 +46,5 @@ std::span<const StoredKey> GameStoredKeys();
 /// infinity) becomes the fallback. Each change is logged as an error naming the key and the old
 /// and new value. Returns the number of keys repaired; the store is saved when any was.
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules = GameStoredKeys());
-
-/// Upper bound of the coin balance: far above anything a player earns, far below the int range,
-/// so adding a level's reward can never overflow.
-inline constexpr std::int32_t kMaxMoney = 999'999'999;
-
-/// `money + earned`, kept within 0 and kMaxMoney.
-std::int32_t AddCoins(std::int32_t money, std::int64_t earned);
 
 }  // namespace AppCore

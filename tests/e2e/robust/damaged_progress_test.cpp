@@ -101,9 +101,12 @@ TEST(DamagedProgress, AFailedSaveIsToldOnceOnScreenAndInTheSummaryTraceAndExitCo
     engine::SetLogToStderr(false);
     const test_support::ScratchDir scratch;
     const app::Options options = Headless(scratch.Path());
-    // A folder where the store writes its next file: every save fails, as on a full disk, and
-    // that holds even for root, for whom permissions would not.
+    // Folders at every name the store may write its next file to (it steps aside from a folder
+    // at the first few): every save fails, as on a full disk, and that holds even for root, for
+    // whom permissions would not.
     fs::create_directories(fs::path(options.dataDir) / "prefs.json.tmp");
+    for (int n = 2; n <= 16; ++n)
+        fs::create_directories(fs::path(options.dataDir) / ("prefs.json.tmp-" + std::to_string(n)));
     std::vector<std::string> warnings;
     const engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Error && text.starts_with("velkaro: progress cannot be saved")) {
