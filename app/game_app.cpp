@@ -151,7 +151,12 @@ void GameApp::WarnIfSaveFailed() {
     if (error.empty()) return;
     saveWarned_ = true;
     engine::LogError("velkaro: progress cannot be saved: {}", error);
-    ShowNotice(world_, "Progress cannot be saved:\nthe data folder is full or read-only", kSaveNoticeSeconds);
+    const bool unreadable =
+        world_.GetModule<engine::PrefsModule>()->prefs().LoadResult() == engine::PrefsLoadResult::Unreadable;
+    ShowNotice(world_,
+               unreadable ? "Progress cannot be saved:\nthe saved progress cannot be read"
+                          : "Progress cannot be saved:\nthe data folder is full or read-only",
+               kSaveNoticeSeconds);
 }
 
 void GameApp::TogglePause() {
