@@ -180,7 +180,7 @@ std::string GameApp::Finish() {
     prefs.Save();
     saveFailed_ = !prefs.Flush();
     world_.GetModule<engine::sdk::SdkModule>()->MobileMetrics().Flush();
-    if (recorder_) recorder_->Finish();
+    soundFailed_ = recorder_ && !recorder_->Finish();
     const auto& time = world_.time();
     std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
                                       time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),
@@ -192,6 +192,7 @@ std::string GameApp::Finish() {
             fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
     }
     if (saveFailed_) summary += fmt::format(", progress NOT saved ({})", prefs.LastError());
+    if (soundFailed_) summary += fmt::format(", sound file {} NOT written completely", options_.audioOut);
     if (trace_) {
         nlohmann::json stored = nlohmann::json::parse(prefs.DumpJson());
         stored["saved"] = !saveFailed_;
@@ -213,6 +214,7 @@ bool GameApp::Done() const {
 
 int GameApp::ExitCode() const {
     if (saveFailed_) return kExitNotSaved;
+    if (soundFailed_) return kExitBadFile;
     return bot_ && !bot_->Done() ? 1 : 0;
 }
 

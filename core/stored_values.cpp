@@ -86,6 +86,14 @@ std::span<const StoredKey> GameStoredKeys() {
     return kGameKeys;
 }
 
+bool IsSoundStoredValue(std::string_view key, const engine::PrefValue& value,
+                        std::span<const StoredKey> rules) {
+    for (const StoredKey& rule : rules) {
+        if (rule.key == key) return IsSound(value, rule);
+    }
+    return true;
+}
+
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {
     int repaired = 0;
     for (const StoredKey& rule : rules) {

@@ -40,6 +40,12 @@ struct StoredKey {
 /// The rules for the values the game reads today.
 std::span<const StoredKey> GameStoredKeys();
 
+/// Whether `value` passes the rule for `key` in `rules` (type and range); true when no rule
+/// names the key. Values from outside that are about to be stored (remote settings) are checked
+/// with it, so they meet the same bounds as the stored ones.
+bool IsSoundStoredValue(std::string_view key, const engine::PrefValue& value,
+                        std::span<const StoredKey> rules = GameStoredKeys());
+
 /// Checks each key of `rules` that is present in `prefs`. For a Replace rule, a number of the
 /// wrong type is converted (a float 1200.0 or a string "1200" for an int key, rounded to the
 /// nearest whole number), a number out of range is clamped, and anything else (a word, NaN,
