@@ -27,16 +27,16 @@ struct OutsideJsonLimits {
     int maxDepth = 64;
     /// Length of the text in bytes.
     std::size_t maxBytes = 32u << 20;
-    /// Object members in the whole document (each "key": value counts once); the game's own
-    /// files hold a few hundred.
-    std::size_t maxKeys = 100'000;
+    /// Object members in the whole document (each "key": value counts once). The size bound
+    /// already limits them; a kind of document that is known to be small sets a tighter bound.
+    std::size_t maxKeys = 10'000'000;
 };
 
 struct OutsideJson {
     /// The document; empty when refused.
     std::optional<nlohmann::json> value;
     /// Why it was refused ("not valid JSON (...)", "nested deeper than 64 levels", "more than
-    /// 100000 keys", ...); empty
+    /// 10000 keys", ...); empty
     /// on success.
     std::string error;
 };
