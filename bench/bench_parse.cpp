@@ -26,7 +26,8 @@ std::string ObjectOfEmptyObjects(std::size_t bytes) {
 void BM_ObjectOfEmptyObjects(benchmark::State& state) {
     const std::string text = ObjectOfEmptyObjects(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        engine::OutsideJson parsed = engine::ParseOutsideJson(text, {.maxDepth = 8, .maxBytes = 1u << 20, .maxKeys = 1u << 20});
+        engine::OutsideJson parsed =
+            engine::ParseOutsideJson(text, {.maxDepth = 8, .maxBytes = 1u << 20, .maxKeys = 1u << 20});
         if (!parsed.value) state.SkipWithError(parsed.error.c_str());
         benchmark::DoNotOptimize(parsed);
     }
