@@ -6,7 +6,8 @@ half on disk.
 
 Each trial starts the game headless on a fresh data folder holding 20,000 coins, with a pointer
 script that buys every skin, sword and trail colour in the store and then the dojo's clickers,
-and kills it at a random moment of that run. What is on disk afterwards (prefs.json, or its
+and kills it just after a random number of the saves it sees land (or, one trial in four, at a
+random moment of the run). What is on disk afterwards (prefs.json, or its
 backup when the main file is missing) must then be a whole store, and
 
     coins left + prices of the owned store items + prices of the bought dojo clickers = 20,000
@@ -155,7 +156,21 @@ def main():
         for trial in range(args.trials):
             data_dir = os.path.join(scratch, f"trial-{trial}")
             game = run(data_dir)
-            time.sleep(random.uniform(0.1, duration))
+            # Kill right around a save: after a random count of replacements of prefs.json (each
+            # is a new file), a random fraction of a millisecond or two later; or, for some
+            # trials, at a random moment of the run.
+            wanted = random.randint(1, 40)
+            deadline = time.monotonic() + (random.uniform(0.1, duration) if trial % 4 == 0 else 10 * duration)
+            seen, inode = 0, None
+            main_file = os.path.join(data_dir, "prefs.json")
+            while seen < wanted and time.monotonic() < deadline and game.poll() is None:
+                try:
+                    current = os.stat(main_file).st_ino
+                except FileNotFoundError:
+                    current = None
+                if current != inode:
+                    seen, inode = seen + 1, current
+            time.sleep(random.uniform(0, 0.002))
             game.send_signal(signal.SIGKILL)
             game.wait()
             values, error = stored_values(data_dir)
