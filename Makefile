@@ -7,6 +7,7 @@
 #   make asan     build and test with address and undefined-behaviour sanitizers
 #                 (CTEST_ARGS="..." passes options to ctest, e.g. -E to leave tests out)
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
+#                 (FUZZ_JOBS=N shares each target's inputs among N processes)
 JOBS ?= $(shell nproc)
 FUZZ_RUNS ?= 1000000
 
