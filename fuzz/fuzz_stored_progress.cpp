@@ -70,6 +70,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
     gDataDir = base / ("velkaro-fuzz-stored-" + std::to_string(::getpid()));
     std::filesystem::create_directories(gDataDir);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(gDataDir, ignored);
+    });
     return 0;
 }
 
