@@ -8,6 +8,7 @@
 #   make asan     build and test with address and undefined-behaviour sanitizers
 #                 (CTEST_ARGS="..." passes options to ctest, e.g. -E to leave tests out)
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_RUNS inputs
+#                 (FUZZ_JOBS=N shares each target's inputs among N processes)
 #   make web      build the WebAssembly page into build-web/ (emscripten, Debian's sources)
 #   make serve-web  serve build-web/ on a loopback port
 #   make test-web the web build's tests: the Node run of the campaign against the desktop's, and

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "engine/log/log.h"
@@ -47,6 +48,14 @@ std::array<char, kHeaderBytes> Header(std::uint32_t frames) {
 
 std::unique_ptr<AudioRecorder> AudioRecorder::Open(engine::Audio& audio, const std::string& path,
                                                    std::string& error) {
+    // The header is rewritten at the end, so only a file that can be sought in will do: not a
+    // device (/dev/full), a FIFO or a folder.
+    std::error_code ignored;
+    const auto type = std::filesystem::status(path, ignored).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+        error = "the sound file '" + path + "' is not a regular file";
+        return nullptr;
+    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const std::array<char, kHeaderBytes> header = Header(0);
     file.write(header.data(), header.size());

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/wallet.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/ui/elements.h"
 #include "gameplay/game_controller.h"
@@ -38,7 +39,7 @@ std::optional<BotShopper::Pick> BotShopper::Cheapest() {
     const Game::GameController* controller = Game::GameController::Instance();
     const Game::UIManager* ui = controller ? controller->UI() : nullptr;
     if (!ui) return std::nullopt;
-    const int money = engine::PrefsModule::Store().GetInt("money", 0);
+    const int money = AppCore::Wallet(engine::PrefsModule::Store()).Balance();
     std::optional<Pick> best;
     int bestPrice = 0;
     for (ShopPage page : {ShopPage::Skin, ShopPage::Sword, ShopPage::SwordTail}) {

@@ -14,6 +14,7 @@
 #include "core/core_components.h"
 #include "core/stored_values.h"
 #include "core/time_manager.h"
+#include "core/wallet.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_source.h"
 #include "engine/audio/audio.h"
@@ -152,7 +153,12 @@ void GameApp::WarnIfSaveFailed() {
     if (error.empty()) return;
     saveWarned_ = true;
     engine::LogError("velkaro: progress cannot be saved: {}", error);
-    ShowNotice(world_, "Progress cannot be saved:\nthe data folder is full or read-only", kSaveNoticeSeconds);
+    const bool unreadable =
+        world_.GetModule<engine::PrefsModule>()->prefs().LoadResult() == engine::PrefsLoadResult::Unreadable;
+    ShowNotice(world_,
+               unreadable ? "Progress cannot be saved:\nthe saved progress cannot be read"
+                          : "Progress cannot be saved:\nthe data folder is full or read-only",
+               kSaveNoticeSeconds);
 }
 
 void GameApp::TogglePause() {
@@ -180,11 +186,11 @@ std::string GameApp::Finish() {
     prefs.Save();
     saveFailed_ = !prefs.Flush();
     world_.GetModule<engine::sdk::SdkModule>()->MobileMetrics().Flush();
-    if (recorder_) recorder_->Finish();
+    soundFailed_ = recorder_ && !recorder_->Finish();
     const auto& time = world_.time();
     std::string summary = fmt::format("velkaro: {} frames, {:.2f} s, scene {}, money {}, level {}",
                                       time.FrameCount(), time.RealTime(), world_.ActiveSceneName(),
-                                      prefs.GetInt("money"), prefs.GetInt("levelIndex"));
+                                      AppCore::Wallet(prefs).Balance(), prefs.GetInt("levelIndex"));
     const int levelsWon = watch_ ? watch_->LevelsWon() : 0;
     const int deaths = watch_ ? watch_->Deaths() : 0;
     if (bot_) {
@@ -192,6 +198,7 @@ std::string GameApp::Finish() {
             fmt::format(", autoplay won {} of {} levels, {} deaths", levelsWon, bot_->LevelsToWin(), deaths);
     }
     if (saveFailed_) summary += fmt::format(", progress NOT saved ({})", prefs.LastError());
+    if (soundFailed_) summary += fmt::format(", sound file {} NOT written completely", options_.audioOut);
     if (trace_) {
         nlohmann::json stored = nlohmann::json::parse(prefs.DumpJson());
         stored["saved"] = !saveFailed_;
@@ -200,7 +207,7 @@ std::string GameApp::Finish() {
         trace_->Write({{"kind", "summary"},
                        {"levelsWon", levelsWon},
                        {"deaths", deaths},
-                       {"money", prefs.GetInt("money")},
+                       {"money", AppCore::Wallet(prefs).Balance()},
                        {"frames", time.FrameCount()},
                        {"seconds", time.RealTime()}});
     }
@@ -213,6 +220,7 @@ bool GameApp::Done() const {
 
 int GameApp::ExitCode() const {
     if (saveFailed_) return kExitNotSaved;
+    if (soundFailed_) return kExitBadFile;
     return bot_ && !bot_->Done() ? 1 : 0;
 }
 

@@ -36,13 +36,16 @@ public:
     void TogglePause();
     /// Saves and flushes the store, finishes the sound file and writes the closing trace lines;
     /// returns the one-line summary. When the final save fails, the summary and the trace's
-    /// "prefs" line say so ("saved": false) and ExitCode() becomes kExitNotSaved.
+    /// "prefs" line say so ("saved": false) and ExitCode() becomes kExitNotSaved; when the sound
+    /// file cannot be written completely, the summary says so and ExitCode() becomes
+    /// kExitBadFile.
     std::string Finish();
 
     /// The autoplay bot (--autoplay) has won its levels: the run is over.
     bool Done() const;
-    /// Exit code of the run: kExitNotSaved when Finish() could not save the progress, else 1
-    /// when the autoplay bot was asked for and has not won its levels, else 0.
+    /// Exit code of the run: kExitNotSaved when Finish() could not save the progress, else
+    /// kExitBadFile when it could not write the sound file, else 1 when the autoplay bot was asked
+    /// for and has not won its levels, else 0.
     int ExitCode() const;
 
     engine::World& world() { return world_; }
@@ -57,10 +60,13 @@ private:
     float resumeTimeScale_ = 1;  // the engine time scale a pause without time manager restores
     bool saveWarned_ = false;    // the player has been told that saving fails
     bool saveFailed_ = false;    // the final save of Finish() failed
+    bool soundFailed_ = false;   // the sound file could not be written completely
 
     void WarnIfSaveFailed();
 };
 
+/// Exit code of a run given a bad option or a file it cannot read or write.
+inline constexpr int kExitBadFile = 2;
 /// Exit code of a run whose progress could not be saved.
 inline constexpr int kExitNotSaved = 3;
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/wallet.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/camera.h"
@@ -148,7 +149,7 @@ void GameTrace::Narrate(engine::World& world, bool won) {
     if (won) {
         narrator_(fmt::format("level {}: won at {:.1f} s, {} enemies cut, money {}", levelNumber_, now,
                               controller_->EnemyCountOnLevel(),
-                              engine::PrefsModule::Store().GetInt("money")));
+                              AppCore::Wallet(engine::PrefsModule::Store()).Balance()));
     } else {
         narrator_(fmt::format("level {}: lost at {:.1f} s, back to the checkpoint", levelNumber_, now));
     }

@@ -28,7 +28,7 @@ int RunHeadless(const app::Options& options) {
         app::BuildDemo(game.world());
     } else if (!game.Start(error)) {
         std::fprintf(stderr, "velkaro: %s\n", error.c_str());
-        return 2;
+        return app::kExitBadFile;
     }
     const auto dt = static_cast<float>(options.frameSeconds);
     for (long long i = 0, frames = HeadlessFrames(options); i < frames && !game.Done(); ++i) game.Step(dt);

@@ -14,10 +14,16 @@
 namespace app {
 namespace {
 
-// A size option must read WxH.
+constexpr int kMinSide = 10;
+
+// A size option must read WxH, each side at least kMinSide pixels ("00x00" is no screen).
 std::string CheckSize(const std::string& s) {
-    return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string()
-                                                                 : "expected WxH, e.g. 720x1280";
+    std::smatch sides;
+    if (!std::regex_match(s, sides, std::regex(R"((\d{2,5})x(\d{2,5}))")) || std::stoi(sides[1]) < kMinSide ||
+        std::stoi(sides[2]) < kMinSide) {
+        return "expected WxH with sides of at least 10 pixels, e.g. 720x1280";
+    }
+    return {};
 }
 
 // Splits a checked "WxH".

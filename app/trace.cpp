@@ -1,5 +1,8 @@
 #include "app/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,8 +11,21 @@
 namespace app {
 
 Trace::Trace(const std::filesystem::path& path) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error_ = "cannot write the trace file " + path.string() + ": " + std::strerror(errno);
+    // Non-blocking open: a FIFO that nobody reads fails at once (ENXIO) instead of holding the
+    // start for ever. Once open, writes block as usual, so a slow reader loses no line.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    const auto failed = [&] {
+        error_ = "cannot write the trace file " + path.string() + ": " + std::strerror(errno);
+    };
+    if (fd < 0) {
+        failed();
+        return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(file_ = ::fdopen(fd, "w"))) {
+        failed();
+        ::close(fd);
+    }
 }
 
 Trace::~Trace() {

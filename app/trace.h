@@ -18,7 +18,8 @@ namespace app {
 
 class Trace {
 public:
-    /// Opens `path` for writing (truncating it). On failure `Ok()` is false and `Error()` says why.
+    /// Opens `path` for writing (truncating it). On failure `Ok()` is false and `Error()` says why;
+    /// a FIFO without a reader fails at once.
     explicit Trace(const std::filesystem::path& path);
     ~Trace();
     Trace(const Trace&) = delete;

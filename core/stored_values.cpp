@@ -27,7 +27,7 @@ const StoredKey kGameKeys[] = {
     // A repaired level index no longer matches the stored checkpoint: the player starts the level
     // from its beginning.
     {"levelIndex", Kind::Int, 0, kLastLevelIndex, 0, Repair::Replace, {"posPlayerX", "posPlayerY"}},
-    {"money", Kind::Int, 0, kMaxMoney, 0},
+    {kMoneyKey, Kind::Int, 0, kMaxMoney, 0},
     {"posPlayerX", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerY"}},
     {"posPlayerY", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerX"}},
     {"settingButton", Kind::Int, 0, 1, 0},
@@ -84,6 +84,14 @@ std::span<const StoredKey> GameStoredKeys() {
     return kGameKeys;
 }
 
+bool IsSoundStoredValue(std::string_view key, const engine::PrefValue& value,
+                        std::span<const StoredKey> rules) {
+    for (const StoredKey& rule : rules) {
+        if (rule.key == key) return IsSound(value, rule);
+    }
+    return true;
+}
+
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {
     int repaired = 0;
     for (const StoredKey& rule : rules) {
@@ -108,10 +116,6 @@ int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {
     }
     if (repaired > 0) prefs.Save();
     return repaired;
-}
-
-std::int32_t AddCoins(std::int32_t money, std::int64_t earned) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{money} + earned, 0, kMaxMoney));
 }
 
 }  // namespace AppCore

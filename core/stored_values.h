@@ -15,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/wallet.h"
 #include "engine/prefs/prefs.h"
 
 namespace AppCore {
@@ -39,18 +40,17 @@ struct StoredKey {
 /// The rules for the values the game reads today.
 std::span<const StoredKey> GameStoredKeys();
 
+/// Whether `value` passes the rule for `key` in `rules` (type and range); true when no rule
+/// names the key. Values from outside that are about to be stored (remote settings) are checked
+/// with it, so they meet the same bounds as the stored ones.
+bool IsSoundStoredValue(std::string_view key, const engine::PrefValue& value,
+                        std::span<const StoredKey> rules = GameStoredKeys());
+
 /// Checks each key of `rules` that is present in `prefs`. For a Replace rule, a number of the
 /// wrong type is converted (a float 1200.0 or a string "1200" for an int key, rounded to the
 /// nearest whole number), a number out of range is clamped, and anything else (a word, NaN,
 /// infinity) becomes the fallback. Each change is logged as an error naming the key and the old
 /// and new value. Returns the number of keys repaired; the store is saved when any was.
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules = GameStoredKeys());
-
-/// Upper bound of the coin balance: far above anything a player earns, far below the int range,
-/// so adding a level's reward can never overflow.
-inline constexpr std::int32_t kMaxMoney = 999'999'999;
-
-/// `money + earned`, kept within 0 and kMaxMoney.
-std::int32_t AddCoins(std::int32_t money, std::int64_t earned);
 
 }  // namespace AppCore

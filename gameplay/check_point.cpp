@@ -44,9 +44,11 @@ glm::vec3 CheckPoint::GetCheckPointPos() {
     } else {
         engine::LogWarning("there is no AudioManager; the checkpoint '{}' is silent", ObjectName());
     }
-    if (!_checkPoint) {
+    if (!_checkPoint)
         engine::LogError("CheckPoint on '{}' has no restart point; its own position is used", ObjectName());
-        return transform().Position();
-    }
-    return _checkPoint->transform().Position();
+    return RestartPoint();
+}
+
+glm::vec3 CheckPoint::RestartPoint() const {
+    return _checkPoint ? _checkPoint->transform().Position() : transform().Position();
 }

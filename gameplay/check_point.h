@@ -31,6 +31,9 @@ public:
     /// Lights both fires, plays the checkpoint sound and returns the world position of the
     /// restart point (world units; this marker's own position when the point is not set).
     glm::vec3 GetCheckPointPos();
+    /// The restart point's world position, with nothing lit or played (the marker's own position
+    /// when the point is not set).
+    glm::vec3 RestartPoint() const;
 
     /// The restart point (scene).
     engine::Ref<engine::Object> _checkPoint;

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/pool.h"
-#include "core/stored_values.h"
+#include "core/wallet.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/instantiate.h"
@@ -15,6 +15,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/renderers.h"
+#include "gameplay/check_point.h"
 #include "gameplay/game_time.h"
 #include "gameplay/level_generator.h"
 #include "gameplay/player_controller.h"
@@ -35,7 +36,6 @@ namespace {
 engine::Ref<GameController> gGameController;
 
 constexpr const char* kLevelIndexKey = "levelIndex";
-constexpr const char* kMoneyKey = "money";
 constexpr const char* kCampaignWonKey = "campaignWon";
 constexpr const char* kPosPlayerXKey = "posPlayerX";
 constexpr const char* kPosPlayerYKey = "posPlayerY";
@@ -46,6 +46,10 @@ constexpr int kRewardPerEnemy = 10;
 constexpr int kRewardPerBoss = 100;
 /// Where the skip advert puts the player, from the finish marker: inside its trigger.
 constexpr glm::vec3 kSkipOffset{1.0f, -1.5f, 0.0f};
+/// How far a stored checkpoint may lie from the point it was taken at, world units: a win is
+/// stored where the player stands inside the finish trigger (within about 2 units of the
+/// marker), the skip puts her 1.8 units from it.
+constexpr float kCheckpointReach = 4.0f;
 
 struct ForcedBoss {
     int levelIndex;
@@ -135,6 +139,10 @@ void GameController::Describe(engine::FieldTable<GameController>& t) {
         .Action("SkipLevel", &GameController::SkipLevel);
 }
 
+int GameController::Money() const {
+    return AppCore::Wallet(Store()).Balance();
+}
+
 GameController* GameController::Instance() {
     return gGameController.Get();
 }
@@ -216,8 +224,8 @@ void GameController::EnterGameplay() {
     _newLevel = true;
 
     _levelIndex = ReadOrCreate(kLevelIndexKey, 0);
-    _currentMoney = ReadOrCreate(kMoneyKey, 0);
-    if (UIManager* ui = Ui()) ui->SetMoney(_currentMoney);
+    AppCore::Wallet(Store()).Open();
+    if (UIManager* ui = Ui()) ui->SetMoney(Money());
 
     InstantiateLevel();
 
@@ -309,6 +317,18 @@ void GameController::ReadCheckPoint() {
     }
     _posPlayerX = Store().GetFloat(kPosPlayerXKey, start.x);
     _posPlayerY = Store().GetFloat(kPosPlayerYKey, start.y);
+    if (_levelIndex % kLevelsPerSetting != 0 && !OnLevelPath({_posPlayerX, _posPlayerY, 0.0f}, start)) {
+        // A point off the level (a hand edit, another level's point) would leave the player
+        // where she can neither die nor finish.
+        engine::LogError(
+            "GameController: the stored checkpoint ({:.2f}, {:.2f}) is not on level {}; it starts "
+            "from its beginning {}",
+            _posPlayerX, _posPlayerY, _levelIndex + 1, VectorText(start));
+        _posPlayerX = start.x;
+        _posPlayerY = start.y;
+        Store().SetFloat(kPosPlayerXKey, start.x);
+        Store().SetFloat(kPosPlayerYKey, start.y);
+    }
     if (_levelIndex % kLevelsPerSetting == 0) {
         // The first level of a setting starts at the beginning of its ground.
         _posPlayerX = kStartX;
@@ -318,6 +338,20 @@ void GameController::ReadCheckPoint() {
     }
     _checkPointPos = {_posPlayerX, _posPlayerY, 0.0f};
     Store().Save();
+}
+
+bool GameController::OnLevelPath(const glm::vec3& point, const glm::vec3& start) const {
+    const auto near = [&point](const glm::vec3& p) {
+        return glm::distance(glm::vec2(point), glm::vec2(p)) <= kCheckpointReach;
+    };
+    if (near(start)) return true;
+    // A repeated level is rebuilt where the player finished it.
+    if (const engine::Object* finish = Finish(); finish && near(finish->transform().Position())) return true;
+    if (!_currentLevel) return false;
+    for (const ::CheckPoint* checkPoint : _currentLevel->GetComponentsInChildren<::CheckPoint>(true)) {
+        if (near(checkPoint->RestartPoint())) return true;
+    }
+    return false;
 }
 
 glm::vec3 GameController::LevelStart(int levelIndex) const {
@@ -414,6 +448,8 @@ void GameController::EnterComplete() {
     SetCanSwipe(false);
     engine::Prefs& prefs = Store();
     if (_isWin) {
+        // The checkpoint, the reward and the next level reach the disk together.
+        engine::PrefsTransaction win(prefs);
         engine::LogInfo("Win");
         if (UIManager* ui = Ui()) ui->HideX2Button(true);
         SetPlayerKinematic(true);
@@ -430,15 +466,14 @@ void GameController::EnterComplete() {
         if (UIManager* ui = Ui()) ui->BossPanel(false);
 
         const int earned = _reward * _enemyCountOnLevel;
-        _currentMoney = AppCore::AddCoins(_currentMoney, earned);
+        const int balance = AppCore::Wallet(prefs).Earn(earned);
         SendLevelFinished(true, 100);
         SendProgressionEvent(engine::sdk::Progression::Complete, _levelIndex, earned);
 
         if (UIManager* ui = Ui()) {
             ui->SetReward(_reward, _enemyCountOnLevel, levelSetting, _isBossLevel);
-            ui->SetMoney(_currentMoney);
+            ui->SetMoney(balance);
         }
-        prefs.SetInt(kMoneyKey, _currentMoney);
         if (UIManager* ui = Ui()) ui->WinPanel(true);
 
         if (!_needToRepeatLevel) _levelIndex += 1;
@@ -448,7 +483,6 @@ void GameController::EnterComplete() {
             prefs.SetInt(kCampaignWonKey, 1);
         }
         if (prefs.HasKey(kLevelIndexKey)) prefs.SetInt(kLevelIndexKey, _levelIndex);
-        prefs.Save();
         return;
     }
 
@@ -548,6 +582,8 @@ void GameController::SkipLevel() {
 
 void GameController::OnRewardAdsEventCompleted(bool success, RewardedAdType rewardedType) {
     if (!success) return;
+    // Whatever the advert pays for (an item, coins, a skipped level) reaches the disk as one save.
+    engine::PrefsTransaction reward(Store());
     switch (rewardedType) {
         case RewardedAdType::BUY_SKIN:
             if (UIManager* ui = Ui()) ui->RewardedSkin();
@@ -602,15 +638,12 @@ void GameController::SkipCurrentLevel() {
 }
 
 void GameController::PayDoubleCoins() {
-    _currentMoney = AppCore::AddCoins(_currentMoney, std::int64_t{_reward} * _enemyCountOnLevel);
-    engine::Prefs& prefs = Store();
-    prefs.SetInt(kMoneyKey, _currentMoney);
     // Saved at once: the reward was paid for with an advert and must survive the app closing
     // on the win panel.
-    prefs.Save();
+    AppCore::Wallet(Store()).Earn(std::int64_t{_reward} * _enemyCountOnLevel);
     if (UIManager* ui = Ui()) {
         ui->SetReward(2 * _reward, _enemyCountOnLevel, levelSetting, _isBossLevel);
-        ui->SetMoney(_currentMoney);
+        ui->SetMoney(Money());
         ui->HideX2Button(false);
     }
 }

@@ -9,10 +9,12 @@
 //
 // Progress lives in the preference store:
 //   "levelIndex" (int, 0)   read when a level is built; written after a win, by ChangeSetting
-//   "money" (int, 0)        read when a level is built; written after a win and after the
-//                           double-coins advert
+//   "money" (int, 0)        the coin balance, kept by the wallet (core/wallet.h); paid into
+//                           after a win and after the double-coins advert
 //   "posPlayerX" / "posPlayerY" (float, -35.5 / 1.6)  the checkpoint a level is built at;
-//                           reset at levels 0, 10, 20, ...; written after a win and a skip
+//                           reset at levels 0, 10, 20, ...; written after a win and a skip;
+//                           one that is not near the level's start, one of its checkpoints or
+//                           its finish is reported and replaced by the start
 //   "campaignWon" (int, 0)  1 from the win of the last level until the end-of-game panel is
 //                           dismissed, so an app closed on that win still shows the panel (and
 //                           unlocks the settings) on its next start
@@ -96,9 +98,8 @@ public:
     /// The keeper of the dojo's clickers and items.
     Game::RoomsManager* RoomsManager() const { return _roomsManager.Get(); }
 
-    /// Coin balance. The store and the rooms write "money" themselves after changing it.
-    int Money() const { return _currentMoney; }
-    void SetMoney(int money) { _currentMoney = money; }
+    /// Coin balance, as the wallet (core/wallet.h) keeps it in the store.
+    int Money() const;
     /// Enemies killed in the current level build (all attempts); enemies and duels add to it.
     int EnemyCountOnLevel() const { return _enemyCountOnLevel; }
     void SetEnemyCountOnLevel(int count) { _enemyCountOnLevel = count; }
@@ -183,6 +184,9 @@ private:
     // Where a player without a stored checkpoint starts `levelIndex`: the finish of the level
     // before it within its setting, else the start of the setting's ground.
     glm::vec3 LevelStart(int levelIndex) const;
+    /// Whether `point` is where a stored checkpoint of the built level can be: near its `start`,
+    /// one of its checkpoints' restart points or its finish (where a repeated level restarts).
+    bool OnLevelPath(const glm::vec3& point, const glm::vec3& start) const;
     void ShowWaitingPanels();
     void PlacePlayer(const glm::vec3& position);
     void SetCanSwipe(bool canSwipe);
@@ -206,7 +210,6 @@ private:
     glm::vec3 _checkPointPos{0};
     engine::Ref<engine::Object> _currentLevel;
     engine::Ref<PlayerController> _playerController;
-    int _currentMoney = 0;
     int _reward = 0;
     int _enemyCountOnLevel = 0;
     float _posPlayerX = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/stored_values.h"
 #include "engine/io/number_text.h"
 #include "engine/log/log.h"
 #include "engine/object/single_instance.h"
@@ -160,8 +161,12 @@ void MyRemoteSettings::OnConfigUpdated() {
 
     float interval = InterstitialIntervalTime();
     if (interTime) {
-        if (const std::optional<float> parsed = ParseSeconds(*interTime)) {
+        const std::optional<float> parsed = ParseSeconds(*interTime);
+        if (parsed && AppCore::IsSoundStoredValue(kIntervalKey, *parsed)) {
             interval = *parsed;
+        } else if (parsed) {
+            engine::LogWarning("Velkaro: remote \"inter_time\" {} is out of its range; keeping {}",
+                               *interTime, interval);
         } else {
             engine::LogWarning("Velkaro: remote \"inter_time\" is not a number: \"{}\"; keeping {}",
                                *interTime, interval);
@@ -173,8 +178,12 @@ void MyRemoteSettings::OnConfigUpdated() {
 
     int interstitial = ShowInterstitital();
     if (showInter) {
-        if (const std::optional<int> parsed = Parse<int>(*showInter)) {
+        const std::optional<int> parsed = Parse<int>(*showInter);
+        if (parsed && AppCore::IsSoundStoredValue(kInterstitialKey, *parsed)) {
             interstitial = *parsed;
+        } else if (parsed) {
+            engine::LogWarning("Velkaro: remote \"showInter\" {} is out of its range; keeping {}", *showInter,
+                               interstitial);
         } else {
             engine::LogWarning("Velkaro: remote \"showInter\" is not an integer: \"{}\"; keeping {}",
                                *showInter, interstitial);

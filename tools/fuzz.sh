@@ -2,14 +2,14 @@
 # Runs each fuzz target of build-fuzz/ for a fixed number of inputs, starting from a seed
 # corpus of the real files, and prints its figures. A finding stops the run with the input
 # saved under build-fuzz/findings/.
-#   tools/fuzz.sh [RUNS] [TARGET...]     RUNS defaults to 1000000; TARGETs to all four
+#   tools/fuzz.sh [RUNS] [TARGET...]     RUNS defaults to 1000000; TARGETs to all five
 # FUZZ_JOBS=N shares each target's runs among N processes over one corpus (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(prefs_file remote_config input_script assets)
+[[ ${#targets[@]} -gt 0 ]] || targets=(prefs_file remote_config input_script assets stored_progress)
 build=build-fuzz
 corpus=$build/corpus
 findings=$build/findings
@@ -21,11 +21,13 @@ seed() {
   local target=$1
   mkdir -p "$corpus/$target"
   case $target in
-    prefs_file)
+    prefs_file | stored_progress)
       local n=0
       for values in "levelIndex=int:0 money=int:0" \
                     "levelIndex=int:4 money=int:1250 posPlayerX=float:212.5 posPlayerY=float:-20.25" \
-                    "audio=int:1 music=int:0 interstitialtime=float:60 SkinList=string:[0,2,5] skin_name=string:default"; do
+                    "audio=int:1 music=int:0 interstitialtime=float:60 SkinList=string:[0,2,5] skin_name=string:default" \
+                    "SkinList=string:[0,3] SkinIndex=int:3 SwordList=string:[] SwordIndex=int:2 TrailList=string:[0,1,7] TrailIndex=int:7" \
+                    "Room1_Clickers=string:[0,14,7] Room1_Items=string:[13,3] money=int:3000000000"; do
         n=$((n + 1))
         rm -rf "$build/seed-prefs"
         # shellcheck disable=SC2086

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/wallet.h"
 #include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
@@ -247,7 +248,7 @@ void RoomClicker::ShowAsUsed() {
 }
 
 void RoomClicker::CheckIfCanBuy() {
-    _isRewardVideo = engine::PrefsModule::Store().GetInt("money", 0) < _price;
+    _isRewardVideo = !AppCore::Wallet(engine::PrefsModule::Store()).Covers(_price);
     engine::UIImage* face = _buyButton ? _buyButton->TargetGraphic() : nullptr;
     if (face) face->SetSprite(_isRewardVideo ? _rewardBtnSprite : _activeBtnSprite);
     if (_coinImage) _coinImage->SetSprite(_isRewardVideo ? _rewardSprite : _coinSprite);
@@ -267,10 +268,15 @@ void RoomClicker::Clicker() {
     }
     GameController* controller = GameController::Instance();
     if (!controller) return;
-    controller->SetMoney(controller->Money() - _price);
+    // The coins, the revealed item and the clickers it opens reach the disk together.
     engine::Prefs& prefs = engine::PrefsModule::Store();
-    prefs.SetInt("money", controller->Money());
-    prefs.Save();
+    engine::PrefsTransaction purchase(prefs);
+    if (!AppCore::Wallet(prefs).Pay(_price)) {
+        engine::LogWarning("RoomClicker {}: the balance no longer covers its {} coins; it offers the advert",
+                           _index, _price);
+        CheckIfCanBuy();
+        return;
+    }
     if (UIManager* ui = controller->UI()) ui->SetMoney(controller->Money());
     Buy();
     manager->OnClickerBought.Raise(_index, _price);

@@ -16,7 +16,7 @@
 //       compact JSON, e.g. [0,2,5]; [0,13] before the first purchase
 //   "Room1_Items" (string, absent until the first purchase)  the revealed item numbers in
 //       reveal order; [] before the first purchase
-//   "money" (int, 0)  the coin balance, paid from by a coin purchase
+//   "money" (int, 0)  the coin balance (core/wallet.h), paid from by a coin purchase
 // A stored list that is not a JSON array of numbers within the room is reported and replaced by
 // its value before the first purchase. Which clickers were bought is not stored apart: a clicker
 // whose item is revealed was, and it stays used across restarts.
@@ -139,10 +139,12 @@ public:
     /// Shows the price.
     void Start() override;
 
-    /// The clicker's button was tapped: pays and buys when affordable, else asks for the
-    /// rewarded advert that buys it (the manager's TempIndex remembers which clicker).
+    /// The clicker's button was tapped: pays and buys when the balance covers the price at this
+    /// moment (coins, item and lists in one save), shows the advert face when it no longer does,
+    /// and asks for the rewarded advert that buys it when the face was already the advert's (the
+    /// manager's TempIndex remembers which clicker).
     void Clicker();
-    /// Coin face when the stored "money" covers the price, else the advert face.
+    /// Coin face when the balance covers the price, else the advert face.
     void CheckIfCanBuy();
     /// Reveals the item, opens the follow-up clickers that are not bought, saves the lists,
     /// refreshes the room, and shrinks this clicker away in 0.3 s. No coins change here.

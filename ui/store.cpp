@@ -189,12 +189,23 @@ void Store::SaveLists(const std::string& listName) {
 
 void Store::LoadLists(const std::string& listName) {
     const std::vector<int> kOwnedFromTheStart{0};
+    // Item 0 is owned from the start whatever the stored list says, so something is always
+    // owned and can be equipped.
+    const auto load = [&](const char* key, int count) {
+        std::vector<int> list = LoadStoredList(key, count, kOwnedFromTheStart);
+        if (!Contains(list, 0)) {
+            engine::LogWarning(
+                "Store: the stored \"{}\" lacks item 0, which is owned from the start; added it", key);
+            list.insert(list.begin(), 0);
+        }
+        return list;
+    };
     if (listName == kSkinList) {
-        _unlockedSkinsStoreIndexes = LoadStoredList(kSkinList, kSkinCount, kOwnedFromTheStart);
+        _unlockedSkinsStoreIndexes = load(kSkinList, kSkinCount);
     } else if (listName == kSwordList) {
-        _unlockedSwordsStoreIndexes = LoadStoredList(kSwordList, kSwordCount, kOwnedFromTheStart);
+        _unlockedSwordsStoreIndexes = load(kSwordList, kSwordCount);
     } else if (listName == kTrailList) {
-        _unlockedTrailsStoreIndexes = LoadStoredList(kTrailList, kTrailCount, kOwnedFromTheStart);
+        _unlockedTrailsStoreIndexes = load(kTrailList, kTrailCount);
     }
 }
 

@@ -11,8 +11,9 @@
 //   "skin_name", "sword_name", "tail_color" (string)  the equipped items' names, for the
 //       level-finish metrics; written on each equip
 // A stored list that does not parse as a JSON array of numbers in the kind's range is reported
-// and replaced by [0]; an equipped number that is not unlocked is reported and reset to 0. The
-// rest of the progress stays as it is.
+// and replaced by [0], and a list without item 0 ("[]") gets it back (reported): item 0 is owned
+// from the start. An equipped number that is not unlocked is reported and reset to 0, which
+// equips item 0. The rest of the progress stays as it is.
 //
 // When created (Awake) it equips the stored numbers (with the lists still [0], this only writes
 // the default names when nothing else is equipped), loads the stored lists, resets an equipped

@@ -1,5 +1,6 @@
 #include "ui/store_card.h"
 
+#include "core/wallet.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
@@ -40,7 +41,7 @@ void StoreCard::Describe(engine::FieldTable<StoreCard>& t) {
 }
 
 bool StoreCard::Affordable() const {
-    return engine::PrefsModule::Store().GetInt("money", 0) >= _prise;
+    return AppCore::Wallet(engine::PrefsModule::Store()).Covers(_prise);
 }
 
 bool StoreCard::ForSale() const {
@@ -68,6 +69,16 @@ void StoreCard::SetMarker(bool on) {
 }
 
 void StoreCard::MoveUpCard(bool isMoveUp) {
+    ShowBuyState(isMoveUp);
+    MoveBody(isMoveUp);
+    _isUp = isMoveUp;
+}
+
+void StoreCard::FollowBalance() {
+    if (_isUp) ShowBuyState(true);
+}
+
+void StoreCard::ShowBuyState(bool isUp) {
     if (_isBought) {
         SetFace(_selectedButtonBuySprite);
         SetInteractable(false);
@@ -87,7 +98,7 @@ void StoreCard::MoveUpCard(bool isMoveUp) {
         _isReward = false;
     }
 
-    if (isMoveUp) {
+    if (isUp) {
         if (_frameImage) _frameImage->SetSprite(_selectedFrameSprite);
     } else {
         if (_frameImage) _frameImage->SetSprite(_notSelectedFrameSprite);
@@ -96,8 +107,6 @@ void StoreCard::MoveUpCard(bool isMoveUp) {
         SetCurrency(_coinSprite);
         _isReward = false;
     }
-    MoveBody(isMoveUp);
-    _isUp = isMoveUp;
     SetMarker(_canBeBought);
 }
 
@@ -146,17 +155,16 @@ void StoreCard::SetSkinIcon() {
     if (_skinsImages) _skinsImages->SetSprite(_isBought ? _openedSkinIconSprite : _hidedSkinIconSprite);
 }
 
-void StoreCard::Buy() {
-    GameController* controller = GameController::Instance();
-    if (!controller) {
-        engine::LogError("StoreCard '{}': there is no game controller to pay with", ObjectName());
-        return;
+bool StoreCard::Buy() {
+    if (!AppCore::Wallet(engine::PrefsModule::Store()).Pay(_prise)) {
+        engine::LogWarning("StoreCard '{}': the balance no longer covers its {} coins; it offers the advert",
+                           ObjectName(), _prise);
+        FollowBalance();
+        return false;
     }
-    controller->SetMoney(controller->Money() - _prise);
-    engine::Prefs& prefs = engine::PrefsModule::Store();
-    prefs.SetInt("money", controller->Money());
-    prefs.Save();
-    if (UIManager* ui = controller->UI()) ui->SetMoney(controller->Money());
+    GameController* controller = GameController::Instance();
+    if (UIManager* ui = controller ? controller->UI() : nullptr) ui->SetMoney(controller->Money());
+    return true;
 }
 
 }  // namespace Game

@@ -5,7 +5,8 @@
 // A card is in one of three states: owned (its name shown, button off), for sale and affordable
 // (its marker on; when raised, a coin purchase), or for sale and not affordable (when raised,
 // its button offers a rewarded advert). Only the raised card's button works. A card is
-// affordable when the stored "money" (default 0) is at least its price.
+// affordable when the wallet's balance (core/wallet.h) covers its price; a raised card follows
+// the balance when it changes (FollowBalance), and paying checks it again.
 //
 // The card's body, its first child, rises 75 interface units when the card is selected and
 // comes back down when another card is.
@@ -31,13 +32,17 @@ public:
     /// button buys with coins when affordable and offers the advert when not; a lowered card's
     /// button is off. The marker shows exactly when the item can be bought.
     void MoveUpCard(bool isMoveUp);
+    /// A raised card takes the buy state the balance gives it now (coin purchase or advert
+    /// offer); a lowered card stays as it is.
+    void FollowBalance();
     /// Refreshes the price text and the owned or for-sale display from IsBought and the balance.
     void SetCard();
     /// The skin portrait shows the opened sprite when owned, else the hidden (locked) one.
     void SetSkinIcon();
-    /// Pays the price: the game controller's Money decreases by it, "money" is written and
-    /// saved, and the interface shows the new balance. The caller has checked the balance.
-    void Buy();
+    /// Pays the price from the wallet when the balance covers it at this moment, and the interface
+    /// shows the new balance: true. Otherwise nothing is paid, the card turns to its advert offer
+    /// and false.
+    [[nodiscard]] bool Buy();
 
     bool IsBought() const { return _isBought; }
     void SetIsBought(bool isBought) { _isBought = isBought; }
@@ -76,6 +81,8 @@ public:
 private:
     bool Affordable() const;
     bool ForSale() const;
+    /// The button's face, currency, marker and buy state for a raised (`isUp`) or lowered card.
+    void ShowBuyState(bool isUp);
     void SetFace(const std::string& sprite);
     void SetCurrency(const std::string& sprite);
     void SetInteractable(bool on);

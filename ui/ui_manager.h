@@ -117,14 +117,17 @@ public:
     void ChangeShopPage(bool isRightBtn);
     /// Card `cardNumber` of the current page was tapped.
     void SelectedCard(int cardNumber);
-    /// The buy button of card `cardNumber` of the current page was tapped.
+    /// The buy button of card `cardNumber` of the current page was tapped: an advert card asks
+    /// for the advert; a coin card is bought when the balance still covers its price, as one
+    /// save of the coins, the unlocked list and the equipped item, else it turns to its advert.
     void BuyItem(int cardNumber);
     /// A rewarded advert for a skin, sword or trail colour was watched to its end: the card that
     /// asked for it is unlocked and equipped, without coins.
     void RewardedSkin();
     void RewardSword();
     void RewardTrail();
-    /// Marks the unlocked cards as bought and refreshes every card.
+    /// Marks the unlocked cards as bought and refreshes every card; raised cards follow the
+    /// balance.
     void SetOpenedCards();
     /// The page marker shows exactly when some card of `shopPage` can be bought.
     void CheckIfCanBought(ShopPage shopPage);

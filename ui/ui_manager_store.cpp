@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/world.h"
+#include "engine/prefs/prefs_module.h"
 #include "engine/ui/rect.h"
 #include "services/advertisement_manager.h"
 #include "ui/rooms_manager.h"
@@ -238,6 +239,8 @@ void UIManager::BuyItem(int cardNumber) {
     Store* store = StoreModel();
     StoreCard* card = CardAt(Cards(_shopPage), cardNumber);
     if (!store || !card) return;
+    // The coins, the unlocked list and the equipped number and name reach the disk together.
+    engine::PrefsTransaction purchase(engine::PrefsModule::Store());
     switch (_shopPage) {
         case ShopPage::Sword:
             if (card->IsReward()) {
@@ -245,8 +248,8 @@ void UIManager::BuyItem(int cardNumber) {
                 AskForReward(RewardedAdType::BUY_SWORD);
                 return;
             }
+            if (!card->Buy()) break;
             store->BuySword(cardNumber);
-            card->Buy();
             store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseSword(cardNumber);
             store->ShowSword(cardNumber);
@@ -257,8 +260,8 @@ void UIManager::BuyItem(int cardNumber) {
                 AskForReward(RewardedAdType::BUY_COLOR);
                 return;
             }
+            if (!card->Buy()) break;
             store->BuyTrail(cardNumber);
-            card->Buy();
             store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseTrail(cardNumber);
             store->ShowTrailColor(cardNumber);
@@ -269,7 +272,7 @@ void UIManager::BuyItem(int cardNumber) {
                 AskForReward(RewardedAdType::BUY_SKIN);
                 return;
             }
-            card->Buy();
+            if (!card->Buy()) break;
             store->BuySkin(cardNumber);
             store->ReportAction("buy", _shopPage, cardNumber, card->Price());
             store->UseSkin(cardNumber);
@@ -329,6 +332,8 @@ void UIManager::SetOpenedCards() {
         for (const engine::Ref<StoreCard>& card : *cards) {
             if (!card) continue;
             card->SetCard();
+            // The balance may have changed since the card was raised (a purchase on another page).
+            card->FollowBalance();
             if (cards == &_skinStoreCard) card->SetSkinIcon();
         }
         MarkBestBuy(*cards);

@@ -4,8 +4,13 @@
 // nlohmann's serializer, comparison and copy recurse once per level of nesting, so a document
 // of 100,000 nested arrays parses but then overflows the stack wherever it is dumped or
 // compared. Every document read from outside goes through ParseOutsideJson, which refuses
-// nesting deeper than `maxDepth` while parsing (before any tree that deep exists) and text
-// longer than `maxBytes`. Numbers too large for a double (1e400) are refused as well.
+// nesting deeper than `maxDepth`, more than `maxKeys` object members and text longer than
+// `maxBytes`, all found by one pass over the text before any tree exists. Numbers too large for
+// a double (1e400) are refused as well.
+//
+// Time is linear in the text: the bounds come from that pass, not from the library's parser
+// callback, whose bookkeeping rescans an object's members as each one ends (a 1 MB object of
+// empty objects took over 20 s that way).
 
 #include <cstddef>
 #include <optional>
@@ -22,12 +27,16 @@ struct OutsideJsonLimits {
     int maxDepth = 64;
     /// Length of the text in bytes.
     std::size_t maxBytes = 32u << 20;
+    /// Object members in the whole document (each "key": value counts once). The size bound
+    /// already limits them; a kind of document that is known to be small sets a tighter bound.
+    std::size_t maxKeys = 10'000'000;
 };
 
 struct OutsideJson {
     /// The document; empty when refused.
     std::optional<nlohmann::json> value;
-    /// Why it was refused ("not valid JSON (...)", "nested deeper than 64 levels", ...); empty
+    /// Why it was refused ("not valid JSON (...)", "nested deeper than 64 levels", "more than
+    /// 10000 keys", ...); empty
     /// on success.
     std::string error;
 };

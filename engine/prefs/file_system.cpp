@@ -1,6 +1,7 @@
 #include "engine/prefs/file_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,10 +38,18 @@ public:
     }
 
     std::error_code WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) override {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // No-follow: a planted link is refused rather than written through; non-blocking: a FIFO
+        // without a reader fails at once. What was opened is checked before it is cut short.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (fd < 0) return LastOsError();
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return CloseKeepingFirstError(fd, LastOsError());
+        if (!S_ISREG(info.st_mode)) {
+            return CloseKeepingFirstError(fd, std::make_error_code(std::errc::invalid_argument));
+        }
         std::error_code error;
-        while (!bytes.empty()) {
+        if (::ftruncate(fd, 0) != 0) error = LastOsError();
+        while (!error && !bytes.empty()) {
             const ssize_t written = ::write(fd, bytes.data(), bytes.size());
             if (written < 0) {
                 if (errno == EINTR) continue;

@@ -19,6 +19,8 @@ public:
     /// Creates `dir` and any missing parents; succeeds if it already exists as a folder.
     virtual std::error_code CreateDirectories(const std::filesystem::path& dir) = 0;
     /// Creates or truncates `file`, writes all of `bytes` and fsyncs the file before returning.
+    /// Only a regular file is written: a link at `file` is not followed and a folder, FIFO or
+    /// device is refused, never waited on.
     virtual std::error_code WriteFileSynced(const std::filesystem::path& file, std::string_view bytes) = 0;
     /// Renames `from` to `to` in one atomic step, replacing `to` if it exists.
     virtual std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

@@ -15,8 +15,11 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kFileName = "prefs.json";
-// The store holds a few hundred short values; a file far larger than that is not ours.
+// The store holds a few hundred short values; a file far larger than that is not ours. The
+// same bound applies to writing, so nothing is saved that could not be read back.
 constexpr std::size_t kMaxPrefsFileBytes = 4u << 20;
+// Free names tried beside a temporary file's own when something else sits there.
+constexpr int kTempNameTries = 16;
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
@@ -42,6 +45,22 @@ std::filesystem::path DamagedName(const std::filesystem::path& file) {
         candidate = WithSuffix(base, "-" + std::to_string(n));
     }
     return candidate;
+}
+
+// `<file>.tmp` when nothing or a regular file (ours, left by a cut-off write) is there, else the
+// first free or regular `<file>.tmp-N`: a folder or a link at the usual name is never touched.
+std::filesystem::path TempPath(const std::filesystem::path& file) {
+    const std::filesystem::path usual = WithSuffix(file, ".tmp");
+    for (int n = 1; n <= kTempNameTries; ++n) {
+        const std::filesystem::path candidate = n == 1 ? usual : WithSuffix(usual, "-" + std::to_string(n));
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(candidate, error);
+        if (status.type() == std::filesystem::file_type::not_found ||
+            status.type() == std::filesystem::file_type::regular) {
+            return candidate;
+        }
+    }
+    return usual;  // The write refuses it and reports why.
 }
 
 // Values as a reader of the trace would write them: 0.1f appears as 0.1, not 0.100000001490116.
@@ -77,6 +96,8 @@ std::string_view PrefsLoadResultName(PrefsLoadResult result) {
             return "recovered-from-backup";
         case PrefsLoadResult::Defaults:
             return "defaults";
+        case PrefsLoadResult::Unreadable:
+            return "unreadable";
     }
     return "unknown";
 }
@@ -123,6 +144,13 @@ void Prefs::Load() {
         loadResult_ = PrefsLoadResult::Loaded;
         return;
     }
+    if (!unreadable_.empty()) {
+        LogError("prefs: {}; it is left as it is and this run saves nothing over it", unreadable_);
+        loadResult_ = PrefsLoadResult::Unreadable;
+        // The backup's values, when it is good, are the best guess at the progress to play on.
+        if (auto backup = LoadFile(BackupPath())) values_ = std::move(backup->first);
+        return;
+    }
     if (auto backup = LoadFile(BackupPath())) {
         values_ = std::move(backup->first);
         writer_.lastGoodText = backup->second;
@@ -139,6 +167,15 @@ void Prefs::Load() {
 std::optional<std::pair<PrefValues, std::string>> Prefs::LoadFile(const std::filesystem::path& file) {
     OutsideFile read = ReadOutsideFile(file, kMaxPrefsFileBytes);
     if (read.status == OutsideFileStatus::Missing) return std::nullopt;
+    // Not read is not damaged: the file may be fine once the permission or the disk is.
+    if (read.status == OutsideFileStatus::Unreadable) {
+        if (file == FilePath()) {
+            unreadable_ = read.error;
+        } else {
+            LogError("prefs: {}; the backup is not used and is left as it is", read.error);
+        }
+        return std::nullopt;
+    }
     // Anything but a readable regular file of a sane size (a folder, a FIFO, a link to a device,
     // a huge file) is treated like a damaged one: moved aside, so no later save destroys it and
     // the next start does not meet it again.
@@ -245,6 +282,17 @@ std::string Prefs::DumpJson() const {
 }
 
 void Prefs::Save() {
+    if (openTransactions_ > 0) {
+        saveHeld_ = true;
+        return;
+    }
+    if (!unreadable_.empty()) {
+        // Reported at opening; every save says why it did not happen.
+        std::lock_guard lock(mutex_);
+        shared_.lastWriteOk = false;
+        shared_.lastError = fmt::format("not saved: {}", unreadable_);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (!dirty_ && shared_.lastWriteOk) return;
@@ -287,10 +335,13 @@ std::string Prefs::LastError() const {
 
 void Prefs::ReportErrors() {
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     {
         std::lock_guard lock(mutex_);
         errors.swap(shared_.unreportedErrors);
+        warnings.swap(shared_.unreportedWarnings);
     }
+    for (const auto& warning : warnings) LogWarning("prefs: {}", warning);
     for (const auto& error : errors) LogError("prefs: save failed, the previous file is kept: {}", error);
 }
 
@@ -318,46 +369,66 @@ void Prefs::WritePending(std::unique_lock<std::mutex>& lock) {
 }
 
 std::string Prefs::Write(const PrefValues& values) {
-    const auto failed = [](std::string_view step, const std::filesystem::path& file, std::error_code error) {
-        return fmt::format("cannot {} {}: {}", step, file.string(), error.message());
-    };
-    const auto renameFailed = [](const std::filesystem::path& from, const std::filesystem::path& to,
-                                 std::error_code error) {
-        return fmt::format("cannot rename {} to {}: {}", from.string(), to.string(), error.message());
-    };
     std::string text;
     try {
         text = EncodePrefsFile(values);
     } catch (const std::exception& e) {
         return fmt::format("cannot encode the values: {}", e.what());
     }
-    if (const auto error = fileSystem_->CreateDirectories(dataDir_)) {
-        return failed("create folder", dataDir_, error);
+    if (text.size() > kMaxPrefsFileBytes) {
+        return fmt::format("the values take {} bytes, more than the {} a start reads back", text.size(),
+                           kMaxPrefsFileBytes);
     }
-
-    const std::filesystem::path temp = WithSuffix(FilePath(), ".tmp");
-    if (const auto error = fileSystem_->WriteFileSynced(temp, text)) return failed("write", temp, error);
+    if (const auto error = fileSystem_->CreateDirectories(dataDir_)) {
+        return fmt::format("cannot create folder {}: {}", dataDir_.string(), error.message());
+    }
 
     // The file about to be replaced becomes the backup first, so a good copy exists at every step.
+    // A backup that cannot be written does not keep the progress from being saved.
     if (!writer_.lastGoodText.empty() && writer_.backupOnDisk != writer_.lastGoodText) {
-        const std::filesystem::path backupTemp = WithSuffix(BackupPath(), ".tmp");
-        if (const auto error = fileSystem_->WriteFileSynced(backupTemp, writer_.lastGoodText)) {
-            return failed("write", backupTemp, error);
+        std::string backupError = WriteBackup();
+        if (!backupError.empty() && backupError != writer_.backupError) {
+            std::lock_guard lock(mutex_);
+            shared_.unreportedWarnings.push_back(
+                fmt::format("the backup is not updated ({}); the main file is still saved", backupError));
         }
-        if (const auto error = fileSystem_->Rename(backupTemp, BackupPath())) {
-            return renameFailed(backupTemp, BackupPath(), error);
-        }
-        writer_.backupOnDisk = writer_.lastGoodText;
+        writer_.backupError = std::move(backupError);
     }
 
-    if (const auto error = fileSystem_->Rename(temp, FilePath())) {
-        return renameFailed(temp, FilePath(), error);
-    }
+    if (std::string error = Replace(FilePath(), text); !error.empty()) return error;
     writer_.lastGoodText = std::move(text);
     if (const auto error = fileSystem_->SyncDirectory(dataDir_)) {
-        return failed("sync folder", dataDir_, error);
+        return fmt::format("cannot sync folder {}: {}", dataDir_.string(), error.message());
     }
     return {};
+}
+
+std::string Prefs::WriteBackup() {
+    std::string error = Replace(BackupPath(), writer_.lastGoodText);
+    if (error.empty()) writer_.backupOnDisk = writer_.lastGoodText;
+    return error;
+}
+
+std::string Prefs::Replace(const std::filesystem::path& target, const std::string& text) {
+    const std::filesystem::path temp = TempPath(target);
+    if (const auto error = fileSystem_->WriteFileSynced(temp, text)) {
+        return fmt::format("cannot write {}: {}", temp.string(), error.message());
+    }
+    if (const auto error = fileSystem_->Rename(temp, target)) {
+        return fmt::format("cannot rename {} to {}: {}", temp.string(), target.string(), error.message());
+    }
+    return {};
+}
+
+PrefsTransaction::PrefsTransaction(Prefs& prefs) : prefs_(prefs) {
+    ++prefs_.openTransactions_;
+}
+
+PrefsTransaction::~PrefsTransaction() {
+    if (--prefs_.openTransactions_ > 0) return;
+    const bool wanted = prefs_.saveHeld_ || prefs_.dirty_;
+    prefs_.saveHeld_ = false;
+    if (wanted) prefs_.Save();
 }
 
 }  // namespace engine

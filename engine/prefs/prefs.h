@@ -8,12 +8,22 @@
 //  - A write never replaces the file in place: the new text goes to `prefs.json.tmp`, is
 //    fsynced, and is renamed over `prefs.json`; then the folder is fsynced. Just before, the
 //    previous good text is written the same way to `prefs.json.bak`, so at every moment at least
-//    one complete, good copy is on disk.
+//    one complete, good copy is on disk. Temporary files are opened without following links and
+//    must be regular files; when something else sits at `prefs.json.tmp` (a folder, a planted
+//    link) it is left alone and a free name beside it (`prefs.json.tmp-2`, ...) is used instead.
+//  - A backup step that fails (a folder at `prefs.json.bak`) is reported once and does not stop
+//    the main file from being saved.
+//  - Nothing larger than the size the store accepts when reading is ever written: such a save
+//    fails (reported) and the previous file stays.
 //  - On opening, a damaged file (not JSON, wrong shape, checksum mismatch, cut short, a tail of
-//    zero bytes, empty) is renamed to `<name>.damaged-<UTC time>` (kept, never deleted), an error
-//    naming the moved file is logged, and the backup is used if it is good, else the store
-//    starts empty. A damaged backup is moved aside the same way. (If the rename fails, that is
-//    logged too, and the damaged file stays where it is until a save replaces it.)
+//    zero bytes, empty, not a regular file, too large) is renamed to `<name>.damaged-<UTC time>`
+//    (kept, never deleted), an error naming the moved file is logged, and the backup is used if
+//    it is good, else the store starts empty. A damaged backup is moved aside the same way. (If
+//    the rename fails, that is logged too, and the damaged file stays where it is until a save
+//    replaces it.)
+//  - A file that is there but cannot be read (no permission, an I/O error) is not damage: it is
+//    reported and left where it is, the values come from the backup when it is good (else the
+//    store starts empty), and this run never saves over it: every Save() fails with that reason.
 //  - A failed write (disk full, no permission, folder gone) leaves the files as they were. The
 //    values stay in memory and the next Save() tries again.
 //
@@ -50,9 +60,10 @@ enum class PrefsLoadResult {
     Loaded,               ///< The file was good.
     RecoveredFromBackup,  ///< The file was missing or damaged; the good backup was used.
     Defaults,             ///< A damaged file was found and no good backup: the store starts empty.
+    Unreadable,           ///< The file could not be read; it is kept and this run saves nothing.
 };
 
-/// "fresh", "loaded", "recovered-from-backup" or "defaults".
+/// "fresh", "loaded", "recovered-from-backup", "defaults" or "unreadable".
 std::string_view PrefsLoadResultName(PrefsLoadResult result);
 
 class Prefs {
@@ -96,6 +107,8 @@ public:
 
     /// Hands a copy of the values to the writer and returns without waiting. Does nothing when
     /// nothing changed since the last save, unless the last write failed (then it retries).
+    /// Inside a PrefsTransaction the save waits for the transaction's end. When the file could
+    /// not be read at opening, nothing is written and the save fails with that reason.
     void Save();
     /// Blocks until every handed-over save has been written (or has failed), logs pending write
     /// failures, and returns whether the latest write succeeded (true if none was needed).
@@ -117,10 +130,13 @@ public:
     std::filesystem::path BackupPath() const;
 
 private:
+    friend class PrefsTransaction;
+
     // What the writer thread alone touches, apart from `shared_`.
     struct WriterState {
         std::string lastGoodText;  // Text of the current good file; becomes the next backup.
         std::string backupOnDisk;  // Text known to be in the backup file, to skip rewriting it.
+        std::string backupError;   // Why the last backup step failed, reported once per reason.
     };
 
     // What both threads touch, guarded by `mutex_`.
@@ -131,6 +147,7 @@ private:
         bool lastWriteOk = true;
         std::string lastError;
         std::vector<std::string> unreportedErrors;
+        std::vector<std::string> unreportedWarnings;
         bool stop = false;
     };
 
@@ -144,14 +161,21 @@ private:
     void WritePending(std::unique_lock<std::mutex>& lock);
     // Writes one snapshot; returns an error description, empty on success.
     std::string Write(const PrefValues& values);
+    // Writes the backup of the file about to be replaced; an error description, empty on success.
+    std::string WriteBackup();
+    // Writes `text` to a temporary file beside `target` and renames it over `target`.
+    std::string Replace(const std::filesystem::path& target, const std::string& text);
     void ReportErrors();
 
     std::filesystem::path dataDir_;
     std::shared_ptr<PrefsFileSystem> fileSystem_;
     PrefValues values_;
     bool dirty_ = false;
+    int openTransactions_ = 0;
+    bool saveHeld_ = false;  // Save() was called inside a transaction.
     PrefsLoadResult loadResult_ = PrefsLoadResult::Fresh;
     bool foundDamage_ = false;
+    std::string unreadable_;  // Why the main file could not be read; saving is off when set.
     std::vector<std::filesystem::path> movedAside_;
 
     WriterState writer_;
@@ -162,6 +186,26 @@ private:
     // Last member: starts after, and is joined before, everything it uses. Not joinable where no
     // thread could be started: saves are then written by Save() itself.
     std::thread thread_;
+};
+
+/// Groups changes that only make sense together (coins paid and the item they bought) into one
+/// save: while a transaction is open, Save() only notes that a save is wanted; the end of the
+/// outermost transaction hands the values to the writer once. The writer only ever sees the
+/// values between transactions, so a kill or power cut leaves all of the changes on disk or none.
+///
+///   engine::PrefsTransaction purchase(prefs);
+///   prefs.SetInt("money", ...); prefs.Save();
+///   prefs.SetString("SkinList", ...); prefs.Save();   // one write, when `purchase` ends
+class PrefsTransaction {
+public:
+    explicit PrefsTransaction(Prefs& prefs);
+    /// Saves when any change was made or a save was asked for while it was open.
+    ~PrefsTransaction();
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+private:
+    Prefs& prefs_;
 };
 
 }  // namespace engine

@@ -49,20 +49,24 @@ std::optional<PrefValue> DecodeValue(const Json& tagged, std::string& error) {
     const auto only = tagged.begin();
     const std::string& type = only.key();
     const Json& value = only.value();
-    if (type == "int" && value.is_number_integer()) {
+    if (type == "int" && value.is_number()) {
         constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
         constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
         // Non-negative numbers parse as unsigned; read them as such so huge ones cannot wrap.
         const bool fits = value.is_number_unsigned()
                               ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                              : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
+                              : value.is_number_integer() && value.get<std::int64_t>() >= kMin &&
+                                    value.get<std::int64_t>() <= kMax;
         if (fits) return static_cast<std::int32_t>(value.get<std::int64_t>());
-        error = "an int value is out of the 32-bit range";
-        return std::nullopt;
+        // Out of the 32-bit range, or a fraction: kept as its text, a value of the wrong type,
+        // so the value checks of the game repair this key alone instead of the file being lost.
+        return value.dump();
     }
     if (type == "float" && value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (const std::optional<float> parsed = ParseReal<float>(text)) return parsed;
+        // A number beyond the float range (1e300) is kept as its text, like an int out of range.
+        if (ParseReal<double>(text)) return text;
         error = fmt::format("float text \"{}\" is not a number", text);
         return std::nullopt;
     }

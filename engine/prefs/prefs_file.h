@@ -17,6 +17,10 @@
 // payload bits. The checksum is the CRC-32 of the "values" object in canonical form (compact,
 // keys sorted), so re-indenting the file by hand keeps it valid while any change of content is
 // detected.
+//
+// A number that does not fit its tag ({"int": 3000000000}, {"int": 1e300}, {"float": "1e300"})
+// is read back as a string holding its text: a value of the wrong type, which its reader sees as
+// missing and the start-up checks repair, while the rest of the file loads.
 
 #include <cstdint>
 #include <functional>

@@ -14,6 +14,8 @@ using nlohmann::json;
 
 // A remote configuration is a handful of keys; a megabyte is already far more than that.
 constexpr std::size_t kMaxRemoteConfigBytes = 1u << 20;
+// The settings are a flat object of a few keys.
+constexpr std::size_t kMaxRemoteConfigKeys = 10'000;
 
 bool IsHttpAddress(std::string_view text) {
     return text.starts_with("http://") || text.starts_with("https://");
@@ -56,7 +58,8 @@ void DesktopAnalytics::Initialize() {
 
 void DesktopAnalytics::LoadRemoteConfig(std::string_view source, std::string_view text) {
     // The settings are a flat object of a few keys; nesting deeper than a little is not ours.
-    const OutsideJson parsed = ParseOutsideJson(text, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes});
+    const OutsideJson parsed = ParseOutsideJson(
+        text, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes, .maxKeys = kMaxRemoteConfigKeys});
     if (!parsed.value) {
         FailRemoteConfig(fmt::format("{}: {}", source, parsed.error));
         return;
@@ -95,9 +98,10 @@ void DesktopAnalytics::LoadCachedConfig() {
     const OutsideFile file = ReadOutsideFile(path, kMaxRemoteConfigBytes);
     // No file: the first run, or one that never received a configuration.
     if (file.status == OutsideFileStatus::Missing) return;
-    const OutsideJson parsed =
-        file.Ok() ? ParseOutsideJson(file.bytes, {.maxDepth = 8, .maxBytes = kMaxRemoteConfigBytes})
-                  : OutsideJson{std::nullopt, file.error};
+    const OutsideJson parsed = file.Ok() ? ParseOutsideJson(file.bytes, {.maxDepth = 8,
+                                                                         .maxBytes = kMaxRemoteConfigBytes,
+                                                                         .maxKeys = kMaxRemoteConfigKeys})
+                                         : OutsideJson{std::nullopt, file.error};
     if (!parsed.value || !parsed.value->is_object()) {
         LogWarning("the kept remote configuration {} is damaged; ignoring it", path.string());
         return;

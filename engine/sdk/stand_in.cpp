@@ -77,10 +77,15 @@ bool AppendLines(const std::filesystem::path& file, const std::vector<Json>& obj
                    std::strerror(errno));
         return false;
     };
-    FileDescriptor out{::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+    // A link planted at the outbox is not written through, and a FIFO is not waited on.
+    FileDescriptor out{::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)};
     if (out.fd < 0) return failed("open it");
     struct stat info {};
     if (::fstat(out.fd, &info) != 0) return failed("examine it");
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return failed("write to what is not a regular file");
+    }
     const off_t end = EndOfLastWholeLine(out.fd, info.st_size);
     if (end < info.st_size) {
         if (::ftruncate(out.fd, end) != 0) return failed("drop a line cut short");

@@ -24,7 +24,8 @@ void CallGuarded(std::string_view what, const std::function<void()>& fn);
 /// Appends each object as one line of `file` (JSON lines), creating missing folders. The lines
 /// go in whole or not at all: when a write fails (a full disk) the file is cut back to its old
 /// length, and a last line left cut short by a crash is dropped (with a warning) before the new
-/// ones are added. Logs a warning and returns false when the lines could not be written.
+/// ones are added. Only a regular file is written: a link at `file` is not followed and a FIFO
+/// is not waited on. Logs a warning and returns false when the lines could not be written.
 bool AppendJsonLines(const std::filesystem::path& file, const std::vector<nlohmann::json>& objects);
 /// The same for objects whose keys keep the order they were added in.
 bool AppendOrderedJsonLines(const std::filesystem::path& file,

@@ -98,6 +98,9 @@ TEST(NumberOptions, NonFiniteAndOverflowingValuesAreRefused) {
         {"--frames", "99999999999999999999"},
         {"--safe-area", "nan", "nan"},
         {"--screenshot", "a.png", "--at", "nan"},
+        {"--screen", "00x00"},  // a screen of no pixels: the bot cannot play
+        {"--screen", "09x1280"},
+        {"--window", "540x00"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -122,5 +122,29 @@ TEST(StoredValues, CoinsNeverOverflow) {
     EXPECT_EQ(AddCoins(10, -50), 0);
 }
 
+TEST(Wallet, PaysOnlyWhatTheBalanceCoversAtThatMoment) {
+    struct Case {
+        std::int32_t balance;
+        std::int64_t price;
+        bool paid;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {250, 240, true, 10}, {250, 250, true, 0},    {70, 240, false, 70},
+        {0, 0, true, 0},      {100, -50, false, 100},  // a negative price would add coins
+    };
+    const test_support::ScratchDir scratch;
+    engine::Prefs prefs(scratch.Path());
+    for (const Case& c : cases) {
+        prefs.SetInt("money", c.balance);
+        Wallet wallet(prefs);
+        EXPECT_EQ(wallet.Pay(c.price), c.paid) << c.balance << " - " << c.price;
+        EXPECT_EQ(prefs.GetInt("money"), c.after) << c.balance << " - " << c.price;
+    }
+    prefs.SetInt("money", kMaxMoney - 5);
+    EXPECT_EQ(Wallet(prefs).Earn(100), kMaxMoney);
+    EXPECT_EQ(Wallet(prefs).Balance(), kMaxMoney);
+}
+
 }  // namespace
 }  // namespace AppCore

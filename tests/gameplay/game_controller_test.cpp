@@ -362,11 +362,12 @@ TEST_F(GameControllerTest, SettingFollowsTheLevelIndex) {
 }
 
 TEST_F(GameControllerTest, FirstLevelOfASettingStartsAtTheBeginningAndOthersWhereTheLastEnded) {
-    Prefs().SetFloat("posPlayerX", 20);
-    Prefs().SetFloat("posPlayerY", 3);
+    // Where the player finished the level before (all levels here are one template).
+    Prefs().SetFloat("posPlayerX", kFinishX + 0.5f);
+    Prefs().SetFloat("posPlayerY", -1);
     Prefs().SetInt("levelIndex", 4);
     Open();
-    EXPECT_FLOAT_EQ(player->transform().Position().x, 20);
+    EXPECT_FLOAT_EQ(player->transform().Position().x, kFinishX + 0.5f);
 
     Prefs().SetInt("levelIndex", 10);
     game->StartLevel();

@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteCase{{{"inter_time", ""}, {"showbanner", ""}, {"showInter", ""}}, 75, true, 0, 0},
         // Unreadable values: the banner is on, the other two keep their stored values.
         RemoteCase{{{"inter_time", "soon"}, {"showbanner", "word"}, {"showInter", "yes"}}, 75, true, 0, 2},
-        RemoteCase{{{"inter_time", "inf"}, {"showbanner", "0.0"}, {"showInter", "1.5"}}, 75, true, 0, 2}));
+        RemoteCase{{{"inter_time", "inf"}, {"showbanner", "0.0"}, {"showInter", "1.5"}}, 75, true, 0, 2},
+        // Numbers out of the stored interval's range keep the stored one, as a stored value
+        // out of range would be repaired.
+        RemoteCase{{{"inter_time", "-5"}}, 75, true, 0, 1},
+        RemoteCase{{{"inter_time", "-1e30"}}, 75, true, 0, 1},
+        RemoteCase{{{"inter_time", "3.4e38"}}, 75, true, 0, 1}));
 
 TEST_F(RemoteSettingsTest, UpdateWithoutValuesKeepsIntervalAndSwitchButTurnsTheBannerOn) {
     w.Analytics().SetRemoteConfig({{"inter_time", "90"}, {"showbanner", "0"}, {"showInter", "0"}});

@@ -239,6 +239,39 @@ INSTANTIATE_TEST_SUITE_P(Adverts, StoreAdvertTest,
                          testing::Values(AdvertCase{app::AdsOption::Ready, true},
                                          AdvertCase{app::AdsOption::Skip, false}));
 
+TEST_F(StoreTest, ARaisedCardFollowsTheBalanceSpentOnAnotherPage) {
+    ASSERT_NO_FATAL_FAILURE(Seed([](engine::Prefs& p) { p.SetInt("money", 250); }));
+    ASSERT_NO_FATAL_FAILURE(Launch(app::AdsOption::Skip));
+    const Game::StoreCard& sword = *Ui()._swordsStoreCard[3];
+    ASSERT_EQ(sword.Price(), 240);
+    ASSERT_TRUE(Click("ShopButton"));
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    ASSERT_TRUE(Click("SwordCard3"));
+    EXPECT_TRUE(sword.CanBeBought()) << "250 coins cover the sword";
+
+    ASSERT_TRUE(Click("StoreLeft"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    ASSERT_TRUE(Click("SkinCard3"));
+    ASSERT_TRUE(Click("SkinBuy3"));
+    ASSERT_EQ(Prefs().GetInt("money"), 250 - 180);
+
+    ASSERT_TRUE(Click("StoreRight"));
+    ASSERT_TRUE(RunUntil([&] { return Ui().NextClick(); }, 1));
+    EXPECT_TRUE(sword.IsUp());
+    EXPECT_TRUE(sword.IsReward()) << "70 coins do not cover it: the card offers the advert";
+    EXPECT_EQ(sword._buyButtonImage->Sprite(), sword._rewardedBuyButtonSprite);
+    ASSERT_TRUE(Click("SwordBuy3"));
+    RunFor(1);
+    EXPECT_EQ(Prefs().GetInt("money"), 70) << "never below zero";
+    EXPECT_FALSE(sword.IsBought()) << "the advert was skipped";
+    EXPECT_FALSE(Prefs().HasKey("SwordList"));
+    int swordBuys = 0;
+    for (const Json& line : TraceLines(tracePath_, "store"))
+        swordBuys += line["action"] == "buy" && line["page"] == "Sword";
+    EXPECT_EQ(swordBuys, 0);
+}
+
 TEST_F(StoreTest, OnlyTheLastTappedCardStaysRaisedWhateverTheTapsPace) {
     ASSERT_NO_FATAL_FAILURE(Seed([](engine::Prefs& p) { p.SetInt("money", 150); }));
     ASSERT_NO_FATAL_FAILURE(Launch());
@@ -417,6 +450,30 @@ TEST_F(StoreTest, TheShoppingBotBuysTheCheapestAffordableItemAfterAWin) {
     EXPECT_EQ(Prefs().GetString("TrailList"), "[0,1]");
     EXPECT_EQ(Prefs().GetInt("TrailIndex"), 1) << "what it buys it wears";
     EXPECT_FALSE(Ui()._shopPanel->ActiveSelf()) << "and it closes the store again";
+}
+
+TEST_F(StoreTest, AListWithoutItemZeroStillOwnsAndEquipsIt) {
+    struct Case {
+        const char* list;
+        std::vector<int> owned;
+    };
+    const Case cases[] = {{"[]", {0}}, {"[2]", {0, 2}}, {"[0,3", {0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const std::string list = c.list;
+        ASSERT_NO_FATAL_FAILURE(Seed([&](engine::Prefs& p) {
+            p.DeleteAll();
+            p.SetString("SkinList", list);
+            p.SetInt("SkinIndex", 3);
+        }));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        EXPECT_EQ(Model().UnlockedSkinsStoreIndexes(), c.owned);
+        EXPECT_EQ(Prefs().GetInt("SkinIndex"), 0);
+        EXPECT_EQ(Prefs().GetString("skin_name"), "default");
+        EXPECT_EQ(Player().GetComponent<Game::CharacterSkinManager>()->Skins(), Skins::Default);
+        EXPECT_TRUE(Ui()._skinStoreCard[0]->IsBought());
+        game_.reset();
+    }
 }
 
 TEST_F(StoreTest, DamagedStoredListsFallBackWithoutLosingTheRestOfTheProgress) {

@@ -17,7 +17,7 @@ TEST(StoredListTest, TextIsCompactJson) {
 
 TEST(StoredListTest, ParsesOnlyArraysOfNumbersInRange) {
     struct Case {
-        const char* text;
+        std::string text;
         bool good;
         std::vector<int> list;
     };
@@ -33,16 +33,23 @@ TEST(StoredListTest, ParsesOnlyArraysOfNumbersInRange) {
         {"[0,3", false, {}},       // cut short
         {"", false, {}},
         {"[99999999999]", false, {}},
+        // Nested far deeper than any file may be: refused before a tree that deep exists.
+        {std::string(60'000, '[') + std::string(60'000, ']'), false, {}},
+        {"[0," + std::string(60'000, '[') + std::string(60'000, ']') + "]", false, {}},
+        {"[0,{\"a\":[1,2]}]", false, {}},  // an element that is an object
     };
     for (const Case& c : cases) {
         std::string problem;
+        const std::string shown = c.text.substr(0, 40);
         const auto list = Game::ParseStoredList(c.text, 10, problem);
-        EXPECT_EQ(list.has_value(), c.good) << c.text;
+        EXPECT_EQ(list.has_value(), c.good) << shown;
         if (c.good && list) {
-            EXPECT_EQ(*list, c.list) << c.text;
+            EXPECT_EQ(*list, c.list) << shown;
         }
         if (!c.good) {
-            EXPECT_FALSE(problem.empty()) << c.text;
+            EXPECT_FALSE(problem.empty()) << shown;
+            EXPECT_LT(problem.size(), 300u)
+                << "the problem names no deep value in full: " << problem.substr(0, 80);
         }
     }
 }

@@ -2,6 +2,7 @@
 // first, and whether the same options give the same run.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,32 @@ TEST(Runs, TheSameOptionsGiveTheSameTrace) {
     const std::string first = run("first");
     ASSERT_NE(first.find("\"levelsWon\":2"), std::string::npos) << "the bot did not win two levels";
     EXPECT_TRUE(first == run("second")) << "two runs with the same options went differently";
+}
+
+TEST(Runs, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
+    const test_support::ScratchDir scratch;
+    const fs::path fifo = scratch.Path() / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* option;
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--trace", fifo.string(), "No such device"},  // no reader: it used to wait for ever
+        {"--audio-out", "/dev/full", "not a regular file"},
+        {"--audio-out", scratch.Path().string(), "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.path);
+        const test_support::VelkaroRun run =
+            test_support::RunVelkaro({"--headless", "--offline", "--seconds", "1", "--data-dir",
+                                      (scratch.Path() / "data").string(), c.option, c.path},
+                                     scratch.Path() / "output.txt");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.path), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.why), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ TEST(OutsideJson, RefusesWhatWouldExhaustTheStackOrDoesNotFitADouble) {
         {"too long", R"({"a": "0123456789"})", {.maxBytes = 10}, "more than the 10 allowed"},
         {"not JSON", R"({"a": )", {}, "not valid JSON"},
         {"long but shallow", LongList(100'000), {}, ""},
+        {"as many keys as allowed", R"({"a": {"b": 1}, "c": 2})", {.maxKeys = 3}, ""},
+        {"one key too many", R"({"a": {"b": 1}, "c": 2, "d": 3})", {.maxKeys = 3}, "more than 3 keys"},
+        // Brackets, colons and escaped quotes inside strings are text, not structure.
+        {"structure inside strings",
+         R"({"a:[[[": "]]]:{{\":[", "b": "\\"})",
+         {.maxDepth = 1, .maxKeys = 2},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
@@ -42,10 +43,6 @@ TEST(PrefsFileTest, RefusesMalformedValuesEvenWithAGoodChecksum) {
     const std::string badValues[] = {
         R"({"a":{"long":5}})",
         R"({"a":{"int":"5"}})",
-        R"({"a":{"int":5.5}})",
-        R"({"a":{"int":2147483648}})",
-        R"({"a":{"int":-2147483649}})",
-        R"({"a":{"int":18446744073709551615}})",
         R"({"a":{"float":"fast"}})",
         R"({"a":{"float":"1.5x"}})",
         R"({"a":{"string":1}})",
@@ -58,6 +55,34 @@ TEST(PrefsFileTest, RefusesMalformedValuesEvenWithAGoodChecksum) {
         const auto decoded = DecodePrefsFile(file);
         EXPECT_FALSE(decoded.values) << values;
         EXPECT_NE(decoded.error.find("wrong shape"), std::string::npos) << decoded.error;
+    }
+}
+
+TEST(PrefsFileTest, ANumberThatDoesNotFitItsTagIsKeptAsItsTextAndTheRestLoads) {
+    struct Case {
+        const char* tagged;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"int":2147483648})", "2147483648"},
+        {R"({"int":-2147483649})", "-2147483649"},
+        {R"({"int":3000000000})", "3000000000"},
+        {R"({"int":18446744073709551615})", "18446744073709551615"},
+        {R"({"int":5.5})", "5.5"},
+        {R"({"int":1e300})", "1e+300"},
+        {R"({"float":"1e300"})", "1e300"},
+        {R"({"float":"-1e-60"})", "-1e-60"},
+    };
+    for (const Case& c : cases) {
+        // The checksum covers the canonical text, which writes 1e300 as 1e+300.
+        const std::string values =
+            nlohmann::json::parse(std::string(R"({"a":)") + c.tagged + R"(,"levelIndex":{"int":12}})").dump();
+        const std::string file = R"({"checksum":")" + fmt::format("crc32:{:08x}", Crc32(values)) +
+                                 R"(","values":)" + values + R"(,"version":1})";
+        const auto decoded = DecodePrefsFile(file);
+        ASSERT_TRUE(decoded.values) << c.tagged << ": " << decoded.error;
+        EXPECT_EQ(decoded.values->at("a"), PrefValue(std::string(c.text))) << c.tagged;
+        EXPECT_EQ(decoded.values->at("levelIndex"), PrefValue(12)) << c.tagged;
     }
 }
 

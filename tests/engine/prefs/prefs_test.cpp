@@ -420,8 +420,6 @@ TEST_F(PrefsTest, FailedWriteKeepsThePreviousFileAndIsReportedAndRetried) {
     const Case cases[] = {
         {"folder", Step::CreateDirectories, "", std::errc::permission_denied, 1},
         {"temp file", Step::Write, "prefs.json.tmp", std::errc::no_space_on_device, 1},
-        {"backup file", Step::Write, "prefs.json.bak.tmp", std::errc::no_space_on_device, 1},
-        {"backup rename", Step::Rename, "prefs.json.bak", std::errc::permission_denied, 1},
         {"main rename", Step::Rename, "prefs.json", std::errc::read_only_file_system, 1},
         {"folder sync", Step::SyncDirectory, "", std::errc::io_error, 2},
     };
@@ -458,6 +456,148 @@ TEST_F(PrefsTest, FailedWriteKeepsThePreviousFileAndIsReportedAndRetried) {
         EXPECT_EQ(prefs.LastError(), "");
         Prefs onDisk(dir);
         EXPECT_EQ(onDisk.GetInt("coins"), 2);
+    }
+}
+
+TEST_F(PrefsTest, AFailingBackupStepIsReportedOnceAndTheMainFileIsStillSaved) {
+    using Step = FaultyFileSystem::Step;
+    struct Case {
+        const char* name;
+        Step step;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"backup file", Step::Write, "prefs.json.bak.tmp"},
+        {"backup rename", Step::Rename, "prefs.json.bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / c.name;
+        const auto faulty = std::make_shared<FaultyFileSystem>();
+        Prefs prefs(dir, faulty);
+        prefs.SetInt("coins", 1);
+        prefs.Save();
+        ASSERT_TRUE(prefs.Flush());
+
+        std::vector<std::string> warnings;
+        const ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Warning) warnings.emplace_back(text);
+        });
+        faulty->Fail(c.step, c.target, std::errc::no_space_on_device);
+        for (int coins = 2; coins <= 4; ++coins) {
+            prefs.SetInt("coins", coins);
+            prefs.Save();
+            EXPECT_TRUE(prefs.Flush()) << prefs.LastError();
+        }
+        ASSERT_EQ(warnings.size(), 1u) << "reported once, not at every save";
+        EXPECT_NE(warnings[0].find("backup"), std::string::npos) << warnings[0];
+        EXPECT_EQ(Prefs(dir).GetInt("coins"), 4);
+    }
+}
+
+TEST_F(PrefsTest, SavingStepsAsideFromWhatItDidNotMakeAndNeverWritesThroughALink) {
+    struct Case {
+        const char* name;
+        const char* path;  // beside prefs.json
+        bool link;         // a link to a victim file, else a folder
+    };
+    const Case cases[] = {
+        {"folder at the temp file", "prefs.json.tmp", false},
+        {"folder at the backup", "prefs.json.bak", false},
+        {"folder at the backup's temp file", "prefs.json.bak.tmp", false},
+        {"link at the temp file", "prefs.json.tmp", true},
+        {"link at the backup's temp file", "prefs.json.bak.tmp", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / c.name;
+        const fs::path victim = root_ / (std::string(c.name) + " victim");
+        WriteFile(victim, "not yours");
+        {
+            Prefs prefs(dir);
+            prefs.SetInt("coins", 1);
+            prefs.Save();
+            ASSERT_TRUE(prefs.Flush());
+        }
+        if (c.link) {
+            fs::create_symlink(victim, dir / c.path);
+        } else {
+            fs::create_directory(dir / c.path);
+        }
+        for (int coins = 2; coins <= 3; ++coins) {
+            Prefs prefs(dir);
+            prefs.SetInt("coins", coins);
+            prefs.Save();
+            EXPECT_TRUE(prefs.Flush()) << prefs.LastError();
+        }
+        EXPECT_EQ(Prefs(dir).GetInt("coins"), 3);
+        EXPECT_EQ(ReadFile(victim), "not yours");
+        EXPECT_EQ(fs::symlink_status(dir / c.path).type(),
+                  c.link ? fs::file_type::symlink : fs::file_type::directory)
+            << "what the store did not make is left as it is";
+    }
+}
+
+TEST_F(PrefsTest, NothingIsWrittenThatTheNextStartCouldNotRead) {
+    Prefs prefs(root_);
+    prefs.SetString("small", "kept");
+    prefs.Save();
+    ASSERT_TRUE(prefs.Flush());
+    // Each value alone is fine; together they pass the size a start reads back.
+    for (int i = 0; i < 5; ++i) prefs.SetString("big" + std::to_string(i), std::string(1u << 20, 'x'));
+    prefs.Save();
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_NE(prefs.LastError().find("more than the"), std::string::npos) << prefs.LastError();
+    Prefs onDisk(root_);
+    EXPECT_EQ(onDisk.LoadResult(), PrefsLoadResult::Loaded);
+    EXPECT_EQ(onDisk.GetString("small"), "kept");
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        // Reading the process's own memory at address 0 fails with an I/O error, even for root.
+        {"I/O error",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink("/proc/self/mem", file);
+         }},
+        {"no permission", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "no permission" && ::geteuid() == 0)
+            continue;  // root reads it anyway
+        const fs::path dir = root_ / c.name;
+        {
+            Prefs prefs(dir);
+            for (int level : {6, 7}) {
+                prefs.SetInt("levelIndex", level);
+                prefs.Save();
+                ASSERT_TRUE(prefs.Flush());
+            }
+        }
+        const fs::path file = dir / "prefs.json";
+        c.make(file);
+        const auto status = fs::symlink_status(file);
+        errors_.clear();
+        {
+            Prefs prefs(dir);
+            EXPECT_EQ(prefs.LoadResult(), PrefsLoadResult::Unreadable);
+            EXPECT_TRUE(prefs.MovedAside().empty()) << "not read is not damaged";
+            EXPECT_EQ(prefs.GetInt("levelIndex"), 6) << "the backup's values are played on";
+            EXPECT_TRUE(LoggedErrorContaining("saves nothing"));
+            prefs.SetInt("levelIndex", 1);
+            prefs.Save();
+            EXPECT_FALSE(prefs.Flush());
+            EXPECT_NE(prefs.LastError().find("not saved"), std::string::npos) << prefs.LastError();
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(), status.type());
+        EXPECT_EQ(fs::symlink_status(file).permissions(), status.permissions());
+        EXPECT_TRUE(DamagedFiles(dir).empty());
     }
 }
 
@@ -565,6 +705,31 @@ TEST_F(PrefsTest, SaveDoesNotWaitForTheDiskAndWritesOnlyTheNewest) {
     // At most the snapshot the writer took first, then the newest one.
     EXPECT_LE(gated->MainReplacements(), 2);
     EXPECT_EQ(Prefs(root_).GetInt("frame"), 199);
+}
+
+TEST_F(PrefsTest, ATransactionReachesTheDiskAsOneSave) {
+    const auto gated = std::make_shared<GatedFileSystem>();
+    gated->Open();
+    Prefs prefs(root_, gated);
+    {
+        PrefsTransaction purchase(prefs);
+        prefs.SetInt("money", 70);
+        prefs.Save();
+        {
+            PrefsTransaction inner(prefs);
+            prefs.SetString("SkinList", "[0,3]");
+            prefs.Save();
+        }
+        EXPECT_TRUE(prefs.Flush());
+        EXPECT_EQ(gated->MainReplacements(), 0) << "nothing reaches the disk while it is open";
+        prefs.SetInt("SkinIndex", 3);
+    }
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(gated->MainReplacements(), 1);
+    Prefs onDisk(root_);
+    EXPECT_EQ(onDisk.GetInt("money"), 70);
+    EXPECT_EQ(onDisk.GetString("SkinList"), "[0,3]");
+    EXPECT_EQ(onDisk.GetInt("SkinIndex"), 3);
 }
 
 }  // namespace

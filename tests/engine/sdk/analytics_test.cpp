@@ -96,11 +96,21 @@ TEST_P(BadRemoteConfigTest, WarnsAndStaysNotReady) {
 // Reading the values turns each into text by serializing it, which recurses once per level.
 const std::string kDeeplyNested = "{\"a\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
 
+// Under 1 MB, but far more keys than a configuration holds: refused before it is parsed (it
+// froze the main thread for over 20 s when objects parsed in quadratic time).
+std::string ManyEmptyObjects() {
+    std::string text = "{";
+    for (int i = 0; i < 50'000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{}";
+    return text + "}";
+}
+const std::string kManyKeys = ManyEmptyObjects();
+
 INSTANTIATE_TEST_SUITE_P(Files, BadRemoteConfigTest,
                          testing::Values(BadConfigCase{"missing", nullptr},
                                          BadConfigCase{"truncated", "{\"a\": 1"},
                                          BadConfigCase{"notObject", "[1, 2]"}, BadConfigCase{"empty", ""},
-                                         BadConfigCase{"deeplyNested", kDeeplyNested.c_str()}),
+                                         BadConfigCase{"deeplyNested", kDeeplyNested.c_str()},
+                                         BadConfigCase{"manyKeys", kManyKeys.c_str()}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RemoteConfigTest, HttpErrorOrNoServerWarnsAndStaysNotReady) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -75,6 +76,21 @@ TEST(Outbox, ALineCutShortByACrashIsDroppedBeforeTheNextOne) {
     ASSERT_TRUE(AppendJsonLines(file, {{{"n", 2}}}));
     EXPECT_EQ(ReadAll(file), "{\"n\":0}\n{\"n\":2}\n");
     EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+TEST(Outbox, WhatIsNoRegularFileIsNeitherWrittenThroughNorWaitedOn) {
+    test::ScratchDir dir;
+    const auto victim = dir.Path() / "victim";
+    test::WriteFile(victim, "not yours\n");
+    const auto link = dir.Path() / "analytics.jsonl";
+    std::filesystem::create_symlink(victim, link);
+    const auto fifo = dir.Path() / "metrics.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    test::LogRecorder warnings(LogLevel::Warning);
+    EXPECT_FALSE(AppendJsonLines(link, Events(1, 0)));
+    EXPECT_FALSE(AppendJsonLines(fifo, Events(1, 0)));  // returns at once, with no reader
+    EXPECT_EQ(ReadAll(victim), "not yours\n");
+    EXPECT_EQ(warnings.lines.size(), 2u);
 }
 
 }  // namespace
