@@ -82,9 +82,11 @@ void Boss_Slider::Restore() {
 void Boss_Slider::SetVisibility(float visibility) {
     _visibility = visibility;
     for (auto& [part, alpha] : _parts) {
+        // A copy for the lambda: clang 14 (the web build's) cannot capture a structured binding.
+        const float shown = alpha * visibility;
         std::visit(
-            [&](auto& element) {
-                if (element) element->SetAlpha(alpha * visibility);
+            [shown](auto& element) {
+                if (element) element->SetAlpha(shown);
             },
             part);
     }

@@ -646,7 +646,8 @@ void SizeTexture(unsigned texture, glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, texture);
     // Unsized, so that the driver may keep the byte order given (the platform's picture layout:
     // on the desktop blue first, as a window's, so that showing the picture can be a plain copy).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, gl_platform::kPictureLayout, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, gl_platform::kPictureLayout, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/frontend/gl_renderer.h"
 #include "app/frontend/gl_platform.h"
+#include "app/frontend/gl_renderer.h"
 
 namespace app {
 
