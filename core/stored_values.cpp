@@ -1,11 +1,13 @@
 #include "core/stored_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "core/campaign.h"
 #include "engine/log/log.h"
 
 namespace AppCore {
@@ -19,14 +21,13 @@ constexpr double kIntMax = 2147483647.0;
 // The levels span a few thousand world units, so a coordinate of 1e5 or more is no place in
 // the game.
 constexpr double kPositionLimit = 1e5;
-// Three settings of ten levels; the game wraps a higher index around its list of levels, which
-// only a damaged store can hold.
-constexpr double kLastLevelIndex = 29;
+constexpr std::string_view kLevelIndexKey = "levelIndex";
 
 const StoredKey kGameKeys[] = {
     // A repaired level index no longer matches the stored checkpoint: the player starts the level
     // from its beginning.
-    {"levelIndex", Kind::Int, 0, kLastLevelIndex, 0, Repair::Replace, {"posPlayerX", "posPlayerY"}},
+    // Its upper bound, the campaign's last level, is set by GameStoredKeys from the campaign file.
+    {kLevelIndexKey, Kind::Int, 0, 0, 0, Repair::Replace, {"posPlayerX", "posPlayerY"}},
     {"money", Kind::Int, 0, kMaxMoney, 0},
     {"posPlayerX", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerY"}},
     {"posPlayerY", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerX"}},
@@ -84,7 +85,17 @@ engine::PrefValue Replacement(const engine::PrefValue& value, const StoredKey& r
 }  // namespace
 
 std::span<const StoredKey> GameStoredKeys() {
-    return kGameKeys;
+    // The game wraps a higher level index around its list of levels, which only a damaged
+    // store can hold.
+    static const auto keys = [] {
+        std::array<StoredKey, std::size(kGameKeys)> all;
+        std::copy(std::begin(kGameKeys), std::end(kGameKeys), all.begin());
+        for (StoredKey& rule : all) {
+            if (rule.key == kLevelIndexKey) rule.max = std::max(0, AppCore::TheCampaign().LastLevelIndex());
+        }
+        return all;
+    }();
+    return keys;
 }
 
 int RepairStoredValues(engine::Prefs& prefs, std::span<const StoredKey> rules) {

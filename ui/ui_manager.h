@@ -38,6 +38,9 @@ class UIManager : public engine::Component {
 public:
     static void Describe(engine::FieldTable<UIManager>& t);
 
+    /// Each of the per-setting sprite lists (_settingIcons, _settingEnemies, _settingBosses,
+    /// _bossBarIcons) that the set-up leaves empty is filled from the campaign file.
+    void Awake() override;
     /// Settings button by the stored "settingButton"; the two arrows start bobbing.
     void Start() override;
 
@@ -166,7 +169,7 @@ public:
     /// The play screen's pause button (a PauseButton), shown while a run is on.
     engine::Ref<engine::Object> _pauseButton;
     engine::Ref<Boss_Slider> _bossSlider;
-    /// Boss portraits by LevelSetting (3).
+    /// Boss portraits by LevelSetting (one per setting of the campaign).
     std::vector<std::string> _bossBarIcons;
     engine::Ref<engine::UIText> _levelText;
     engine::Ref<engine::UIText> _tutorialText;
@@ -181,7 +184,7 @@ public:
     engine::Ref<engine::UIText> _moneyReward;
     engine::Ref<engine::UIText> _killedEnemies;
     engine::Ref<engine::UIImage> _enemyIcon;
-    /// Setting icon, enemy icon and boss icon, each by LevelSetting (3 each).
+    /// Setting icon, enemy icon and boss icon, each by LevelSetting (one per setting).
     std::vector<std::string> _settingIcons;
     std::vector<std::string> _settingEnemies;
     std::vector<std::string> _settingBosses;
