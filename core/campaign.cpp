@@ -76,7 +76,8 @@ std::vector<CampaignSetting> ReadSettings(const json& document, std::vector<std:
             problems.push_back(label + ": not an object");
             continue;
         }
-        if (entry.contains("name") && entry["name"].is_string()) label += " (" + entry["name"].get<std::string>() + ")";
+        if (entry.contains("name") && entry["name"].is_string())
+            label += " (" + entry["name"].get<std::string>() + ")";
         SettingReader read(entry, label, problems);
         CampaignSetting s;
         s.name = read.Text("name");
@@ -119,7 +120,8 @@ Campaign::Loaded Campaign::Load(const std::filesystem::path& file) {
     }
     std::vector<std::string> problems;
     std::vector<CampaignSetting> settings = ReadSettings(*parsed.value, problems);
-    for (const std::string& problem : problems) loaded.problems.push_back(fmt::format("{}: {}", file.string(), problem));
+    for (const std::string& problem : problems)
+        loaded.problems.push_back(fmt::format("{}: {}", file.string(), problem));
     if (loaded.problems.empty()) loaded.campaign = Campaign(std::move(settings));
     return loaded;
 }
@@ -146,18 +148,22 @@ const CampaignSetting& Campaign::Setting(int number) const {
     return number >= 0 && number < SettingCount() ? settings_[number] : settings_.front();
 }
 
-bool Campaign::IsFirstOfSetting(int levelIndex) const {
-    const int place = Wrapped(levelIndex);
+int Campaign::PlaceInSetting(int levelIndex) const {
+    const int wrapped = Wrapped(levelIndex);
     for (const CampaignSetting& s : settings_) {
-        if (s.firstLevel == place) return true;
+        if (wrapped <= s.lastLevel) return wrapped - s.firstLevel;
     }
-    return settings_.empty() && place == 0;
+    return 0;
+}
+
+bool Campaign::IsFirstOfSetting(int levelIndex) const {
+    return PlaceInSetting(levelIndex) == 0;
 }
 
 bool Campaign::IsBossLevel(int levelIndex) const {
-    const int place = Wrapped(levelIndex);
+    const int wrapped = Wrapped(levelIndex);
     for (const CampaignSetting& s : settings_) {
-        if (s.lastLevel == place) return true;
+        if (s.lastLevel == wrapped) return true;
     }
     return false;
 }

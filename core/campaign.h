@@ -78,6 +78,8 @@ public:
     const CampaignSetting& SettingOf(int levelIndex) const { return Setting(SettingNumberOf(levelIndex)); }
     /// Whether `levelIndex` is the first level of its setting (it starts at the default checkpoint).
     bool IsFirstOfSetting(int levelIndex) const;
+    /// How many levels of its setting come before `levelIndex` (0 for the first).
+    int PlaceInSetting(int levelIndex) const;
     /// Whether `levelIndex` is the last level of its setting: a boss duel.
     bool IsBossLevel(int levelIndex) const;
     /// The setting number whose duel is fought against `boss`; -1 when none is.

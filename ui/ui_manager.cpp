@@ -17,6 +17,7 @@ namespace Game {
 
 namespace {
 
+/// The images of the level strip: one per level of a setting.
 constexpr int kLevelImageCount = 10;
 constexpr float kPulseScale = 1.15f;
 constexpr float kPulseSeconds = 0.5f;
@@ -165,7 +166,8 @@ void UIManager::SetLevel(int _levelIndex, LevelSetting _setting) {
     ShowSprite(_currentSettingIcon, Entry(_settingIcons, s, "_settingIcons"), "_currentSettingIcon");
     ShowSprite(_nextSettingIcon, Entry(_settingIcons, NextSetting(s), "_settingIcons"), "_nextSettingIcon");
 
-    const int p = ((_levelIndex % kLevelImageCount) + kLevelImageCount) % kLevelImageCount;
+    // The strip shows the levels of the current setting.
+    const int p = AppCore::TheCampaign().PlaceInSetting(_levelIndex);
     if (p == 0) {
         for (int i = 0; i < kLevelImageCount; ++i) SetLevelImage(i, _lockedLevelSprite);
     } else {
@@ -175,7 +177,7 @@ void UIManager::SetLevel(int _levelIndex, LevelSetting _setting) {
                 _levelImages[i]->transform().SetLocalScale(glm::vec3(1));
             }
         }
-        if (p <= 8) SetLevelImage(p + 1, _lockedLevelSprite);
+        if (p + 1 < kLevelImageCount) SetLevelImage(p + 1, _lockedLevelSprite);
     }
     SetLevelImage(p, _currentLevelSprite);
 

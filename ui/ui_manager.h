@@ -49,8 +49,8 @@ public:
     /// `_levelText` shows `level` (the 1-based level number).
     void LevelText(int level);
     /// Setting icons (this setting and the next: day, night, winter, day...) and the level strip
-    /// for the 0-based `_levelIndex`: levels before it in its block of ten completed, it current
-    /// and pulsing, the one after it locked; a new block starts all locked.
+    /// for the 0-based `_levelIndex`: levels before it in its setting (the campaign file's)
+    /// completed, it current and pulsing, the one after it locked; a new setting starts all locked.
     void SetLevel(int _levelIndex, LevelSetting _setting);
     /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility);
     /// while visible its text pulses endlessly in real time. The play screen's pause button is
@@ -67,8 +67,8 @@ public:
     void EndGamePanel(bool isHide);
     /// The boss health bar is visible exactly when `isActive`.
     void BossPanel(bool isActive);
-    /// Boss name and portrait of the setting's duel: Night "ANGRY NINJA", Winter "MASSIVE SAMURAI",
-    /// any other value "SENSEI".
+    /// Boss name and portrait of the setting's duel, from the campaign file: Night "ANGRY NINJA",
+    /// Winter "MASSIVE SAMURAI", any other value the first setting's "SENSEI".
     void SetBoss(LevelSetting _setting);
     /// Passes a health fraction (0..1) of the boss on to the health bar.
     void ChangeHPBarr(float value);

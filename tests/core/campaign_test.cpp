@@ -28,9 +28,10 @@ TEST(CampaignTest, TheShippedFileGivesThreeSettingsOfTenLevels) {
     };
     // Past the last level the looks are the first setting's, and the place in a block counts
     // from the wrapped index.
-    const Row rows[] = {{0, 0, true, false},   {8, 0, false, false},  {9, 0, false, true},  {10, 1, true, false},
-                        {19, 1, false, true},  {20, 2, true, false},  {25, 2, false, false}, {29, 2, false, true},
-                        {30, 0, true, false},  {39, 0, false, true},  {49, 0, false, true},  {-1, 0, false, true}};
+    const Row rows[] = {{0, 0, true, false},   {8, 0, false, false}, {9, 0, false, true},
+                        {10, 1, true, false},  {19, 1, false, true}, {20, 2, true, false},
+                        {25, 2, false, false}, {29, 2, false, true}, {30, 0, true, false},
+                        {39, 0, false, true},  {49, 0, false, true}, {-1, 0, false, true}};
     for (const Row& r : rows) {
         EXPECT_EQ(campaign.SettingNumberOf(r.level), r.setting) << r.level;
         EXPECT_EQ(campaign.IsFirstOfSetting(r.level), r.first) << r.level;
@@ -55,7 +56,8 @@ TEST(CampaignTest, TheShippedFileGivesThreeSettingsOfTenLevels) {
 std::string Entry(const std::string& name, int first, int last, const std::string& extra = "") {
     return "{\"name\": \"" + name + "\", \"firstLevel\": " + std::to_string(first) +
            ", \"lastLevel\": " + std::to_string(last) +
-           ", \"sky\": 0, \"nightBackdrop\": false, \"palette\": \"day\", \"boss\": \"Sensei\", \"bossName\": "
+           ", \"sky\": 0, \"nightBackdrop\": false, \"palette\": \"day\", \"boss\": \"Sensei\", "
+           "\"bossName\": "
            "\"SENSEI\", \"settingIcon\": \"a\", \"enemyIcon\": \"b\", \"bossIcon\": \"c\"" +
            extra + "}";
 }
