@@ -608,7 +608,7 @@ std::vector<LevelProblem> CheckLevelList(const std::string& gameScene) {
     const int levels = AppCore::Campaign::Load(campaignFile).campaign.LevelCount();
     if (levels > 0 && static_cast<int>(files.size()) != levels) {
         problems.push_back({gameScene, "",
-                            fmt::format("_levelList holds {} levels, but {} has {}", files.size(),
+                            fmt::format("_levelList has {} entries, but {} has {} levels", files.size(),
                                         campaignFile.string(), levels)});
     }
     return problems;
