@@ -91,7 +91,7 @@ std::span<const StoredKey> GameStoredKeys() {
         std::array<StoredKey, std::size(kGameKeys)> all;
         std::copy(std::begin(kGameKeys), std::end(kGameKeys), all.begin());
         for (StoredKey& rule : all) {
-            if (rule.key == kLevelIndexKey) rule.max = std::max(0, AppCore::TheCampaign().LastLevelIndex());
+            if (rule.key == kLevelIndexKey) rule.max = std::max(0, TheCampaign().LastLevelIndex());
         }
         return all;
     }();

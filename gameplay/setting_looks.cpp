@@ -20,7 +20,7 @@ void SettingLooks::Start() {
     const int settings = AppCore::TheCampaign().SettingCount();
     if (static_cast<int>(_looks.size()) != settings) {
         engine::LogWarning(
-            "SettingLooks on \"{}\": _looks has {} entries but the campaign {} settings; a setting "
+            "SettingLooks on \"{}\": _looks has {} entries but the campaign has {} settings; a setting "
             "without an entry shows none",
             ObjectName(), _looks.size(), settings);
     }
