@@ -11,6 +11,7 @@
 #include "app/store_trace.h"
 
 #include "bosses/boss_components.h"
+#include "core/campaign.h"
 #include "core/core_components.h"
 #include "core/stored_values.h"
 #include "core/time_manager.h"
@@ -114,6 +115,12 @@ GameApp::GameApp(const Options& options) : options_(options) {
 GameApp::~GameApp() = default;
 
 bool GameApp::Start(std::string& error) {
+    // Without a sound campaign file the game knows neither its settings nor its levels.
+    if (const auto& campaign = AppCore::ShippedCampaign(); !campaign.problems.empty()) {
+        error = campaign.problems.front();
+        for (size_t i = 1; i < campaign.problems.size(); ++i) error += "\n" + campaign.problems[i];
+        return false;
+    }
     if (trace_) {
         if (!trace_->Ok()) {
             error = trace_->Error();

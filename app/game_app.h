@@ -24,7 +24,8 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// Opens the trace, the sound recording and the input script and loads the start-up scene.
+    /// Checks the campaign file (Data/Campaign.json), opens the trace, the sound recording and
+    /// the input script and loads the start-up scene.
     /// Returns false with `error` set when something the run needs is missing or broken.
     bool Start(std::string& error);
     /// One frame of `realSeconds` (and its sound, when recording). The first time a save fails,

@@ -1,10 +1,12 @@
 #include "core/stored_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "core/campaign.h"
 #include "engine/io/number_text.h"
 #include "engine/log/log.h"
 
@@ -19,14 +21,13 @@ constexpr double kIntMax = 2147483647.0;
 // The levels span a few thousand world units, so a coordinate of 1e5 or more is no place in
 // the game.
 constexpr double kPositionLimit = 1e5;
-// Three settings of ten levels; the game wraps a higher index around its list of levels, which
-// only a damaged store can hold.
-constexpr double kLastLevelIndex = 29;
+constexpr std::string_view kLevelIndexKey = "levelIndex";
 
 const StoredKey kGameKeys[] = {
     // A repaired level index no longer matches the stored checkpoint: the player starts the level
     // from its beginning.
-    {"levelIndex", Kind::Int, 0, kLastLevelIndex, 0, Repair::Replace, {"posPlayerX", "posPlayerY"}},
+    // Its upper bound, the campaign's last level, is set by GameStoredKeys from the campaign file.
+    {kLevelIndexKey, Kind::Int, 0, 0, 0, Repair::Replace, {"posPlayerX", "posPlayerY"}},
     {kMoneyKey, Kind::Int, 0, kMaxMoney, 0},
     {"posPlayerX", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerY"}},
     {"posPlayerY", Kind::Float, -kPositionLimit, kPositionLimit, 0, Repair::Remove, {"posPlayerX"}},
@@ -47,7 +48,8 @@ std::string Describe(const engine::PrefValue& value) {
             return fmt::format("the float {}", engine::FloatToExactText(v));
         }
         std::string operator()(const std::string& v) const {
-            return fmt::format("the string \"{}\"", v.size() > 40 ? v.substr(0, 40) + "..." : v);
+            if (v.size() <= 40) return fmt::format("the string \"{}\"", v);
+            return fmt::format("the string \"{}...\"", std::string_view(v).substr(0, 40));
         }
     };
     return std::visit(Visitor{}, value);
@@ -81,7 +83,17 @@ engine::PrefValue Replacement(const engine::PrefValue& value, const StoredKey& r
 }  // namespace
 
 std::span<const StoredKey> GameStoredKeys() {
-    return kGameKeys;
+    // The game wraps a higher level index around its list of levels, which only a damaged
+    // store can hold.
+    static const auto keys = [] {
+        std::array<StoredKey, std::size(kGameKeys)> all;
+        std::copy(std::begin(kGameKeys), std::end(kGameKeys), all.begin());
+        for (StoredKey& rule : all) {
+            if (rule.key == kLevelIndexKey) rule.max = std::max(0, TheCampaign().LastLevelIndex());
+        }
+        return all;
+    }();
+    return keys;
 }
 
 bool IsSoundStoredValue(std::string_view key, const engine::PrefValue& value,

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/campaign.h"
 #include "core/pool.h"
 #include "core/wallet.h"
 #include "engine/animation/animator.h"
@@ -41,7 +42,6 @@ constexpr const char* kPosPlayerXKey = "posPlayerX";
 constexpr const char* kPosPlayerYKey = "posPlayerY";
 constexpr float kStartX = -35.5f;
 constexpr float kStartY = 1.6f;
-constexpr int kLevelsPerSetting = 10;
 constexpr int kRewardPerEnemy = 10;
 constexpr int kRewardPerBoss = 100;
 /// Where the skip advert puts the player, from the finish marker: inside its trigger.
@@ -50,14 +50,6 @@ constexpr glm::vec3 kSkipOffset{1.0f, -1.5f, 0.0f};
 /// stored where the player stands inside the finish trigger (within about 2 units of the
 /// marker), the skip puts her 1.8 units from it.
 constexpr float kCheckpointReach = 4.0f;
-
-struct ForcedBoss {
-    int levelIndex;
-    glm::vec3 position;
-};
-constexpr ForcedBoss kSenseiDuel{9, {-1180.2f, 5.6f, 0.0f}};
-constexpr ForcedBoss kAngryNinjaDuel{19, {-1464.5f, 71.2f, 0.0f}};
-constexpr ForcedBoss kWinterBossDuel{29, {-1518.5f, -0.6f, 0.0f}};
 
 engine::Prefs& Store() {
     return engine::PrefsModule::Store();
@@ -206,7 +198,7 @@ void GameController::SetGameState(Game::GameState state) {
 void GameController::StartLevel() {
     SetGameState(Game::GameState::Gameplay);
     PlayUI(UIAudioSource::Next);
-    _isBossLevel = _levelIndex % kLevelsPerSetting == kLevelsPerSetting - 1;
+    _isBossLevel = AppCore::TheCampaign().IsBossLevel(_levelIndex);
     if (AudioManager* audio = Sounds())
         audio->SetGameMusic(_isBossLevel ? ::GameMusic::Boss : ::GameMusic::Level);
 }
@@ -260,19 +252,11 @@ void GameController::EnterGameplay() {
 
 void GameController::InstantiateLevel() {
     const int count = static_cast<int>(_levelList.size());
-    const ForcedBoss* forced = nullptr;
-    if (_senseiBoss && !_angryNinja) {
-        forced = &kSenseiDuel;
-    } else if (!_senseiBoss && _angryNinja && !_winterBoss) {
-        forced = &kAngryNinjaDuel;
-    } else if (!_senseiBoss && !_angryNinja && _winterBoss) {
-        forced = &kWinterBossDuel;
-    }
-
+    const int forced = ForcedDuelLevel();
     int index = 0;
-    if (forced) {
-        _levelIndex = forced->levelIndex;
-        index = forced->levelIndex;
+    if (forced >= 0) {
+        _levelIndex = forced;
+        index = forced;
     } else if (count > 0) {
         index = static_cast<int>(std::fmod(static_cast<double>(_levelIndex), static_cast<double>(count)));
         // A negative stored index (a damaged store) still picks a template instead of failing.
@@ -283,20 +267,50 @@ void GameController::InstantiateLevel() {
         engine::LogError("GameController: there is no level template {} (the list holds {})", index, count);
         return;
     }
-    _currentLevel = forced ? engine::Instantiate(*level, forced->position, glm::quat(1, 0, 0, 0))
-                           : engine::Instantiate(*level);
+    _builtShift = glm::vec3(0);
+    if (forced >= 0) {
+        const glm::vec3 at = ArenaPosition(index);
+        _builtShift = at - level->transform().Position();
+        _currentLevel = engine::Instantiate(*level, at, glm::quat(1, 0, 0, 0));
+    } else {
+        _currentLevel = engine::Instantiate(*level);
+    }
+}
+
+int GameController::ForcedDuelLevel() const {
+    const char* boss = nullptr;
+    if (_senseiBoss && !_angryNinja) {
+        boss = "Sensei";
+    } else if (!_senseiBoss && _angryNinja && !_winterBoss) {
+        boss = "AngryNinja";
+    } else if (!_senseiBoss && !_angryNinja && _winterBoss) {
+        boss = "WinterBoss";
+    }
+    if (!boss) return -1;
+    const AppCore::Campaign& campaign = AppCore::TheCampaign();
+    const int setting = campaign.SettingWithBoss(boss);
+    if (setting < 0) {
+        engine::LogError(
+            "GameController: no setting of the campaign has the boss {}; the level is built as stored", boss);
+        return -1;
+    }
+    return campaign.Setting(setting).lastLevel;
+}
+
+glm::vec3 GameController::ArenaPosition(int levelIndex) const {
+    // The duel's template begins where the level before it finishes; moved by the way from
+    // there to the player's checkpoint, it lies under the player wherever the store puts them.
+    const glm::vec3 shift = CheckPointFor(levelIndex) - LevelStart(levelIndex);
+    return _levelList[levelIndex]->transform().Position() + glm::vec3(shift.x, shift.y, 0.0f);
 }
 
 void GameController::ApplySetting() {
-    const bool night = _levelIndex >= 10 && _levelIndex <= 19;
-    if (night) {
-        levelSetting = LevelSetting::Night;
-    } else if (_levelIndex >= 20 && _levelIndex <= 29) {
-        levelSetting = LevelSetting::Winter;
-    } else {
-        levelSetting = LevelSetting::Day;
-    }
-    const size_t sky = night ? 1 : 0;
+    const AppCore::Campaign& campaign = AppCore::TheCampaign();
+    const int number = campaign.SettingNumberOf(_levelIndex);
+    const AppCore::CampaignSetting& setting = campaign.Setting(number);
+    levelSetting = static_cast<LevelSetting>(number);
+    const bool night = setting.nightBackdrop;
+    const auto sky = static_cast<size_t>(setting.sky);
     if (sky < _skyboxes.size()) {
         if (engine::RenderRegistry* render = engine::RenderRegistry::Find(world())) {
             render->Settings().SetSky(_skyboxes[sky]);
@@ -308,34 +322,24 @@ void GameController::ApplySetting() {
 }
 
 void GameController::ReadCheckPoint() {
-    const glm::vec3 start = LevelStart(_levelIndex);
-    // Both coordinates or neither: a lone one (a damaged store repaired at start-up removes both)
-    // would put the player beside the level.
-    if (!Store().HasKey(kPosPlayerXKey) || !Store().HasKey(kPosPlayerYKey)) {
-        Store().SetFloat(kPosPlayerXKey, start.x);
-        Store().SetFloat(kPosPlayerYKey, start.y);
-    }
-    _posPlayerX = Store().GetFloat(kPosPlayerXKey, start.x);
-    _posPlayerY = Store().GetFloat(kPosPlayerYKey, start.y);
-    if (_levelIndex % kLevelsPerSetting != 0 && !OnLevelPath({_posPlayerX, _posPlayerY, 0.0f}, start)) {
+    // Where the level as built begins: a forced duel is built moved under the player.
+    const glm::vec3 start = LevelStart(_levelIndex) + _builtShift;
+    glm::vec3 at = CheckPointFor(_levelIndex);
+    if (!AppCore::TheCampaign().IsFirstOfSetting(_levelIndex) && !OnLevelPath(at, start)) {
         // A point off the level (a hand edit, another level's point) would leave the player
         // where she can neither die nor finish.
         engine::LogError(
             "GameController: the stored checkpoint ({:.2f}, {:.2f}) is not on level {}; it starts "
             "from its beginning {}",
-            _posPlayerX, _posPlayerY, _levelIndex + 1, VectorText(start));
-        _posPlayerX = start.x;
-        _posPlayerY = start.y;
-        Store().SetFloat(kPosPlayerXKey, start.x);
-        Store().SetFloat(kPosPlayerYKey, start.y);
+            at.x, at.y, _levelIndex + 1, VectorText(start));
+        at = start;
     }
-    if (_levelIndex % kLevelsPerSetting == 0) {
-        // The first level of a setting starts at the beginning of its ground.
-        _posPlayerX = kStartX;
-        _posPlayerY = kStartY;
-        Store().SetFloat(kPosPlayerXKey, kStartX);
-        Store().SetFloat(kPosPlayerYKey, kStartY);
-    }
+    _posPlayerX = at.x;
+    _posPlayerY = at.y;
+    // Both coordinates are written: a missing one takes the level's start, and the first level
+    // of a setting resets both.
+    Store().SetFloat(kPosPlayerXKey, _posPlayerX);
+    Store().SetFloat(kPosPlayerYKey, _posPlayerY);
     _checkPointPos = {_posPlayerX, _posPlayerY, 0.0f};
     Store().Save();
 }
@@ -354,11 +358,20 @@ bool GameController::OnLevelPath(const glm::vec3& point, const glm::vec3& start)
     return false;
 }
 
+glm::vec3 GameController::CheckPointFor(int levelIndex) const {
+    // The first level of a setting starts at the beginning of its ground.
+    if (AppCore::TheCampaign().IsFirstOfSetting(levelIndex)) return {kStartX, kStartY, 0.0f};
+    // Both coordinates or neither: a lone one (a damaged store repaired at start-up removes both)
+    // would put the player beside the level.
+    if (!Store().HasKey(kPosPlayerXKey) || !Store().HasKey(kPosPlayerYKey)) return LevelStart(levelIndex);
+    return {Store().GetFloat(kPosPlayerXKey, kStartX), Store().GetFloat(kPosPlayerYKey, kStartY), 0.0f};
+}
+
 glm::vec3 GameController::LevelStart(int levelIndex) const {
     // The levels of a setting follow each other along one ground: each starts where the player
     // finished the one before. An index that wraps around the list has no level before it, nor
     // has a level whose template repeats the one before (a list of one template played over).
-    if (levelIndex % kLevelsPerSetting != 0 && levelIndex > 0 &&
+    if (!AppCore::TheCampaign().IsFirstOfSetting(levelIndex) && levelIndex > 0 &&
         levelIndex < static_cast<int>(_levelList.size())) {
         const engine::Object* before = _levelList[levelIndex - 1].Get();
         if (before && before != _levelList[levelIndex].Get()) {
@@ -561,8 +574,8 @@ void GameController::EndGame() {
 }
 
 void GameController::ChangeSetting(int numberOfSetting) {
-    const int first = numberOfSetting == 2 ? 20 : numberOfSetting == 1 ? 10 : 0;
-    Store().SetInt(kLevelIndexKey, first);
+    // A number that names no setting jumps to the first one.
+    Store().SetInt(kLevelIndexKey, AppCore::TheCampaign().Setting(numberOfSetting).firstLevel);
     StartLevel();
 }
 

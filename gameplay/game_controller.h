@@ -12,9 +12,9 @@
 //   "money" (int, 0)        the coin balance, kept by the wallet (core/wallet.h); paid into
 //                           after a win and after the double-coins advert
 //   "posPlayerX" / "posPlayerY" (float, -35.5 / 1.6)  the checkpoint a level is built at;
-//                           reset at levels 0, 10, 20, ...; written after a win and a skip;
-//                           one that is not near the level's start, one of its checkpoints or
-//                           its finish is reported and replaced by the start
+//                           reset at the first level of each setting (0, 10, 20); written
+//                           after a win and a skip; one that is not near the level's start, one
+//                           of its checkpoints or its finish is reported and replaced by the start
 //   "campaignWon" (int, 0)  1 from the win of the last level until the end-of-game panel is
 //                           dismissed, so an app closed on that win still shows the panel (and
 //                           unlocks the settings) on its next start
@@ -30,7 +30,9 @@
 //   WaitingInput  restart after a loss: the player back at the checkpoint, no rebuild,
 //                 OnGameRestart only
 //   Other         nothing (a skipped level runs into its finish)
-// Levels whose index mod 10 is 9 are boss duels: no free drawing, the boss bar, 100 coins per kill.
+// Which levels form each setting, and how a setting looks (sky, night backdrop), come from the
+// campaign file (core/campaign.h). The last level of each setting is a boss duel: no free
+// drawing, the boss bar, 100 coins per kill.
 //
 // Scene set-up: the template "Prefabs/LevelFlow" holds a GameController with its interface (the
 // child "Canvas_Game" with the UIManager), whose buttons call the operations below (tap prompt
@@ -69,7 +71,8 @@ class SwipeLine;
 
 enum class GameState : int { WaitingInput = 0, Gameplay = 1, Complete = 2, Play = 3, Other = 4 };
 
-/// Selects the sky, the backdrop, the interface icons and the boss of a block of ten levels.
+/// Selects the sky, the backdrop, the interface icons and the boss of a block of levels; the
+/// value is the setting's place in the campaign file (core/campaign.h).
 enum class LevelSetting : int { Day = 0, Night = 1, Winter = 2 };
 
 class GameController : public engine::Component {
@@ -130,7 +133,8 @@ public:
     void NextLevel();
     /// Dismisses the end-of-game panel; the next tap starts the run.
     void EndGame();
-    /// Jumps to the first level of a setting: 1 night (level 10), 2 winter (20), else day (0).
+    /// Jumps to the first level of setting `numberOfSetting` (1 night: level 10, 2 winter: 20);
+    /// a number that names no setting jumps to the first (day, 0).
     void ChangeSetting(int numberOfSetting);
     /// Asks for the rewarded advert that doubles this level's coins.
     void X2Coins();
@@ -179,8 +183,17 @@ private:
     void EnterComplete();
     void EnterWaitingInput();
     void InstantiateLevel();
+    // The duel level a forcing switch (_senseiBoss, _angryNinja, _winterBoss) asks for: the last
+    // level of the setting with that boss; -1 when no switch forces one.
+    int ForcedDuelLevel() const;
+    // Where a forced duel's template is put: moved from its own place by the way from its start
+    // (LevelStart) to the checkpoint the player gets, so the player stands at its run-in.
+    glm::vec3 ArenaPosition(int levelIndex) const;
     void ApplySetting();
     void ReadCheckPoint();
+    // The checkpoint a build of `levelIndex` places the player at: the default start for the
+    // first level of a setting, else the stored one, else LevelStart.
+    glm::vec3 CheckPointFor(int levelIndex) const;
     // Where a player without a stored checkpoint starts `levelIndex`: the finish of the level
     // before it within its setting, else the start of the setting's ground.
     glm::vec3 LevelStart(int levelIndex) const;
@@ -209,6 +222,8 @@ private:
     Game::GameState _gameState = Game::GameState::WaitingInput;
     glm::vec3 _checkPointPos{0};
     engine::Ref<engine::Object> _currentLevel;
+    /// How far the current level was built from its template's place (a forced duel's move).
+    glm::vec3 _builtShift{0};
     engine::Ref<PlayerController> _playerController;
     int _reward = 0;
     int _enemyCountOnLevel = 0;

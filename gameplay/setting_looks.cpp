@@ -1,5 +1,6 @@
 #include "gameplay/setting_looks.h"
 
+#include "core/campaign.h"
 #include "engine/log/log.h"
 #include "gameplay/game_controller.h"
 
@@ -15,6 +16,13 @@ void SettingLooks::Start() {
         engine::LogError("SettingLooks on \"{}\": there is no game controller; the scenery stays as it is",
                          ObjectName());
         return;
+    }
+    const int settings = AppCore::TheCampaign().SettingCount();
+    if (static_cast<int>(_looks.size()) != settings) {
+        engine::LogWarning(
+            "SettingLooks on \"{}\": _looks has {} entries but the campaign has {} settings; a setting "
+            "without an entry shows none",
+            ObjectName(), _looks.size(), settings);
     }
     _game->OnGameStart.Subscribe(this, &SettingLooks::OnGameStarted);
     OnGameStarted();

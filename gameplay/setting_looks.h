@@ -1,7 +1,8 @@
 #pragma once
 // SettingLooks: the scenery of the game scene that belongs to one level setting.
 //
-// Each entry of `_looks` (indexed by LevelSetting: Day 0, Night 1, Winter 2) is a scene object,
+// Each entry of `_looks` (indexed by LevelSetting: Day 0, Night 1, Winter 2, one per setting of
+// the campaign file, core/campaign.h; a list of another length is reported) is a scene object,
 // usually a backdrop carried by the camera: the day's green hills, the night's moon and dark
 // hills, the winter's snowy land with its falling snow. Whenever a level is built (the game
 // controller's OnGameStart) the entry of the level's setting is shown and the others hidden. An

@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/game_app.h"
+#include "core/campaign.h"
 #include "engine/assets/fields.h"
 #include "engine/assets/loader.h"
 #include "engine/assets/resources.h"
@@ -45,8 +46,6 @@ constexpr float kStartTolerance = 0.5f;
 constexpr float kArrivalBehindFinish = 1.5f;
 /// Head room of the player: ground up to this height above a point counts as lying under it.
 constexpr float kProbeAbove = 2.0f;
-/// Levels per setting: levels 0, 10, 20 start at the default checkpoint; 9, 19, 29 are duels.
-constexpr size_t kLevelsPerSetting = 10;
 /// From this level on, every level but the duels has a group whose hostage stands in line.
 constexpr size_t kFirstHostageInLineLevel = 4;
 /// Where the skip advert puts the player, from the finish marker's origin.
@@ -505,6 +504,14 @@ std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files,
                                           glm::vec2 firstStart) {
     app::RegisterAllComponents();
     std::vector<LevelProblem> problems;
+    // The first level of each setting starts at the default checkpoint, the last is its duel.
+    const fs::path campaignFile = fs::path(assetRoot) / "Data" / "Campaign.json";
+    const AppCore::Campaign::Loaded campaign = AppCore::Campaign::Load(campaignFile);
+    if (!campaign.problems.empty()) {
+        for (const std::string& problem : campaign.problems)
+            problems.push_back({campaignFile.string(), "", problem});
+        return problems;
+    }
     AssetRootScope assets(assetRoot);
     engine::World world;
     // Built under an inactive holder in the template scene, the levels never run a hook.
@@ -517,8 +524,8 @@ std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files,
     std::string from = "the default checkpoint";
     for (size_t index = 0; index < files.size(); ++index) {
         const std::string& file = files[index];
-        if (index % kLevelsPerSetting == 0) {
-            // The first level of each setting starts again at the default checkpoint.
+        const int level = static_cast<int>(index);
+        if (campaign.campaign.IsFirstOfSetting(level)) {
             startKnown = true;
             start = firstStart;
             from = "the default checkpoint";
@@ -529,7 +536,7 @@ std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files,
             continue;
         }
         LevelChecker checker(file, *root, problems);
-        const bool duel = index % kLevelsPerSetting == kLevelsPerSetting - 1;
+        const bool duel = campaign.campaign.IsBossLevel(level);
         const std::optional<glm::vec2> finish = checker.Run(index >= kFirstHostageInLineLevel && !duel);
         if (startKnown) checker.CheckStart(start, from);
         startKnown = finish.has_value();
@@ -595,8 +602,16 @@ std::vector<LevelProblem> CheckLevelList(const std::string& gameScene) {
     const std::vector<std::string> files = LevelListFiles(gameScene, error);
     if (files.empty()) return {{gameScene, "", error}};
     const std::string assetRoot = fs::path(gameScene).parent_path().parent_path().string();
-    // CheckLevelFiles starts continuity again at every tenth level, as the settings do.
-    return CheckLevelFiles(files, assetRoot);
+    // CheckLevelFiles starts continuity again at the first level of each setting.
+    std::vector<LevelProblem> problems = CheckLevelFiles(files, assetRoot);
+    const fs::path campaignFile = fs::path(assetRoot) / "Data" / "Campaign.json";
+    const int levels = AppCore::Campaign::Load(campaignFile).campaign.LevelCount();
+    if (levels > 0 && static_cast<int>(files.size()) != levels) {
+        problems.push_back({gameScene, "",
+                            fmt::format("_levelList has {} entries, but {} has {} levels", files.size(),
+                                        campaignFile.string(), levels)});
+    }
+    return problems;
 }
 
 }  // namespace Game::Tools

@@ -17,9 +17,10 @@
 //   - every trigger that is not a target (zones, markers, props) is on the ignore-ray-cast
 //     layer, so lines drawn across a group reach its enemies;
 //   - the levels continue one another: a level's ground lies under the point its player starts
-//     from, the previous level's finish (levels 0, 10, 20, ...: the default checkpoint), and
+//     from, the previous level's finish (the first level of each setting: the default
+//     checkpoint), and
 //     reaches back a little behind it, where the player is when it touches the finish;
-//   - from level 4 on, every level but the duels (9, 19, 29, ...) has a group whose hostage
+//   - from level 4 on, every level but the duels (the last of each setting) has a group whose hostage
 //     stands in the straight line from its first to its last enemy, so a careless stroke
 //     crosses her;
 //   - the boss duels' rules (tools/duel_check.h).
@@ -51,8 +52,10 @@ std::vector<std::string> FindLevelFiles(const std::string& levelsFolder);
 
 /// Checks the level templates `files`, given in play order, the first being level 0
 /// (continuity runs from `firstStart` through each file's finish, and starts again from
-/// `firstStart` at every tenth level). Templates the levels instance ("Prefabs/Enemy") are read from
-/// the asset folder `assetRoot`. Returns every problem found; empty when all is well.
+/// `firstStart` at the first level of each setting). The settings come from the campaign file
+/// `assetRoot`/Data/Campaign.json (core/campaign.h); a bad one is the only problem reported.
+/// Templates the levels instance ("Prefabs/Enemy") are read from the asset folder `assetRoot`.
+/// Returns every problem found; empty when all is well.
 std::vector<LevelProblem> CheckLevelFiles(const std::vector<std::string>& files, const std::string& assetRoot,
                                           glm::vec2 firstStart = kFirstStart);
 
@@ -66,9 +69,9 @@ std::vector<LevelProblem> CheckLevelFolder(const std::string& levelsFolder,
 /// when the scene cannot be read or lists no levels.
 std::vector<std::string> LevelListFiles(const std::string& gameScene, std::string& error);
 
-/// Checks the levels of the game scene's `_levelList` in play order. Each block of ten starts
-/// from the default checkpoint (the game resets it at levels 0, 10, 20, ...), every other level
-/// from the finish of the entry before it.
+/// Checks the levels of the game scene's `_levelList` in play order. The first level of each
+/// setting starts from the default checkpoint (the game resets it there), every other level
+/// from the finish of the entry before it; the list must hold the campaign's number of levels.
 std::vector<LevelProblem> CheckLevelList(const std::string& gameScene);
 
 }  // namespace Game::Tools

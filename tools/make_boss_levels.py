@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the boss duel templates assets/Levels/Level9.json, Level19.json and Level29.json.
+"""Writes the boss duel templates, the last level of each setting of assets/Data/Campaign.json
+(assets/Levels/Level9.json, Level19.json and Level29.json), each with the arena of the
+setting's boss in the setting's palette.
 
 Each duel level begins exactly where the template before it in the game scene's level list
 (assets/Scenes/Game.json, `_levelList`) finishes: on the ground at that finish marker, reaching a
@@ -20,7 +22,9 @@ What the duels rely on (tools/check_levels checks it):
 
 import json
 import os
+import sys
 
+import campaign
 from make_levels import write  # the level files' one-object-per-line layout
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -203,13 +207,13 @@ def directions(names):
 
 # --- the Sensei (day) --------------------------------------------------------------------------
 
-def sensei_level(index, start):
+def sensei_level(index, start, palette):
     """Two stations, L and R, 6 units apart, and the run-in trigger T0 before L. The Sensei starts
     at R' (left of R) and strikes from beside the player: from T0 it somersaults over the player
     to P3 behind it; then it comes to L' (right of L) or R', and the player somersaults over it
     to the other station. Every somersault of the player ends at the next station to the right
     or left, so none passes through another trigger."""
-    a = Arena(index, start, "day")
+    a = Arena(index, start, palette)
     L, R = 16.0, 22.0
     a.ground(-8, 60)
     a.arena_floor(L - 7, R + 3)
@@ -245,13 +249,13 @@ def sensei_level(index, start):
 
 # --- the angry ninja (night) ----------------------------------------------------------------------
 
-def angry_ninja_level(index, start):
+def angry_ninja_level(index, start, palette):
     """The ninja stands at Q0 right of the arena's centre c or at Q1 left of it and jumps between
     the two after each round's first exchange. The player's stations: the run-in T0, FL and FR
     on the ground at the sides, the strike stations SL and SR beside Q1 and Q0, and the decks PL
     and PR above them. A round goes T0 (or a deck) -> a side station -> the strike station beside
     the ninja -> the deck on the other side, so each trigger always sees the same stage."""
-    a = Arena(index, start, "night")
+    a = Arena(index, start, palette)
     c = 20.0
     top = 4.5
     a.ground(-8, c + 30)
@@ -301,12 +305,12 @@ def angry_ninja_level(index, start):
 
 # --- the winter boss ------------------------------------------------------------------------------
 
-def winter_boss_level(index, start):
+def winter_boss_level(index, start, palette):
     """The boss stands at the arena's centre c and never moves; ML and MR beside it are the
     middle points, where the player strikes. The other stations: the run-in T0, FL and FR on the
     ground at the sides and the decks PL and PR. Each trigger offers a middle point and other
     destinations, so every stage finds what it needs wherever the player stands."""
-    a = Arena(index, start, "winter")
+    a = Arena(index, start, palette)
     c = 20.0
     top = 4.5
     a.ground(-8, c + 30)
@@ -342,12 +346,30 @@ def winter_boss_level(index, start):
     return a
 
 
-BOSS_LEVELS = [(9, sensei_level), (19, angry_ninja_level), (29, winter_boss_level)]
+# The arena of each boss, by the campaign's "boss".
+ARENAS = {"Sensei": sensei_level, "AngryNinja": angry_ninja_level, "WinterBoss": winter_boss_level}
+
+
+def duel_plan(settings):
+    """(index, builder, palette) for the duel of each setting; raises campaign.CampaignError for a
+    boss without an arena or a palette this generator does not know."""
+    plan = []
+    for s in settings:
+        if s["boss"] not in ARENAS:
+            raise campaign.CampaignError(f"setting {s['name']}: make_boss_levels.py has no arena for {s['boss']}")
+        if s["palette"] not in SETTINGS:
+            raise campaign.CampaignError(f"setting {s['name']}: make_boss_levels.py has no palette \"{s['palette']}\"")
+        plan.append((s["lastLevel"], ARENAS[s["boss"]], s["palette"]))
+    return plan
 
 
 def main():
-    for index, build in BOSS_LEVELS:
-        arena = build(index, start_of(index))
+    try:
+        plan = duel_plan(campaign.load())
+    except campaign.CampaignError as e:
+        sys.exit(f"make_boss_levels.py: {e}")
+    for index, build, palette in plan:
+        arena = build(index, start_of(index), palette)
         write(arena.entry(), os.path.join(LEVELS, f"Level{index}.json"))
 
 

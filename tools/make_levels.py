@@ -2,9 +2,11 @@
 """Writes the level templates assets/Levels/Level0.json ... Level29.json (the ordinary levels;
 9, 19 and 29 are the boss duels).
 
-The campaign is three settings of ten levels: day (0-9), night (10-19) and winter (20-29).
-Levels 0, 10 and 20 start at the player's default checkpoint (feet at (-35.5, 1.6)); every other
-level starts where the one before it finished, so the stored checkpoint carries the player over.
+The campaign's settings, their levels and palettes come from assets/Data/Campaign.json (read by
+tools/campaign.py, and by the game): today three settings of ten levels, day (0-9), night (10-19)
+and winter (20-29). The first level of each setting starts at the player's default checkpoint
+(feet at (-35.5, 1.6)); every other level starts where the one before it finished, so the stored
+checkpoint carries the player over.
 
 Each level is a walk along the ground: flat stretches, slopes, drops off a ledge, switchbacks
 (the player drops onto a deck that runs back under it, turns at a direction trigger, runs left
@@ -37,6 +39,9 @@ Run from the repository root:  python3 tools/make_levels.py
 import json
 import math
 import os
+import sys
+
+import campaign
 
 START = (-35.5, 1.5)      # levels 0, 10, 20: top of the ground under the default checkpoint
 GROUND_THICKNESS = 2.0    # floors with another floor below them
@@ -1081,12 +1086,33 @@ def level28(l):
     l.finish()
 
 
-# The duels at 9, 19 and 29 (None here) are written by tools/make_boss_levels.py, which lays each
-# one out from the finish of the level before it: run it after this generator.
+# The duels, the last level of each setting (9, 19 and 29; None here), are written by
+# tools/make_boss_levels.py, which lays each one out from the finish of the level before it: run
+# it after this generator.
 LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8, None,
           level10, level11, level12, level13, level14, level15, level16, level17, level18, None,
           level20, level21, level22, level23, level24, level25, level26, level27, level28, None]
-PALETTES = [DAY] * 10 + [NIGHT] * 10 + [WINTER] * 10
+PALETTES = {p.name: p for p in (DAY, NIGHT, WINTER)}
+
+
+def level_plan(settings):
+    """(index, builder, palette, first of its setting) for each level of the campaign; raises
+    campaign.CampaignError when LEVELS or PALETTES do not fit the campaign."""
+    if len(LEVELS) != campaign.level_count(settings):
+        raise campaign.CampaignError(f"the campaign has {campaign.level_count(settings)} levels, "
+                                     f"but make_levels.py builds {len(LEVELS)}")
+    plan = []
+    for i, build in enumerate(LEVELS):
+        setting = campaign.setting_of(settings, i)
+        duel = i == setting["lastLevel"]
+        if (build is None) != duel:
+            raise campaign.CampaignError(f"level {i}: make_levels.py builds the ordinary levels and none of the "
+                                         "duels (the last level of each setting)")
+        if setting["palette"] not in PALETTES:
+            raise campaign.CampaignError(f"setting {setting['name']}: make_levels.py has no palette "
+                                         f"\"{setting['palette']}\"")
+        plan.append((i, build, PALETTES[setting["palette"]], i == setting["firstLevel"]))
+    return plan
 
 
 def write(entry, path):
@@ -1107,13 +1133,17 @@ def write(entry, path):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Levels")
     os.makedirs(root, exist_ok=True)
+    try:
+        plan = level_plan(campaign.load())
+    except campaign.CampaignError as e:
+        sys.exit(f"make_levels.py: {e}")
     start = START
-    for i, build in enumerate(LEVELS):
-        if i % 10 == 0:
+    for i, build, palette, first in plan:
+        if first:
             start = START
         if build is None:
             continue
-        level = Level(i, start, PALETTES[i])
+        level = Level(i, start, palette)
         # Ground reaching back behind the start: the player stands on it when it arrives from the
         # previous finish, a little before the finish marker.
         level.x -= 6

@@ -4,6 +4,7 @@
 
 #include "bosses/boss_slider.h"
 #include "core/audio_controller.h"
+#include "core/campaign.h"
 #include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
@@ -16,6 +17,7 @@ namespace Game {
 
 namespace {
 
+/// The images of the level strip: one per level of a setting.
 constexpr int kLevelImageCount = 10;
 constexpr float kPulseScale = 1.15f;
 constexpr float kPulseSeconds = 0.5f;
@@ -26,10 +28,24 @@ constexpr float kTapPulseScale = 1.12f;
 constexpr float kTapPulseSeconds = 0.6f;
 constexpr const char* kSettingButtonKey = "settingButton";
 
-/// The setting's number as an index into the per-setting arrays; other values count as Day.
+/// The setting's number as an index into the per-setting arrays; a value that names no setting
+/// of the campaign counts as the first (Day).
 int SettingIndex(LevelSetting setting) {
     const int s = static_cast<int>(setting);
-    return s == 1 || s == 2 ? s : 0;
+    return s >= 0 && s < AppCore::TheCampaign().SettingCount() ? s : 0;
+}
+
+/// The setting after `s`; the last is followed by the first.
+int NextSetting(int s) {
+    const int count = AppCore::TheCampaign().SettingCount();
+    return count > 0 ? (s + 1) % count : 0;
+}
+
+/// Fills `list`, when empty, with each setting's sprite picked by `sprite`.
+void FillFromCampaign(std::vector<std::string>& list, std::string AppCore::CampaignSetting::*sprite) {
+    if (!list.empty()) return;
+    for (const AppCore::CampaignSetting& setting : AppCore::TheCampaign().Settings())
+        list.push_back(setting.*sprite);
 }
 
 /// `list[index]`, or an empty name (logged) when the set-up gave the list too few entries.
@@ -119,6 +135,13 @@ void UIManager::Describe(engine::FieldTable<UIManager>& t) {
     DescribeStore(t);
 }
 
+void UIManager::Awake() {
+    FillFromCampaign(_settingIcons, &AppCore::CampaignSetting::settingIcon);
+    FillFromCampaign(_settingEnemies, &AppCore::CampaignSetting::enemyIcon);
+    FillFromCampaign(_settingBosses, &AppCore::CampaignSetting::bossIcon);
+    FillFromCampaign(_bossBarIcons, &AppCore::CampaignSetting::bossIcon);
+}
+
 void UIManager::Start() {
     SetVisible(_settingButton, engine::PrefsModule::Store().GetInt(kSettingButtonKey, 0) == 1,
                "_settingButton");
@@ -141,9 +164,10 @@ void UIManager::LevelText(int level) {
 void UIManager::SetLevel(int _levelIndex, LevelSetting _setting) {
     const int s = SettingIndex(_setting);
     ShowSprite(_currentSettingIcon, Entry(_settingIcons, s, "_settingIcons"), "_currentSettingIcon");
-    ShowSprite(_nextSettingIcon, Entry(_settingIcons, (s + 1) % 3, "_settingIcons"), "_nextSettingIcon");
+    ShowSprite(_nextSettingIcon, Entry(_settingIcons, NextSetting(s), "_settingIcons"), "_nextSettingIcon");
 
-    const int p = ((_levelIndex % kLevelImageCount) + kLevelImageCount) % kLevelImageCount;
+    // The strip shows the levels of the current setting.
+    const int p = AppCore::TheCampaign().PlaceInSetting(_levelIndex);
     if (p == 0) {
         for (int i = 0; i < kLevelImageCount; ++i) SetLevelImage(i, _lockedLevelSprite);
     } else {
@@ -153,7 +177,7 @@ void UIManager::SetLevel(int _levelIndex, LevelSetting _setting) {
                 _levelImages[i]->transform().SetLocalScale(glm::vec3(1));
             }
         }
-        if (p <= 8) SetLevelImage(p + 1, _lockedLevelSprite);
+        if (p + 1 < kLevelImageCount) SetLevelImage(p + 1, _lockedLevelSprite);
     }
     SetLevelImage(p, _currentLevelSprite);
 
@@ -262,8 +286,7 @@ void UIManager::SetBoss(LevelSetting _setting) {
     Boss_Slider* slider = Required(_bossSlider, "_bossSlider");
     if (!slider) return;
     const int s = SettingIndex(_setting);
-    static const char* const kNames[] = {"SENSEI", "ANGRY NINJA", "MASSIVE SAMURAI"};
-    slider->SetBossName(kNames[s]);
+    slider->SetBossName(AppCore::TheCampaign().Setting(s).bossName);
     slider->SetBossIcon(Entry(_bossBarIcons, s, "_bossBarIcons"));
 }
 

@@ -38,6 +38,9 @@ class UIManager : public engine::Component {
 public:
     static void Describe(engine::FieldTable<UIManager>& t);
 
+    /// Each of the per-setting sprite lists (_settingIcons, _settingEnemies, _settingBosses,
+    /// _bossBarIcons) that the set-up leaves empty is filled from the campaign file.
+    void Awake() override;
     /// Settings button by the stored "settingButton"; the two arrows start bobbing.
     void Start() override;
 
@@ -46,8 +49,8 @@ public:
     /// `_levelText` shows `level` (the 1-based level number).
     void LevelText(int level);
     /// Setting icons (this setting and the next: day, night, winter, day...) and the level strip
-    /// for the 0-based `_levelIndex`: levels before it in its block of ten completed, it current
-    /// and pulsing, the one after it locked; a new block starts all locked.
+    /// for the 0-based `_levelIndex`: levels before it in its setting (the campaign file's)
+    /// completed, it current and pulsing, the one after it locked; a new setting starts all locked.
     void SetLevel(int _levelIndex, LevelSetting _setting);
     /// The tap prompt is visible exactly when `isHide` is true (the argument is the visibility);
     /// while visible its text pulses endlessly in real time. The play screen's pause button is
@@ -64,8 +67,8 @@ public:
     void EndGamePanel(bool isHide);
     /// The boss health bar is visible exactly when `isActive`.
     void BossPanel(bool isActive);
-    /// Boss name and portrait of the setting's duel: Night "ANGRY NINJA", Winter "MASSIVE SAMURAI",
-    /// any other value "SENSEI".
+    /// Boss name and portrait of the setting's duel, from the campaign file: Night "ANGRY NINJA",
+    /// Winter "MASSIVE SAMURAI", any other value the first setting's "SENSEI".
     void SetBoss(LevelSetting _setting);
     /// Passes a health fraction (0..1) of the boss on to the health bar.
     void ChangeHPBarr(float value);
@@ -169,7 +172,7 @@ public:
     /// The play screen's pause button (a PauseButton), shown while a run is on.
     engine::Ref<engine::Object> _pauseButton;
     engine::Ref<Boss_Slider> _bossSlider;
-    /// Boss portraits by LevelSetting (3).
+    /// Boss portraits by LevelSetting (one per setting of the campaign).
     std::vector<std::string> _bossBarIcons;
     engine::Ref<engine::UIText> _levelText;
     engine::Ref<engine::UIText> _tutorialText;
@@ -184,7 +187,7 @@ public:
     engine::Ref<engine::UIText> _moneyReward;
     engine::Ref<engine::UIText> _killedEnemies;
     engine::Ref<engine::UIImage> _enemyIcon;
-    /// Setting icon, enemy icon and boss icon, each by LevelSetting (3 each).
+    /// Setting icon, enemy icon and boss icon, each by LevelSetting (one per setting).
     std::vector<std::string> _settingIcons;
     std::vector<std::string> _settingEnemies;
     std::vector<std::string> _settingBosses;

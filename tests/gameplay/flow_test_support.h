@@ -207,7 +207,6 @@ protected:
     int restarts = 0;
     int starts = 0;
 
-private:
     /// A level template: ground from the start to beyond the finish, and the finish trigger.
     engine::Object& MakeLevelTemplate() {
         engine::World& world = World();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -486,19 +487,52 @@ TEST_F(GameControllerTest, RepeatedLevelIsRebuiltWhereThePlayerFinished) {
     EXPECT_FLOAT_EQ(player->transform().Position().y, finishedAt.y);
 }
 
-TEST_F(GameControllerTest, ForcedSenseiDuelBuildsLevelNineAtItsArena) {
-    Build();
-    game->_senseiBoss = true;
+struct ForcedDuelCase {
+    const char* name;
+    int levels;
+    bool GameController::*forcing;
+    int duel;                             // the level it builds
+    std::optional<glm::vec2> checkPoint;  // stored; nullopt for a fresh store
+};
+
+class ForcedDuelTest : public GameControllerTest, public testing::WithParamInterface<ForcedDuelCase> {};
+
+// A forcing switch builds the duel of its boss's setting, moved so that the duel's run-in (where
+// the level before it finishes) lies at the player's checkpoint.
+TEST_P(ForcedDuelTest, BuildsTheDuelOfItsBossUnderThePlayer) {
+    const ForcedDuelCase& c = GetParam();
+    Build(c.levels);
+    if (c.checkPoint) {
+        Prefs().SetFloat("posPlayerX", c.checkPoint->x);
+        Prefs().SetFloat("posPlayerY", c.checkPoint->y);
+    }
+    // The level before the duel is its own template, finishing away from the others.
+    engine::Object& before = MakeLevelTemplate();
+    const glm::vec3 runIn{100.0f, 3.0f, 0.0f};
+    before.FindChild("Finish")->transform().SetPosition(runIn);
+    game->_levelList[c.duel - 1] = &before;
+    game->*c.forcing = true;
     w.Step();
 
-    EXPECT_EQ(Text("LevelText"), "10");
+    EXPECT_EQ(Text("LevelText"), std::to_string(c.duel + 1));
+    EXPECT_EQ(audio->GameMusic(), ::GameMusic::Boss);
     engine::Object* finish = World().FindWithTag("Finish");
     ASSERT_NE(finish, nullptr);
     const glm::vec3 root = finish->Parent()->transform().Position();
-    EXPECT_FLOAT_EQ(root.x, -1180.2f);
-    EXPECT_FLOAT_EQ(root.y, 5.6f);
-    EXPECT_EQ(audio->GameMusic(), ::GameMusic::Boss);
+    const glm::vec2 expected = c.checkPoint.value_or(glm::vec2(runIn));
+    EXPECT_FLOAT_EQ(root.x + runIn.x, expected.x);
+    EXPECT_FLOAT_EQ(root.y + runIn.y, expected.y);
+    EXPECT_FLOAT_EQ(player->transform().Position().x, expected.x);
+    EXPECT_FLOAT_EQ(player->transform().Position().y, expected.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, ForcedDuelTest,
+    testing::Values(ForcedDuelCase{"SenseiFromAStoredCheckPoint", 10, &GameController::_senseiBoss, 9,
+                                   glm::vec2(10.0f, 2.0f)},
+                    ForcedDuelCase{"WinterBossOnAFreshStore", 30, &GameController::_winterBoss, 29,
+                                   std::nullopt}),
+    [](const testing::TestParamInfo<ForcedDuelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Game::test

@@ -119,6 +119,34 @@ TEST_F(LevelCheckTest, TheGameLevelsAreSound) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
+TEST_F(LevelCheckTest, ALevelListOfAnotherLengthThanTheCampaignIsReported) {
+    Write("Level0.json", json::parse(kFixture));
+    fs::create_directories(dir_ / "Other");
+    const fs::path scene = dir_ / "Other" / "Game.json";
+    std::ofstream(scene)
+        << R"({"objects": [{"overrides": {"GameController": {"_levelList": [{"asset": "Levels/Level0"}]}}}]})";
+    // (The fixture starts away from the default checkpoint, which is reported too.)
+    const auto problems = Game::Tools::CheckLevelList(scene.string());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back().file, scene.string());
+    EXPECT_NE(problems.back().message.find("_levelList has 1 entries, but"), std::string::npos)
+        << Joined(problems);
+    EXPECT_NE(problems.back().message.find("Campaign.json has 30 levels"), std::string::npos)
+        << Joined(problems);
+}
+
+TEST_F(LevelCheckTest, ABadCampaignFileIsTheOnlyProblemReported) {
+    fs::remove(dir_ / "Data");
+    fs::create_directories(dir_ / "Data");
+    std::ofstream(dir_ / "Data" / "Campaign.json") << R"({"settings": []})";
+    const auto problems = Game::Tools::CheckLevelFiles({Write("Level0.json", json::parse(kFixture))},
+                                                       dir_.string(), kFixtureStart);
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_EQ(problems[0].ToString(), (dir_ / "Data" / "Campaign.json").string() + ": " +
+                                          (dir_ / "Data" / "Campaign.json").string() +
+                                          ": \"settings\" must be a non-empty list");
+}
+
 TEST_F(LevelCheckTest, TheFixtureIsSound) {
     const auto problems = CheckFixture(nullptr);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
