@@ -68,7 +68,7 @@ void DuelTrigger::Start() {
     if (GameController* game = GameController::Instance())
         game->OnGameRestart.Subscribe(this, &DuelTrigger::OnGameRestartedHandler);
     if (DuelBoss* boss = Boss()) {
-        Started();
+        Duel().currentBossPoint = StartBossPoint();
         // A whole health of at least 1: the bar takes it as full.
         ChangeBossBar(static_cast<float>(boss->Health()));
     } else {
@@ -151,7 +151,8 @@ void DuelTrigger::DrawChoice(const DuelStage& stage) {
     const size_t count = std::min({destinations.size(), _directions.size(), _arrows.size()});
     std::vector<int> qualifying;
     for (size_t r = 0; r < count; ++r) {
-        if (stage.asked == AskedChoice::Any || BesideBoss(r) == (stage.asked == AskedChoice::BesideBoss))
+        if (stage.asked == AskedChoice::Any ||
+            BesideBoss(r, Duel().currentBossPoint.Get()) == (stage.asked == AskedChoice::BesideBoss))
             qualifying.push_back(static_cast<int>(r));
     }
     _random = PickChoice(qualifying, static_cast<int>(count), Owner());
@@ -208,7 +209,10 @@ void DuelTrigger::Salto() {
     } else {
         engine::LogError("{}: there is no player or no destination {} to somersault to", Owner(), _random);
     }
-    AfterSalto(Stage());
+    Duel().currentBossPoint = BossPointAfterSalto();
+    if (Stage().bossMovesOn) {
+        if (DuelBoss* boss = Boss()) boss->MoveOn(Duel().currentBossPoint, Duel().battleStage, _currentDir);
+    }
     Duel().battleStage = (Duel().battleStage + 1) % static_cast<int>(Rules().stages.size());
 }
 
@@ -299,6 +303,7 @@ void DuelTrigger::OnGameRestartedHandler() {
     _swipe.Close();
     ResetBossBar();
     Duel() = DuelState{};
+    Duel().currentBossPoint = StartBossPoint();
     HideArrows();
     Restarted();
 }

@@ -71,6 +71,17 @@ public:
     /// was killed); the stage advances.
     void Salto();
 
+    /// The duel's table, and where each choice sends the player.
+    virtual const DuelRules& Rules() const = 0;
+    virtual const std::vector<engine::Ref<engine::Object>>& Destinations() const = 0;
+    /// Whether the choice `choice` puts the player beside the boss (AskedChoice), the boss
+    /// standing at `bossPoint` (the duel's current boss point).
+    virtual bool BesideBoss(size_t, const engine::Object*) const { return false; }
+    /// The duel's current boss point when it starts, and once the player somersaulted from
+    /// this trigger (the point a boss moving on goes to). None by default.
+    virtual engine::Object* StartBossPoint() const { return nullptr; }
+    virtual engine::Object* BossPointAfterSalto() const { return nullptr; }
+
     std::vector<engine::Ref<engine::Object>> _arrows;
     std::vector<Direction> _directions;
     bool _isRightPoint = false;
@@ -79,25 +90,19 @@ public:
     std::string _greenArrowSprite = kGreenArrowSprite;
 
 protected:
-    /// The duel's table, its boss, and where each choice sends the player.
-    virtual const DuelRules& Rules() const = 0;
+    /// The duel's boss.
     virtual DuelBoss* Boss() const = 0;
-    virtual const std::vector<engine::Ref<engine::Object>>& Destinations() const = 0;
     /// Logs what the level's set-up of this trigger gets wrong.
     virtual void CheckSetUp() const = 0;
-    /// Whether the choice `choice` puts the player beside the boss (AskedChoice).
-    virtual bool BesideBoss(size_t) const { return false; }
 
-    /// The duel's own steps: at the start (the boss is set), at a contact (before the strike
-    /// and the draw), the camera shift at a contact, the boss's attack of a stage, the swipe's
-    /// class, before and after a somersault, a restart and the end.
-    virtual void Started() {}
+    /// The duel's own steps: at a contact (before the strike and the draw), the camera shift at
+    /// a contact, the boss's attack of a stage, the swipe's class, before a somersault, a
+    /// restart and the end.
     virtual void Contact(const DuelStage&) {}
     virtual void ShiftCameraAtContact();
     virtual void Attack(const DuelStage& stage);
     virtual void Classified(Direction lineDir);
     virtual void BeforeSalto() {}
-    virtual void AfterSalto(const DuelStage&) {}
     virtual void Restarted() {}
     virtual void Destroyed() {}
 

@@ -55,7 +55,7 @@ void FighringTriggerWinterBoss::CheckSetUp() const {
     }
 }
 
-bool FighringTriggerWinterBoss::BesideBoss(size_t choice) const {
+bool FighringTriggerWinterBoss::BesideBoss(size_t choice, const engine::Object*) const {
     const engine::Object* point = _nextPointsForMainCharacter[choice].Get();
     return std::any_of(_middlePoses.begin(), _middlePoses.end(),
                        [&](const engine::Ref<engine::Object>& m) { return m && m.Get() == point; });

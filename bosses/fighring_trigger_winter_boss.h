@@ -32,15 +32,16 @@ public:
     std::vector<engine::Ref<engine::Object>> _nextPointsForMainCharacter;
     std::vector<engine::Ref<engine::Object>> _middlePoses;
 
-protected:
     const DuelRules& Rules() const override;
-    DuelBoss* Boss() const override;
     const std::vector<engine::Ref<engine::Object>>& Destinations() const override {
         return _nextPointsForMainCharacter;
     }
-    void CheckSetUp() const override;
     /// The choice's destination is one of the middle points.
-    bool BesideBoss(size_t choice) const override;
+    bool BesideBoss(size_t choice, const engine::Object*) const override;
+
+protected:
+    DuelBoss* Boss() const override;
+    void CheckSetUp() const override;
     void Contact(const DuelStage& stage) override;
 };
 

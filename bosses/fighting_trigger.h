@@ -45,10 +45,11 @@ public:
     bool _isTopPoint = false;
     engine::Ref<engine::Object> _leftDownPoint;
 
-protected:
     const DuelRules& Rules() const override;
-    DuelBoss* Boss() const override;
     const std::vector<engine::Ref<engine::Object>>& Destinations() const override { return _nextWayPoint; }
+
+protected:
+    DuelBoss* Boss() const override;
     void CheckSetUp() const override;
     void Contact(const DuelStage& stage) override;
     void ShiftCameraAtContact() override;

@@ -53,14 +53,12 @@ void FightingTriggerAngryNinja::CheckSetUp() const {
     }
 }
 
-bool FightingTriggerAngryNinja::BesideBoss(size_t choice) const {
-    return choice < _nextPointsForAngryNinja.size() &&
-           _nextPointsForAngryNinja[choice].Get() == State(world()).currentBossPoint.Get();
+bool FightingTriggerAngryNinja::BesideBoss(size_t choice, const engine::Object* bossPoint) const {
+    return choice < _nextPointsForAngryNinja.size() && _nextPointsForAngryNinja[choice].Get() == bossPoint;
 }
 
-void FightingTriggerAngryNinja::Started() {
-    // The ninja's start point, read from its set-up: the ninja may start after this trigger.
-    Duel().currentBossPoint = _angryNinja->_currentPosStart;
+engine::Object* FightingTriggerAngryNinja::StartBossPoint() const {
+    return _angryNinja ? _angryNinja->_currentPosStart.Get() : nullptr;
 }
 
 void FightingTriggerAngryNinja::Contact(const DuelStage& stage) {
@@ -75,16 +73,6 @@ void FightingTriggerAngryNinja::Classified(Direction lineDir) {
     DuelTrigger::Classified(lineDir);
     if (lineDir != Direction::Left && lineDir != Direction::Right && lineDir != Direction::Other)
         Duel().isUpOrDown = true;
-}
-
-void FightingTriggerAngryNinja::AfterSalto(const DuelStage& stage) {
-    Duel().currentBossPoint = _triggerPosForAngryNinja;
-    if (stage.bossMovesOn && _angryNinja)
-        _angryNinja->MoveOn(_triggerPosForAngryNinja, Duel().battleStage, _currentDir);
-}
-
-void FightingTriggerAngryNinja::Restarted() {
-    if (_angryNinja) Duel().currentBossPoint = _angryNinja->_currentPosStart;
 }
 
 }  // namespace Game

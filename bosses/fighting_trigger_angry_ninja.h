@@ -37,18 +37,20 @@ public:
     std::vector<engine::Ref<engine::Object>> _nextPointsForAngryNinja;
     engine::Ref<engine::Object> _triggerPosForAngryNinja;
 
-protected:
     const DuelRules& Rules() const override;
-    DuelBoss* Boss() const override;
     const std::vector<engine::Ref<engine::Object>>& Destinations() const override { return _nextWayPoint; }
-    void CheckSetUp() const override;
     /// The choice's ninja point is the current one.
-    bool BesideBoss(size_t choice) const override;
-    void Started() override;
+    bool BesideBoss(size_t choice, const engine::Object* bossPoint) const override;
+    /// The ninja's start point, read from its set-up (the ninja may start after this trigger),
+    /// and this trigger's point for the ninja.
+    engine::Object* StartBossPoint() const override;
+    engine::Object* BossPointAfterSalto() const override { return _triggerPosForAngryNinja.Get(); }
+
+protected:
+    DuelBoss* Boss() const override;
+    void CheckSetUp() const override;
     void Contact(const DuelStage& stage) override;
     void Classified(Direction lineDir) override;
-    void AfterSalto(const DuelStage& stage) override;
-    void Restarted() override;
 };
 
 }  // namespace Game
