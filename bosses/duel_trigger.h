@@ -72,8 +72,8 @@ public:
     void Salto();
 
     /// The duel's table, and where each choice sends the player.
-    virtual const DuelRules& Rules() const = 0;
-    virtual const std::vector<engine::Ref<engine::Object>>& Destinations() const = 0;
+    const DuelRules& Rules() const { return _rules; }
+    const std::vector<engine::Ref<engine::Object>>& Destinations() const { return _destinations; }
     /// Whether the choice `choice` puts the player beside the boss (AskedChoice), the boss
     /// standing at `bossPoint` (the duel's current boss point).
     virtual bool BesideBoss(size_t, const engine::Object*) const { return false; }
@@ -90,6 +90,11 @@ public:
     std::string _greenArrowSprite = kGreenArrowSprite;
 
 protected:
+    /// A trigger of the duel `rules` whose choices send the player to `destinations` (its own
+    /// set-up field).
+    DuelTrigger(const DuelRules& rules, const std::vector<engine::Ref<engine::Object>>& destinations)
+        : _rules(rules), _destinations(destinations) {}
+
     /// The duel's boss.
     virtual DuelBoss* Boss() const = 0;
     /// Logs what the level's set-up of this trigger gets wrong.
@@ -128,6 +133,8 @@ private:
     void StrikeBoss();
     void DrawChoice(const DuelStage& stage);
 
+    const DuelRules& _rules;
+    const std::vector<engine::Ref<engine::Object>>& _destinations;
     bool _bossSlowMotion = false;
     DuelSwipe _swipe;
     /// The somersault's tween and the delayed hide of a right answer's arrow: a restart ends them.

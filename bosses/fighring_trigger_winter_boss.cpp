@@ -28,19 +28,14 @@ const DuelRules kWinterBossDuel{
 
 }  // namespace
 
+FighringTriggerWinterBoss::FighringTriggerWinterBoss()
+    : DuelTrigger(kWinterBossDuel, _nextPointsForMainCharacter) {}
+
 void FighringTriggerWinterBoss::Describe(engine::FieldTable<FighringTriggerWinterBoss>& t) {
     t.Inherit<DuelTrigger>()
         .Field("_winterBoss", &FighringTriggerWinterBoss::_winterBoss)
         .Field("_nextPointsForMainCharacter", &FighringTriggerWinterBoss::_nextPointsForMainCharacter)
         .Field("_middlePoses", &FighringTriggerWinterBoss::_middlePoses);
-}
-
-DuelState& FighringTriggerWinterBoss::State(engine::World& world) {
-    return DuelStateOf(world, kWinterBossDuel.boss);
-}
-
-const DuelRules& FighringTriggerWinterBoss::Rules() const {
-    return kWinterBossDuel;
 }
 
 DuelBoss* FighringTriggerWinterBoss::Boss() const {

@@ -24,18 +24,13 @@ class WinterBoss;
 
 class FighringTriggerWinterBoss : public DuelTrigger {
 public:
+    FighringTriggerWinterBoss();
     static void Describe(engine::FieldTable<FighringTriggerWinterBoss>& t);
-    /// The state every trigger of the winter-boss duel in `world` shares.
-    static DuelState& State(engine::World& world);
 
     engine::Ref<WinterBoss> _winterBoss;
     std::vector<engine::Ref<engine::Object>> _nextPointsForMainCharacter;
     std::vector<engine::Ref<engine::Object>> _middlePoses;
 
-    const DuelRules& Rules() const override;
-    const std::vector<engine::Ref<engine::Object>>& Destinations() const override {
-        return _nextPointsForMainCharacter;
-    }
     /// The choice's destination is one of the middle points.
     bool BesideBoss(size_t choice, const engine::Object*) const override;
 

@@ -27,6 +27,8 @@ const DuelRules kSenseiDuel{
 
 }  // namespace
 
+FightingTrigger::FightingTrigger() : DuelTrigger(kSenseiDuel, _nextWayPoint) {}
+
 void FightingTrigger::Describe(engine::FieldTable<FightingTrigger>& t) {
     t.Inherit<DuelTrigger>()
         .Field("_sensei", &FightingTrigger::_sensei)
@@ -34,14 +36,6 @@ void FightingTrigger::Describe(engine::FieldTable<FightingTrigger>& t) {
         .Field("_wayPointsForSensei", &FightingTrigger::_wayPointsForSensei)
         .Field("_isTopPoint", &FightingTrigger::_isTopPoint)
         .Field("_leftDownPoint", &FightingTrigger::_leftDownPoint);
-}
-
-DuelState& FightingTrigger::State(engine::World& world) {
-    return DuelStateOf(world, kSenseiDuel.boss);
-}
-
-const DuelRules& FightingTrigger::Rules() const {
-    return kSenseiDuel;
 }
 
 DuelBoss* FightingTrigger::Boss() const {

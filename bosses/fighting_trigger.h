@@ -29,9 +29,8 @@ class Sensei;
 
 class FightingTrigger : public DuelTrigger {
 public:
+    FightingTrigger();
     static void Describe(engine::FieldTable<FightingTrigger>& t);
-    /// The state every trigger of the Sensei duel in `world` shares.
-    static DuelState& State(engine::World& world);
 
     /// The Sensei arrived harmless: its hit point, the bar, the player's blow, then the
     /// somersault (1 s) or, on the last hit point, the run to the finish (2 s).
@@ -44,9 +43,6 @@ public:
     std::vector<engine::Ref<engine::Object>> _wayPointsForSensei;
     bool _isTopPoint = false;
     engine::Ref<engine::Object> _leftDownPoint;
-
-    const DuelRules& Rules() const override;
-    const std::vector<engine::Ref<engine::Object>>& Destinations() const override { return _nextWayPoint; }
 
 protected:
     DuelBoss* Boss() const override;

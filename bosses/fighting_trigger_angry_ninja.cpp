@@ -26,20 +26,14 @@ const DuelRules kAngryNinjaDuel{
 
 }  // namespace
 
+FightingTriggerAngryNinja::FightingTriggerAngryNinja() : DuelTrigger(kAngryNinjaDuel, _nextWayPoint) {}
+
 void FightingTriggerAngryNinja::Describe(engine::FieldTable<FightingTriggerAngryNinja>& t) {
     t.Inherit<DuelTrigger>()
         .Field("_angryNinja", &FightingTriggerAngryNinja::_angryNinja)
         .Field("_nextWayPoint", &FightingTriggerAngryNinja::_nextWayPoint)
         .Field("_nextPointsForAngryNinja", &FightingTriggerAngryNinja::_nextPointsForAngryNinja)
         .Field("_triggerPosForAngryNinja", &FightingTriggerAngryNinja::_triggerPosForAngryNinja);
-}
-
-DuelState& FightingTriggerAngryNinja::State(engine::World& world) {
-    return DuelStateOf(world, kAngryNinjaDuel.boss);
-}
-
-const DuelRules& FightingTriggerAngryNinja::Rules() const {
-    return kAngryNinjaDuel;
 }
 
 DuelBoss* FightingTriggerAngryNinja::Boss() const {

@@ -27,18 +27,14 @@ class AngryNinja;
 
 class FightingTriggerAngryNinja : public DuelTrigger {
 public:
+    FightingTriggerAngryNinja();
     static void Describe(engine::FieldTable<FightingTriggerAngryNinja>& t);
-    /// The state every trigger of the angry-ninja duel in `world` shares (its current boss
-    /// point is the ninja point the duel takes as current).
-    static DuelState& State(engine::World& world);
 
     engine::Ref<AngryNinja> _angryNinja;
     std::vector<engine::Ref<engine::Object>> _nextWayPoint;
     std::vector<engine::Ref<engine::Object>> _nextPointsForAngryNinja;
     engine::Ref<engine::Object> _triggerPosForAngryNinja;
 
-    const DuelRules& Rules() const override;
-    const std::vector<engine::Ref<engine::Object>>& Destinations() const override { return _nextWayPoint; }
     /// The choice's ninja point is the current one.
     bool BesideBoss(size_t choice, const engine::Object* bossPoint) const override;
     /// The ninja's start point, read from its set-up (the ninja may start after this trigger),

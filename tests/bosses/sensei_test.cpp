@@ -6,6 +6,7 @@
 #include "tests/bosses/duel_fixture.h"
 
 #include "bosses/boss_slider.h"
+#include "bosses/duel_rules.h"
 #include "bosses/duel_support.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/sensei.h"
@@ -185,8 +186,8 @@ TEST_F(SenseiDuelTest, ARestartInTheMiddleOfTheDuelBringsItBackToItsStart) {
 
     EXPECT_EQ(sensei_->Health(), 3);
     EXPECT_EQ(sensei_->transform().Position(), start_) << "the Sensei is back at its start";
-    EXPECT_FALSE(Game::FightingTrigger::State(World()).startFight);
-    EXPECT_TRUE(Game::FightingTrigger::State(World()).cameraIsRight);
+    EXPECT_FALSE(Game::DuelStateOf(World(), "Sensei").startFight);
+    EXPECT_TRUE(Game::DuelStateOf(World(), "Sensei").cameraIsRight);
     EXPECT_FLOAT_EQ(BarFill(), 1.0f) << "a full bar";
     for (Game::FightingTrigger* t : World().FindComponents<Game::FightingTrigger>()) {
         EXPECT_FALSE(t->WindowOpen());
