@@ -2,7 +2,6 @@
 
 #include "bosses/angry_ninja.h"
 #include "engine/log/log.h"
-#include "engine/object/world.h"
 
 namespace Game {
 
