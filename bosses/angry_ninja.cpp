@@ -1,6 +1,6 @@
 #include "bosses/angry_ninja.h"
 
-#include "bosses/fighting_trigger_angry_ninja.h"
+#include "bosses/duel_rules.h"
 #include "bosses/sai_angles.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -23,7 +23,6 @@ constexpr float kSaiFlight = 1.9f;
 constexpr float kSaiForce = 40.0f;
 constexpr float kStrikeWindUp = 0.5f;
 constexpr float kStrikeLands = 0.5f;
-constexpr float kNinjaKillEnd = 2.0f;
 constexpr float kJumpDelay = 0.4f;
 constexpr float kJumpSeconds = 1.0f;
 constexpr float kBladeDeathDelay = 0.5f;
@@ -81,6 +80,10 @@ std::optional<int> AnimationTypeOf(Direction direction) {
     return std::nullopt;
 }
 
+AngryNinja::AngryNinja()
+    : DuelBoss("AngryNinja", {_angryNinjaHealth, _angryNinjaAnimator, _angryNinjaModel, _blood, _audioSource},
+               false) {}
+
 void AngryNinja::Describe(engine::FieldTable<AngryNinja>& t) {
     t.Field("_angryNinjaAnimator", &AngryNinja::_angryNinjaAnimator)
         .Field("_angryNinjaHealth", &AngryNinja::_angryNinjaHealth)
@@ -104,13 +107,13 @@ void AngryNinja::Start() {
     _startDir = _playerDir;
     _rb = object().GetComponent<engine::Rigidbody>();
     if (_rb) _rb->SetKinematic(true);
-    _maxHealth = _angryNinjaHealth;
+    KeepMaxHealth();
     ChangeBossBar(static_cast<float>(_angryNinjaHealth));
     GameController* game = GameController::Instance();
     _player = game ? game->Player() : nullptr;
     if (game) game->OnGameRestart.Subscribe(this, &AngryNinja::OnGameRestartedHandler);
     _currentPos = _currentPosStart;
-    if (_blood) _blood->SetActive(false);
+    ShowBlood(false);
     if (_saiRight) _heldRight = PoseOf(*_saiRight);
     if (_saiLeft) _heldLeft = PoseOf(*_saiLeft);
     if (_allPoses.size() != 4)
@@ -127,14 +130,6 @@ void AngryNinja::OnDestroy() {
     }
 }
 
-void AngryNinja::FixedUpdate() {
-    _facing.Apply(_isRightDirection, _angryNinjaModel.Get());
-}
-
-void AngryNinja::Trigger(const char* name) {
-    if (_angryNinjaAnimator) _angryNinjaAnimator->SetTrigger(name);
-}
-
 bool AngryNinja::IsPose(const engine::Ref<engine::Object>& point, size_t index) const {
     return point && index < _allPoses.size() && _allPoses[index].Get() == point.Get();
 }
@@ -144,8 +139,23 @@ void AngryNinja::ShowSais() {
     if (_saiRight) _saiRight->SetActive(true);
 }
 
-void AngryNinja::Blood() {
-    if (_blood) _blood->SetActive(true);
+void AngryNinja::CloseAttack(Direction asked) {
+    SetPlayerDir(asked);
+    StartRoutine(HitPlayer());
+}
+
+void AngryNinja::MoveOn(const engine::Ref<engine::Object>& point, int stage, Direction asked) {
+    StartRoutine(Jump(point, stage, asked));
+}
+
+void AngryNinja::StartHitReaction() {
+    Trigger("Hited");
+    if (_angryNinjaAnimator) _angryNinjaAnimator->SetInteger("Hited_Type", 0);
+}
+
+void AngryNinja::EndHitReaction() {
+    if (_angryNinjaAnimator) _angryNinjaAnimator->SetBool("IsRight", true);
+    Trigger("Idle");
 }
 
 void AngryNinja::ThrowSai(int stage) {
@@ -154,7 +164,7 @@ void AngryNinja::ThrowSai(int stage) {
     if (_angryNinjaAnimator) _angryNinjaAnimator->SetBool("IsRight", right);
     StartRoutine(MoveSai(right ? _saiRight : _saiLeft, _playerDir,
                          right ? _parentForSaiRight : _parentForSaiLeft, right));
-    if (_blood) _blood->SetActive(false);
+    ShowBlood(false);
     Trigger("Attack");
     PlayEnemySound(EnemyAudioSource::Attack, _audioSource.Get());
     if (const std::optional<int> type = AnimationTypeOf(_playerDir)) {
@@ -207,15 +217,7 @@ engine::Routine AngryNinja::HitPlayer() {
         Trigger("Idle");
         co_return;
     }
-    ExchangeUnanswered(world(), _angryNinjaHealth);
-    FightingTriggerAngryNinja::SetCanJump(world(), false);
-    PlayerTrigger(GamePlayer(), "DeathFromSensei");
-    PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
-    Trigger("Idle");
-    co_await engine::WaitSeconds{kNinjaKillEnd};
-    if (!FightingTriggerAngryNinja::CameraIsRight(world())) ShiftCamera(5);
-    LoseRun();
-    Trigger("Idle");
+    co_await CloseAttackLanded();
 }
 
 engine::Routine AngryNinja::Jump(engine::Ref<engine::Object> _nextPos, int stage, Direction _dir) {
@@ -252,16 +254,15 @@ void AngryNinja::OnGameRestartedHandler() {
     StopAllRoutines();
     _playerDir = _startDir;
     Trigger("Idle");
-    _angryNinjaHealth = _maxHealth;
+    RestoreHealthAndFacing();
     transform().SetPosition(_playerStartPos);
-    _isRightDirection = false;
     if (_angryNinjaAnimator) _angryNinjaAnimator->SetBool("IsRight", true);
     _currentPos = _currentPosStart;
     _canHit = false;
     if (_saiRight) TakeBack(*_saiRight, _parentForSaiRight.Get(), _heldRight);
     if (_saiLeft) TakeBack(*_saiLeft, _parentForSaiLeft.Get(), _heldLeft);
     ShowSais();
-    if (_blood) _blood->SetActive(false);
+    ShowBlood(false);
 }
 
 // --- the blade --------------------------------------------------------------------------------
@@ -272,11 +273,8 @@ void SaiForAngryNinja::Describe(engine::FieldTable<SaiForAngryNinja>& t) {
 
 void SaiForAngryNinja::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player") || !_angryNinja || !_angryNinja->CanHit() || !_isPushed) return;
-    ExchangeUnanswered(world(), _angryNinja->AngryNinjaHealth());
-    FightingTriggerAngryNinja::SetCanJump(world(), false);
     _playerController = other.object().GetComponentInParent<PlayerController>();
-    PlayerTrigger(_playerController.Get(), "DeathFromSensei");
-    PlayPlayerSound(MainCharacterAudioSource::DeathFromShuriken);
+    _angryNinja->ThrownWeaponHit(_playerController.Get());
     // Owned by the ninja: the sai is hidden (its routines stopped) when it is taken back.
     _angryNinja->StartRoutine(PlayerDeath());
 }
@@ -288,7 +286,7 @@ engine::Routine SaiForAngryNinja::PlayerDeath() {
     _isPushed = false;
     if (_angryNinja) _angryNinja->SetCanHit(false);
     LoseRun();
-    if (!FightingTriggerAngryNinja::CameraIsRight(world())) ShiftCamera(5);
+    if (_angryNinja && !_angryNinja->Duel().cameraIsRight) ShiftCamera(5);
     SetGameTimescale(1);
 }
 

@@ -19,7 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bosses/direction.h"
-#include "bosses/duel_support.h"
+#include "bosses/duel_boss.h"
 #include "engine/assets/fields.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
@@ -48,23 +48,15 @@ struct HeldSaiPose {
     glm::quat bladeRotation{1, 0, 0, 0};
 };
 
-class AngryNinja : public engine::Component {
+class AngryNinja : public DuelBoss {
 public:
+    AngryNinja();
     static void Describe(engine::FieldTable<AngryNinja>& t);
 
-    int AngryNinjaHealth() const { return _angryNinjaHealth; }
-    void SetAngryNinjaHealth(int health) { _angryNinjaHealth = health; }
     const engine::Ref<engine::Object>& CurrentPos() const { return _currentPos; }
     void SetCurrentPos(engine::Ref<engine::Object> pos) { _currentPos = std::move(pos); }
-    engine::Animator* AngryNinjaAnimator() const { return _angryNinjaAnimator.Get(); }
-    float MaxHealth() const { return static_cast<float>(_maxHealth); }
-    bool CanHit() const { return _canHit; }
-    void SetCanHit(bool canHit) { _canHit = canHit; }
     Direction PlayerDir() const { return _playerDir; }
     void SetPlayerDir(Direction dir) { _playerDir = dir; }
-    engine::AudioSource* AudioSource() const { return _audioSource.Get(); }
-    /// The wanted facing: true for +x.
-    bool IsRightDirection() const { return _isRightDirection; }
 
     /// Throws a sai: the right-hand one in stage 0, the left-hand one otherwise.
     void ThrowSai(int stage);
@@ -78,12 +70,17 @@ public:
     engine::Routine Jump(engine::Ref<engine::Object> _nextPos, int stage, Direction _dir);
     /// End of the jump: "IsRight" and "Idle", and the facing flipped across the pairs.
     void PointReached();
-    /// Shows the blood.
-    void Blood();
+
+    /// The duel's steps: the throw of a stage, the close strike toward the asked direction, the
+    /// jump on after a right answer, and the hit reaction ("Hited" of type 0, then "IsRight").
+    void Throw(int stage) override { ThrowSai(stage); }
+    void CloseAttack(Direction asked) override;
+    void MoveOn(const engine::Ref<engine::Object>& point, int stage, Direction asked) override;
+    void StartHitReaction() override;
+    void EndHitReaction() override;
 
     void Start() override;
     void OnDestroy() override;
-    void FixedUpdate() override;
 
     engine::Ref<engine::Animator> _angryNinjaAnimator;
     int _angryNinjaHealth = 3;
@@ -102,7 +99,6 @@ public:
 
 private:
     void OnGameRestartedHandler();
-    void Trigger(const char* name);
     void ShowSais();
     bool IsPose(const engine::Ref<engine::Object>& point, size_t index) const;
 
@@ -110,11 +106,7 @@ private:
     engine::Ref<engine::Object> _player;
     engine::Ref<engine::Rigidbody> _rb;
     engine::Ref<engine::Object> _currentPos;
-    int _maxHealth = 0;
     int _battleStage = 0;
-    bool _canHit = false;
-    bool _isRightDirection = false;
-    BossFacing _facing;
     bool _needToChangeDir = false;
     glm::vec3 _playerStartPos{0};
     engine::Tween _move;

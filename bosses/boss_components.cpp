@@ -3,6 +3,7 @@
 #include "bosses/angry_ninja.h"
 #include "bosses/boss_slider.h"
 #include "bosses/duel_support.h"
+#include "bosses/duel_trigger.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
@@ -13,24 +14,13 @@
 
 namespace Game {
 
-namespace {
-
-template <typename Trigger>
-void CollectArrows(engine::World& world, std::vector<engine::Object*>& out) {
-    for (Trigger* trigger : world.FindComponents<Trigger>()) {
-        for (const auto& arrow : trigger->_arrows) {
-            if (arrow) out.push_back(arrow.Get());
-        }
-    }
-}
-
-}  // namespace
-
 std::vector<engine::Object*> DuelArrows(engine::World& world) {
     std::vector<engine::Object*> arrows;
-    CollectArrows<FightingTrigger>(world, arrows);
-    CollectArrows<FightingTriggerAngryNinja>(world, arrows);
-    CollectArrows<FighringTriggerWinterBoss>(world, arrows);
+    for (DuelTrigger* trigger : world.FindComponents<DuelTrigger>()) {
+        for (const auto& arrow : trigger->_arrows) {
+            if (arrow) arrows.push_back(arrow.Get());
+        }
+    }
     return arrows;
 }
 

@@ -203,14 +203,18 @@ void BossFacing::Apply(bool wantRight, engine::Object* model) {
                 .SetLifeWatch(model->Watch());
 }
 
-void ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight) {
+bool ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight) {
     if (isLeftPoint && !cameraIsRight) {
         ShiftCamera(5);
         cameraIsRight = true;
-    } else if (isRightPoint && cameraIsRight) {
+        return true;
+    }
+    if (isRightPoint && cameraIsRight) {
         ShiftCamera(-5);
         cameraIsRight = false;
+        return true;
     }
+    return false;
 }
 
 int PickChoice(const std::vector<int>& qualifying, int count, const std::string& owner) {

@@ -107,9 +107,9 @@ private:
     engine::Tween _turn;
 };
 
-/// The camera shift at a contact of the angry-ninja and winter duels: back in place at a left
-/// point when shifted, 5 units left at a right point when in place.
-void ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight);
+/// The camera shift at a contact of every duel: back in place at a left point when shifted,
+/// 5 units left at a right point when in place. Whether it shifted.
+bool ShiftCameraAtSide(bool isLeftPoint, bool isRightPoint, bool& cameraIsRight);
 
 /// A uniformly random one of the choices `qualifying` (indices below `count`). With none, the
 /// level is laid out wrong: an error naming `owner` is logged and any of the `count` is taken.

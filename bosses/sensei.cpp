@@ -1,6 +1,6 @@
 #include "bosses/sensei.h"
 
-#include "bosses/fighting_trigger.h"
+#include "bosses/duel_rules.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
@@ -22,6 +22,9 @@ constexpr float kKillBlowDelay = 0.5f;
 constexpr float kKillEndDelay = 2.0f;
 
 }  // namespace
+
+Sensei::Sensei()
+    : DuelBoss("Sensei", {_senseiHealth, _senseiAnimator, _senseiModel, _blood, _audioSource}, true) {}
 
 void Sensei::Describe(engine::FieldTable<Sensei>& t) {
     t.Field("_senseiAnimator", &Sensei::_senseiAnimator)
@@ -49,7 +52,7 @@ void Sensei::Start() {
     if (_senseiPositions.size() < 4)
         engine::LogError("Sensei on \"{}\": _senseiPositions needs 4 points, it has {}", ObjectName(),
                          _senseiPositions.size());
-    _maxHealth = _senseiHealth;
+    KeepMaxHealth();
     _modelPos = _senseiModel ? _senseiModel->transform().LocalPosition() : glm::vec3(0);
     _senseiPosition = transform().Position();
     _currentPoint = Position(0);
@@ -58,10 +61,6 @@ void Sensei::Start() {
 void Sensei::OnDestroy() {
     if (GameController* game = GameController::Instance())
         game->OnGameRestart.Unsubscribe(this, &Sensei::OnGameRestartedHandler);
-}
-
-void Sensei::FixedUpdate() {
-    _facing.Apply(_isRightDirection, _senseiModel.Get());
 }
 
 glm::vec3 Sensei::Position(size_t index) const {
@@ -74,14 +73,6 @@ glm::vec3 Sensei::Position(size_t index) const {
 bool Sensei::IsPoint(const glm::vec3& point, size_t index) const {
     return index < _senseiPositions.size() && _senseiPositions[index] &&
            SamePoint(point, _senseiPositions[index]->transform().Position());
-}
-
-void Sensei::Trigger(const char* name) {
-    if (_senseiAnimator) _senseiAnimator->SetTrigger(name);
-}
-
-void Sensei::ShowBlood(bool shown) {
-    if (_blood) _blood->SetActive(shown);
 }
 
 void Sensei::Fight(const glm::vec3& _wayPoint) {
@@ -130,7 +121,7 @@ engine::Routine Sensei::KillingPlayer() {
     PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
     co_await engine::WaitRealSeconds{kKillEndDelay};
     Trigger("Idle");
-    if (!FightingTrigger::CameraIsRight(world())) ShiftCamera(5);
+    if (!Duel().cameraIsRight) ShiftCamera(5);
     LoseRun();
 }
 
@@ -149,13 +140,12 @@ void Sensei::OnGameRestartedHandler() {
     _move.Kill();
     StopAllRoutines();
     Trigger("Idle");
-    _senseiHealth = _maxHealth;
+    RestoreHealthAndFacing();
     if (_senseiModel) {
         _senseiModel->transform().SetLocalPosition(_modelPos);
         _senseiModel->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     }
     transform().SetPosition(_senseiPosition);
-    _isRightDirection = false;
     if (_senseiAnimator) _senseiAnimator->SetBool("NeedIdle", true);
     _startFight = false;
     _currentPoint = Position(0);

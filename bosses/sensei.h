@@ -18,7 +18,7 @@
 
 #include <glm/glm.hpp>
 
-#include "bosses/duel_support.h"
+#include "bosses/duel_boss.h"
 #include "engine/assets/fields.h"
 #include "engine/event/event.h"
 #include "engine/object/component.h"
@@ -34,21 +34,16 @@ class Rigidbody;
 
 namespace Game {
 
-class Sensei : public engine::Component {
+class Sensei : public DuelBoss {
 public:
+    Sensei();
+
     /// Set-up fields: _senseiAnimator, _senseiHealth, _senseiPositions, _senseiModel, _blood,
     /// _audioSource.
     static void Describe(engine::FieldTable<Sensei>& t);
 
-    int SenseiHealth() const { return _senseiHealth; }
-    void SetSenseiHealth(int health) { _senseiHealth = health; }
-    bool CanHit() const { return _canHit; }
-    void SetCanHit(bool canHit) { _canHit = canHit; }
-    float MaxHealth() const { return static_cast<float>(_maxHealth); }
     glm::vec3 CurrentPoint() const { return _currentPoint; }
     void SetCurrentPoint(const glm::vec3& point) { _currentPoint = point; }
-    /// The wanted facing: true for +x.
-    bool IsRightDirection() const { return _isRightDirection; }
 
     /// Raised when the Sensei reaches its point harmless (`_canHit` false).
     engine::Event<> Dodge;
@@ -70,8 +65,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    /// The facing rule.
-    void FixedUpdate() override;
 
     engine::Ref<engine::Animator> _senseiAnimator;
     int _senseiHealth = 3;
@@ -86,19 +79,13 @@ private:
     /// Position of P`index`, or the origin with an error.
     glm::vec3 Position(size_t index) const;
     bool IsPoint(const glm::vec3& point, size_t index) const;
-    void Trigger(const char* name);
-    void ShowBlood(bool shown);
 
-    bool _canHit = true;
-    BossFacing _facing;
     glm::vec3 _modelPos{0};
     glm::vec3 _senseiPosition{0};
     glm::vec3 _currentPoint{0};
     glm::vec3 _pastPoint{0};
     engine::Ref<engine::Rigidbody> _rb;
-    bool _isRightDirection = false;
     bool _startFight = false;
-    int _maxHealth = 0;
     engine::Tween _move;
 };
 

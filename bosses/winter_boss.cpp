@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "bosses/fighring_trigger_winter_boss.h"
+#include "bosses/duel_rules.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/instantiate.h"
 #include "engine/audio/audio_source.h"
@@ -23,9 +23,12 @@ constexpr float kShurikenForce = 40.0f;
 constexpr float kShurikenLife = 5.0f;
 constexpr float kSwordWindUp = 0.5f;
 constexpr float kSwordSwing = 0.25f;
-constexpr float kWinterKillEnd = 2.0f;
 
 }  // namespace
+
+WinterBoss::WinterBoss()
+    : DuelBoss("WinterBoss", {_winterBossHealth, _winterBossAnimator, _winterBossModel, _blood, _audioSource},
+               false) {}
 
 void WinterBoss::Describe(engine::FieldTable<WinterBoss>& t) {
     t.Field("_winterBossAnimator", &WinterBoss::_winterBossAnimator)
@@ -39,12 +42,12 @@ void WinterBoss::Describe(engine::FieldTable<WinterBoss>& t) {
 
 void WinterBoss::Start() {
     _isRightDirection = false;
-    _maxHealth = _winterBossHealth;
+    KeepMaxHealth();
     ChangeBossBar(static_cast<float>(_maxHealth));
     GameController* game = GameController::Instance();
     _player = game ? game->Player() : nullptr;
     if (game) game->OnGameRestart.Subscribe(this, &WinterBoss::OnGameRestartedHandler);
-    if (_blood) _blood->SetActive(false);
+    ShowBlood(false);
     if (!_shurikenPrefab) engine::LogError("WinterBoss on \"{}\": _shurikenPrefab is not set", ObjectName());
 }
 
@@ -53,24 +56,16 @@ void WinterBoss::OnDestroy() {
         game->OnGameRestart.Unsubscribe(this, &WinterBoss::OnGameRestartedHandler);
 }
 
-void WinterBoss::FixedUpdate() {
-    _facing.Apply(_isRightDirection, _winterBossModel.Get());
-}
-
-void WinterBoss::Trigger(const char* name) {
-    if (_winterBossAnimator) _winterBossAnimator->SetTrigger(name);
-}
-
-void WinterBoss::Blood() {
-    if (_blood) _blood->SetActive(true);
-}
-
 void WinterBoss::DirCheck() {
     if (_player) _isRightDirection = transform().Position().x < _player->transform().Position().x;
 }
 
+void WinterBoss::CloseAttack(Direction) {
+    StartRoutine(HitPlayer());
+}
+
 void WinterBoss::ThrowShuriken() {
-    if (_blood) _blood->SetActive(false);
+    ShowBlood(false);
     if (_winterBossAnimator && _player)
         _winterBossAnimator->SetBool("IsDiaUp", transform().Position().y < _player->transform().Position().y);
     Trigger("Attack");
@@ -106,15 +101,7 @@ engine::Routine WinterBoss::HitPlayer() {
         Trigger("Idle");
         co_return;
     }
-    ExchangeUnanswered(world(), _winterBossHealth);
-    FighringTriggerWinterBoss::SetCanJump(world(), false);
-    PlayerTrigger(GamePlayer(), "DeathFromSensei");
-    PlayPlayerSound(MainCharacterAudioSource::DeathFromBoss);
-    Trigger("Idle");
-    co_await engine::WaitSeconds{kWinterKillEnd};
-    if (!FighringTriggerWinterBoss::CameraIsRight(world())) ShiftCamera(5);
-    LoseRun();
-    Trigger("Idle");
+    co_await CloseAttackLanded();
 }
 
 void WinterBoss::OnGameRestartedHandler() {
@@ -124,9 +111,8 @@ void WinterBoss::OnGameRestartedHandler() {
     if (_shuriken) world().Destroy(*_shuriken);
     _shuriken.Reset();
     _canHit = false;
-    _isRightDirection = false;
-    _winterBossHealth = _maxHealth;
-    if (_blood) _blood->SetActive(false);
+    RestoreHealthAndFacing();
+    ShowBlood(false);
 }
 
 // --- the shuriken -----------------------------------------------------------------------------
@@ -148,14 +134,11 @@ void WinterBossShuriken::Update() {
 
 void WinterBossShuriken::OnTriggerEnter(engine::Collider& other) {
     if (!other.object().CompareTag("Player") || !_winterBoss || !_winterBoss->CanHit()) return;
-    ExchangeUnanswered(world(), _winterBoss->WinterBossHealth());
-    FighringTriggerWinterBoss::SetCanJump(world(), false);
     _winterBoss->SetCanHit(false);
     _playerController = other.object().GetComponentInParent<PlayerController>();
     PlayerController* player = _playerController.Get();
-    PlayerTrigger(player, "DeathFromSensei");
-    PlayPlayerSound(MainCharacterAudioSource::DeathFromShuriken);
-    if (player) StartRoutine(player->PlayerDeath(FighringTriggerWinterBoss::CameraIsRight(world())));
+    _winterBoss->ThrownWeaponHit(player);
+    if (player) StartRoutine(player->PlayerDeath(_winterBoss->Duel().cameraIsRight));
 }
 
 }  // namespace Game

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "bosses/duel_support.h"
+#include "bosses/duel_boss.h"
 #include "engine/assets/fields.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
@@ -28,19 +28,11 @@ namespace Game {
 
 class PlayerController;
 
-class WinterBoss : public engine::Component {
+class WinterBoss : public DuelBoss {
 public:
+    WinterBoss();
     static void Describe(engine::FieldTable<WinterBoss>& t);
 
-    bool CanHit() const { return _canHit; }
-    void SetCanHit(bool canHit) { _canHit = canHit; }
-    int WinterBossHealth() const { return _winterBossHealth; }
-    void SetWinterBossHealth(int health) { _winterBossHealth = health; }
-    engine::Animator* WinterBossAnimator() const { return _winterBossAnimator.Get(); }
-    float MaxHealth() const { return static_cast<float>(_maxHealth); }
-    engine::AudioSource* AudioSource() const { return _audioSource.Get(); }
-    /// The wanted facing: true for +x.
-    bool IsRightDirection() const { return _isRightDirection; }
     /// The shuriken thrown last (empty once it is gone).
     engine::Object* Shuriken() const { return _shuriken.Get(); }
 
@@ -53,11 +45,14 @@ public:
     engine::Routine HitPlayer();
     /// Turns toward the player: +x when the player stands further right.
     void DirCheck();
-    void Blood();
+
+    /// The duel's steps: the turn before each attack, the throw, the sword attack.
+    void FaceThePlayer() override { DirCheck(); }
+    void Throw(int) override { ThrowShuriken(); }
+    void CloseAttack(Direction) override;
 
     void Start() override;
     void OnDestroy() override;
-    void FixedUpdate() override;
 
     engine::Ref<engine::Animator> _winterBossAnimator;
     engine::Ref<engine::Object> _winterBossModel;
@@ -69,14 +64,9 @@ public:
 
 private:
     void OnGameRestartedHandler();
-    void Trigger(const char* name);
 
     engine::Ref<engine::Object> _player;
     engine::Ref<engine::Object> _shuriken;
-    BossFacing _facing;
-    int _maxHealth = 0;
-    bool _canHit = false;
-    bool _isRightDirection = false;
 };
 
 class WinterBossShuriken : public engine::Component {

@@ -10,7 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "bosses/angry_ninja.h"
+#include "bosses/duel_rules.h"
 #include "bosses/duel_support.h"
+#include "bosses/duel_trigger.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
@@ -33,8 +35,7 @@ struct Station {
     /// The Sensei's points of this trigger (Sensei triggers only).
     std::vector<glm::vec3> bossPoints;
     bool sensei = false;
-    const FightingTriggerAngryNinja* ninja = nullptr;
-    const FighringTriggerWinterBoss* winter = nullptr;
+    const DuelTrigger* duel = nullptr;
 };
 
 std::string Point(const glm::vec3& p) {
@@ -89,6 +90,18 @@ void AddPoints(const std::vector<engine::Ref<engine::Object>>& refs, std::vector
     }
 }
 
+const char* WhatTheStageAsks(AskedChoice asked) {
+    switch (asked) {
+        case AskedChoice::AwayFromBoss:
+            return "the stage asks for one away from the boss";
+        case AskedChoice::BesideBoss:
+            return "the stage asks for one beside the boss";
+        case AskedChoice::Any:
+            break;
+    }
+    return "it has none";
+}
+
 class DuelChecker {
 public:
     DuelChecker(const engine::Object& root,
@@ -102,8 +115,7 @@ public:
         if (stations_.empty()) return;
         CheckLandings();
         CheckReachable();
-        PlayAngryNinjaStages();
-        PlayWinterStages();
+        PlayStages();
     }
 
 private:
@@ -130,6 +142,7 @@ private:
                 continue;
             }
             s->sensei = true;
+            s->duel = t;
             AddPoints(t->_nextWayPoint, s->destinations);
             AddPoints(t->_wayPointsForSensei, s->bossPoints);
             stations_.push_back(*s);
@@ -161,7 +174,7 @@ private:
                 report_(&o, "the duel trigger has no trigger box");
                 continue;
             }
-            s->ninja = t;
+            s->duel = t;
             AddPoints(t->_nextWayPoint, s->destinations);
             stations_.push_back(*s);
         }
@@ -184,7 +197,7 @@ private:
                 report_(&o, "the duel trigger has no trigger box");
                 continue;
             }
-            s->winter = t;
+            s->duel = t;
             AddPoints(t->_nextPointsForMainCharacter, s->destinations);
             stations_.push_back(*s);
         }
@@ -193,8 +206,7 @@ private:
     /// The station a destination of `a` lands in, or nullopt (reported by CheckLandings).
     std::optional<size_t> LandingOf(size_t a, size_t choice) const {
         const Station& s = stations_[a];
-        const std::vector<engine::Ref<engine::Object>>& points =
-            s.ninja ? s.ninja->_nextWayPoint : s.winter->_nextPointsForMainCharacter;
+        const std::vector<engine::Ref<engine::Object>>& points = s.duel->Destinations();
         if (choice >= points.size() || !points[choice]) return std::nullopt;
         const glm::vec3 d = points[choice]->transform().Position();
         std::optional<size_t> found;
@@ -206,74 +218,42 @@ private:
         return found;
     }
 
-    /// Plays every course of right answers the angry-ninja duel can take (the battle stage, the
-    /// shared ninja point and the ninja's real point at each trigger) and reports a trigger
-    /// whose stage finds no destination.
-    void PlayAngryNinjaStages() {
-        const AngryNinja* ninja = nullptr;
-        for (const Station& s : stations_) {
-            if (s.ninja && s.ninja->_angryNinja) ninja = s.ninja->_angryNinja.Get();
-        }
-        if (!ninja || !stations_[Entry()].ninja) return;
+    /// Plays every course of right answers the duel can take by its table of stages (the
+    /// battle stage, the shared boss point and the trigger at each exchange) and reports a
+    /// trigger whose stage finds no destination it may ask for.
+    void PlayStages() {
+        const DuelTrigger* first = stations_[Entry()].duel;
+        if (!first) return;
+        const std::vector<DuelStage>& stages = first->Rules().stages;
         struct State {
             size_t station;
-            int stage;
-            const engine::Object* shared;
+            size_t stage;
+            const engine::Object* bossPoint;
             auto operator<=>(const State&) const = default;
         };
         std::set<State> seen;
-        std::vector<State> open{{Entry(), 0, ninja->_currentPosStart.Get()}};
-        std::set<std::pair<size_t, int>> reported;
+        std::vector<State> open{{Entry(), 0, first->StartBossPoint()}};
+        std::set<std::pair<size_t, size_t>> reported;
         while (!open.empty()) {
             const State state = open.back();
             open.pop_back();
             if (!seen.insert(state).second) continue;
-            const FightingTriggerAngryNinja& t = *stations_[state.station].ninja;
-            const size_t count = std::min(t._nextWayPoint.size(), t._nextPointsForAngryNinja.size());
+            const DuelTrigger& t = *stations_[state.station].duel;
+            const AskedChoice asked = stages[state.stage].asked;
             bool any = false;
-            for (size_t r = 0; r < count; ++r) {
-                const bool current = t._nextPointsForAngryNinja[r].Get() == state.shared;
-                if (state.stage == 0 ? current : state.stage == 1 ? !current : false) continue;
+            for (size_t r = 0; r < t.Destinations().size(); ++r) {
+                if (asked != AskedChoice::Any &&
+                    t.BesideBoss(r, state.bossPoint) != (asked == AskedChoice::BesideBoss))
+                    continue;
                 any = true;
                 const std::optional<size_t> next = LandingOf(state.station, r);
-                if (next && stations_[*next].ninja)
-                    open.push_back({*next, (state.stage + 1) % 3, t._triggerPosForAngryNinja.Get()});
+                if (next && stations_[*next].duel && &stations_[*next].duel->Rules() == &t.Rules())
+                    open.push_back({*next, (state.stage + 1) % stages.size(), t.BossPointAfterSalto()});
             }
             if (!any && reported.insert({state.station, state.stage}).second)
                 report_(&t.object(),
-                        fmt::format("entered in stage {} the trigger offers no destination for it (stage "
-                                    "0 needs a ninja point other than the current one, stage 1 the "
-                                    "current one)",
-                                    state.stage));
-        }
-    }
-
-    /// Plays every course of right answers the winter-boss duel can take and reports a trigger
-    /// whose stage finds no destination.
-    void PlayWinterStages() {
-        if (!stations_[Entry()].winter) return;
-        std::set<std::pair<size_t, int>> seen;
-        std::vector<std::pair<size_t, int>> open{{Entry(), 0}};
-        while (!open.empty()) {
-            const auto [station, stage] = open.back();
-            open.pop_back();
-            if (!seen.insert({station, stage}).second) continue;
-            const FighringTriggerWinterBoss& t = *stations_[station].winter;
-            bool any = false;
-            for (size_t r = 0; r < t._nextPointsForMainCharacter.size(); ++r) {
-                const engine::Object* point = t._nextPointsForMainCharacter[r].Get();
-                const bool middle = std::any_of(t._middlePoses.begin(), t._middlePoses.end(),
-                                                [&](const auto& m) { return m && m.Get() == point; });
-                if (stage != 3 && (stage == 2) != middle) continue;
-                any = true;
-                const std::optional<size_t> next = LandingOf(station, r);
-                if (next && stations_[*next].winter) open.push_back({*next, (stage + 1) % 4});
-            }
-            if (!any)
-                report_(&t.object(),
-                        fmt::format("entered in stage {} the trigger offers no destination for it (stages "
-                                    "0 and 1 need one that is not a middle point, stage 2 a middle point)",
-                                    stage));
+                        fmt::format("entered in stage {} the trigger offers no destination for it ({})",
+                                    state.stage, WhatTheStageAsks(asked)));
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "bosses/angry_ninja.h"
 #include "bosses/boss_slider.h"
+#include "bosses/duel_rules.h"
 #include "bosses/fighring_trigger_winter_boss.h"
 #include "bosses/fighting_trigger_angry_ninja.h"
 #include "bosses/winter_boss.h"
@@ -58,11 +59,11 @@ TEST_F(AngryNinjaDuelTest, RightAnswersRunTheStagesTheNinjaJumpsAndTheStrikeTake
     Game::FightingTriggerAngryNinja* first = NextWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(TimeScale(), 0.4f);
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 0);
     EXPECT_FALSE(ninja->_saiRight->Parent() && ninja->_saiRight->Parent() == ninja->_parentForSaiRight.Get())
         << "stage 0 throws the right-hand sai";
     ASSERT_NO_FATAL_FAILURE(Answer(*first, first->CurrentDir()));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 1);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 1);
     RunFor(0.4 + 1.0 + 0.1);
     EXPECT_EQ(ninja->transform().Position(), first->_triggerPosForAngryNinja->transform().Position())
         << "the ninja jumped to the trigger's point";
@@ -72,10 +73,9 @@ TEST_F(AngryNinjaDuelTest, RightAnswersRunTheStagesTheNinjaJumpsAndTheStrikeTake
     EXPECT_FALSE(ninja->_saiLeft->Parent() && ninja->_saiLeft->Parent() == ninja->_parentForSaiLeft.Get())
         << "stage 1 throws the left-hand sai";
     ASSERT_NO_FATAL_FAILURE(Answer(*second, second->CurrentDir()));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 2);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 2);
 
-    ASSERT_TRUE(RunUntil([&] { return ninja->AngryNinjaHealth() == 2; }, 5))
-        << "the stage-2 contact strikes the ninja";
+    ASSERT_TRUE(RunUntil([&] { return ninja->Health() == 2; }, 5)) << "the stage-2 contact strikes the ninja";
     EXPECT_FALSE(Lost());
 }
 
@@ -89,21 +89,20 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
     ASSERT_NE(first, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*first, Opposite(first->CurrentDir())));
     EXPECT_TRUE(ninja->CanHit());
-    ASSERT_TRUE(RunUntil([&] { return !Game::FightingTriggerAngryNinja::CanJump(World()); }, 5))
+    ASSERT_TRUE(RunUntil([&] { return !Game::DuelStateOf(World(), "AngryNinja").canJump; }, 5))
         << "the sai never hit";
     const double hit = Now();
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 2));
     EXPECT_NEAR(Now() - hit, 0.5, 2 * kFrame) << "the run is lost 0.5 s after the hit";
     EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
-    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CameraIsRight(World()));
+    EXPECT_TRUE(Game::DuelStateOf(World(), "AngryNinja").cameraIsRight);
 
     ASSERT_TRUE(Click("RestartButton"));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
-    EXPECT_TRUE(Game::FightingTriggerAngryNinja::CanJump(World()));
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::CurrentAngryNinjaPos(World()).Get(),
-              ninja->_currentPosStart.Get());
-    EXPECT_EQ(ninja->AngryNinjaHealth(), 3);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 0);
+    EXPECT_TRUE(Game::DuelStateOf(World(), "AngryNinja").canJump);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").currentBossPoint.Get(), ninja->_currentPosStart.Get());
+    EXPECT_EQ(ninja->Health(), 3);
     EXPECT_EQ(ninja->transform().Position(), start);
     for (const auto& [sai, holder] : {std::pair{ninja->_saiLeft, ninja->_parentForSaiLeft},
                                       std::pair{ninja->_saiRight, ninja->_parentForSaiRight}}) {
@@ -120,7 +119,7 @@ TEST_F(AngryNinjaDuelTest, TheNextGameInTheSameProcessStartsTheDuelAfresh) {
     Game::FightingTriggerAngryNinja* first = NextWindow();
     ASSERT_NE(first, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*first, first->CurrentDir()));
-    ASSERT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 1);
+    ASSERT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 1);
     // The next game starts on a fresh data folder, so the duel is the first level it builds.
     game_.reset();
     std::filesystem::remove_all(scratch_.Path() / "data");
@@ -130,7 +129,7 @@ TEST_F(AngryNinjaDuelTest, TheNextGameInTheSameProcessStartsTheDuelAfresh) {
     ASSERT_NE(ninja, nullptr);
     ASSERT_TRUE(Click("TapToContinue"));
     ASSERT_NE(NextWindow(), nullptr);
-    EXPECT_EQ(Game::FightingTriggerAngryNinja::BattleStage(World()), 0);
+    EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 0);
     EXPECT_FALSE(ninja->_saiRight->Parent() && ninja->_saiRight->Parent() == ninja->_parentForSaiRight.Get())
         << "the first exchange throws the right-hand sai, as stage 0 does";
 }
@@ -145,7 +144,7 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         SCOPED_TRACE("stage " + std::to_string(stage));
         Game::FighringTriggerWinterBoss* trigger = NextWindow();
         ASSERT_NE(trigger, nullptr);
-        EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), stage);
+        EXPECT_EQ(Game::DuelStateOf(World(), "WinterBoss").battleStage, stage);
         ASSERT_NE(boss->Shuriken(), nullptr) << "each of the first three stages throws";
         EXPECT_NE(boss->Shuriken(), lastShuriken);
         lastShuriken = boss->Shuriken();
@@ -159,7 +158,7 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         ASSERT_NO_FATAL_FAILURE(Answer(*trigger, trigger->CurrentDir()));
     }
     // The third somersault ends on a middle point beside the boss; the contact strikes it.
-    ASSERT_TRUE(RunUntil([&] { return boss->WinterBossHealth() == 2; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return boss->Health() == 2; }, 5));
     const Game::FighringTriggerWinterBoss* anyTrigger =
         World().FindComponent<Game::FighringTriggerWinterBoss>();
     EXPECT_TRUE(RunUntil(
@@ -170,13 +169,13 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         },
         1.2))
         << "the somersault ends on a middle point";
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 3);
+    EXPECT_EQ(Game::DuelStateOf(World(), "WinterBoss").battleStage, 3);
 
     // A right answer to the sword attack sends the player on and the stages round to 0.
     Game::FighringTriggerWinterBoss* strike = NextWindow();
     ASSERT_NE(strike, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*strike, strike->CurrentDir()));
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 0);
+    EXPECT_EQ(Game::DuelStateOf(World(), "WinterBoss").battleStage, 0);
     RunFor(1.5);
     EXPECT_FALSE(Lost()) << "the sword attack finds the player gone";
 }
@@ -195,10 +194,10 @@ TEST_F(WinterBossDuelTest, ARestartAfterALossBringsTheDuelBack) {
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 8)) << "the shuriken did not kill";
     EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
     ASSERT_TRUE(Click("RestartButton"));
-    EXPECT_EQ(Game::FighringTriggerWinterBoss::BattleStage(World()), 0);
-    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CanJump(World()));
-    EXPECT_TRUE(Game::FighringTriggerWinterBoss::CameraIsRight(World()));
-    EXPECT_EQ(boss->WinterBossHealth(), 3);
+    EXPECT_EQ(Game::DuelStateOf(World(), "WinterBoss").battleStage, 0);
+    EXPECT_TRUE(Game::DuelStateOf(World(), "WinterBoss").canJump);
+    EXPECT_TRUE(Game::DuelStateOf(World(), "WinterBoss").cameraIsRight);
+    EXPECT_EQ(boss->Health(), 3);
     EXPECT_FLOAT_EQ(Controller().UI()->_bossSlider->bossSlider->FillAmount(), 1.0f);
 }
 
