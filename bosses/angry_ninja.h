@@ -53,6 +53,11 @@ public:
     AngryNinja();
     static void Describe(engine::FieldTable<AngryNinja>& t);
 
+    /// The boss's properties under their own names: its health (hit points) and its animator.
+    int AngryNinjaHealth() const { return Health(); }
+    void SetAngryNinjaHealth(int health) { SetHealth(health); }
+    engine::Animator* AngryNinjaAnimator() const { return Animator(); }
+
     const engine::Ref<engine::Object>& CurrentPos() const { return _currentPos; }
     void SetCurrentPos(engine::Ref<engine::Object> pos) { _currentPos = std::move(pos); }
     Direction PlayerDir() const { return _playerDir; }

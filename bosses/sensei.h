@@ -42,6 +42,10 @@ public:
     /// _audioSource.
     static void Describe(engine::FieldTable<Sensei>& t);
 
+    /// The boss's properties under their own names: its health (hit points) as the duel reads it.
+    int SenseiHealth() const { return Health(); }
+    void SetSenseiHealth(int health) { SetHealth(health); }
+
     glm::vec3 CurrentPoint() const { return _currentPoint; }
     void SetCurrentPoint(const glm::vec3& point) { _currentPoint = point; }
 

@@ -33,6 +33,11 @@ public:
     WinterBoss();
     static void Describe(engine::FieldTable<WinterBoss>& t);
 
+    /// The boss's properties under their own names: its health (hit points) and its animator.
+    int WinterBossHealth() const { return Health(); }
+    void SetWinterBossHealth(int health) { SetHealth(health); }
+    engine::Animator* WinterBossAnimator() const { return Animator(); }
+
     /// The shuriken thrown last (empty once it is gone).
     engine::Object* Shuriken() const { return _shuriken.Get(); }
 

@@ -75,7 +75,8 @@ TEST_F(AngryNinjaDuelTest, RightAnswersRunTheStagesTheNinjaJumpsAndTheStrikeTake
     ASSERT_NO_FATAL_FAILURE(Answer(*second, second->CurrentDir()));
     EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 2);
 
-    ASSERT_TRUE(RunUntil([&] { return ninja->Health() == 2; }, 5)) << "the stage-2 contact strikes the ninja";
+    ASSERT_TRUE(RunUntil([&] { return ninja->AngryNinjaHealth() == 2; }, 5))
+        << "the stage-2 contact strikes the ninja";
     EXPECT_FALSE(Lost());
 }
 
@@ -102,7 +103,7 @@ TEST_F(AngryNinjaDuelTest, AWrongAnswerLetsTheSaiKillAndARestartBringsTheDuelBac
     EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").battleStage, 0);
     EXPECT_TRUE(Game::DuelStateOf(World(), "AngryNinja").canJump);
     EXPECT_EQ(Game::DuelStateOf(World(), "AngryNinja").currentBossPoint.Get(), ninja->_currentPosStart.Get());
-    EXPECT_EQ(ninja->Health(), 3);
+    EXPECT_EQ(ninja->AngryNinjaHealth(), 3);
     EXPECT_EQ(ninja->transform().Position(), start);
     for (const auto& [sai, holder] : {std::pair{ninja->_saiLeft, ninja->_parentForSaiLeft},
                                       std::pair{ninja->_saiRight, ninja->_parentForSaiRight}}) {
@@ -158,7 +159,7 @@ TEST_F(WinterBossDuelTest, ThreeThrowsLeadToAMiddlePointWhereTheStrikeTakesAHitP
         ASSERT_NO_FATAL_FAILURE(Answer(*trigger, trigger->CurrentDir()));
     }
     // The third somersault ends on a middle point beside the boss; the contact strikes it.
-    ASSERT_TRUE(RunUntil([&] { return boss->Health() == 2; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return boss->WinterBossHealth() == 2; }, 5));
     const Game::FighringTriggerWinterBoss* anyTrigger =
         World().FindComponent<Game::FighringTriggerWinterBoss>();
     EXPECT_TRUE(RunUntil(
@@ -197,7 +198,7 @@ TEST_F(WinterBossDuelTest, ARestartAfterALossBringsTheDuelBack) {
     EXPECT_EQ(Game::DuelStateOf(World(), "WinterBoss").battleStage, 0);
     EXPECT_TRUE(Game::DuelStateOf(World(), "WinterBoss").canJump);
     EXPECT_TRUE(Game::DuelStateOf(World(), "WinterBoss").cameraIsRight);
-    EXPECT_EQ(boss->Health(), 3);
+    EXPECT_EQ(boss->WinterBossHealth(), 3);
     EXPECT_FLOAT_EQ(Controller().UI()->_bossSlider->bossSlider->FillAmount(), 1.0f);
 }
 

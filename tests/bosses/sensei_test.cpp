@@ -85,7 +85,7 @@ TEST_F(SenseiDuelTest, ARightSwipeLetsTheSenseiArriveHarmlessAndTakesAHitPoint) 
     EXPECT_EQ(arrow->GetComponent<engine::SpriteRenderer>()->Sprite(), first->_greenArrowSprite);
     EXPECT_FALSE(sensei_->CanHit());
 
-    ASSERT_TRUE(RunUntil([&] { return sensei_->Health() == 2; }, 5)) << "the Sensei took no hit";
+    ASSERT_TRUE(RunUntil([&] { return sensei_->SenseiHealth() == 2; }, 5)) << "the Sensei took no hit";
     EXPECT_FALSE(arrow->ActiveInHierarchy()) << "the answered arrow hides at the hit";
     RunFor(1.1);
     EXPECT_NEAR(BarFill(), 2.0f / 3, 1e-3f) << "the bar falls to the health left in 1 s";
@@ -142,7 +142,7 @@ TEST_F(SenseiDuelTest, WithoutASwipeTheSenseiArrivesAfterAbout3Point3SecondsAndK
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 4));
     EXPECT_NEAR(Now() - arrived, 2.5, 0.1) << "the kill takes 2.5 s of real time";
     EXPECT_EQ(test_support::LoseReasonLine(), "hit by the boss");
-    EXPECT_EQ(sensei_->Health(), 3);
+    EXPECT_EQ(sensei_->SenseiHealth(), 3);
 
     const std::vector<duel_test::Json> duels = TraceLines("duel");
     ASSERT_EQ(duels.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(SenseiDuelTest, AWrongSwipeKillsAndALaterRightOneInTheSameExchangeDoesNot
     ASSERT_NO_FATAL_FAILURE(Answer(*trigger, asked));
     EXPECT_TRUE(sensei_->CanHit());
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 8)) << "the Sensei did not kill";
-    EXPECT_EQ(sensei_->Health(), 3);
+    EXPECT_EQ(sensei_->SenseiHealth(), 3);
 
     const std::vector<duel_test::Json> duels = TraceLines("duel");
     ASSERT_EQ(duels.size(), 1u) << "one line per exchange";
@@ -179,12 +179,12 @@ TEST_F(SenseiDuelTest, ARestartInTheMiddleOfTheDuelBringsItBackToItsStart) {
     ASSERT_NE(first, nullptr);
     ASSERT_NO_FATAL_FAILURE(Answer(*first, first->CurrentDir()));
     ASSERT_NE(NextWindow(), nullptr);
-    ASSERT_EQ(sensei_->Health(), 2);
+    ASSERT_EQ(sensei_->SenseiHealth(), 2);
     // The second exchange goes unanswered; the restart comes from the lose panel.
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 8));
     ASSERT_TRUE(Click("RestartButton"));
 
-    EXPECT_EQ(sensei_->Health(), 3);
+    EXPECT_EQ(sensei_->SenseiHealth(), 3);
     EXPECT_EQ(sensei_->transform().Position(), start_) << "the Sensei is back at its start";
     EXPECT_FALSE(Game::DuelStateOf(World(), "Sensei").startFight);
     EXPECT_TRUE(Game::DuelStateOf(World(), "Sensei").cameraIsRight);
@@ -210,7 +210,7 @@ TEST_F(SenseiDuelTest, TheLastHitPlaysDyingEmptiesTheBarAndTheWinPays100) {
         Game::FightingTrigger* trigger = NextWindow();
         ASSERT_NE(trigger, nullptr);
         ASSERT_NO_FATAL_FAILURE(Answer(*trigger, trigger->CurrentDir()));
-        ASSERT_TRUE(RunUntil([&] { return sensei_->Health() == 3 - hit; }, 5));
+        ASSERT_TRUE(RunUntil([&] { return sensei_->SenseiHealth() == 3 - hit; }, 5));
     }
     // The fall has its beat: slow motion for a moment of real time, then normal time again.
     const double hit = ScaledNow(), hitReal = Now();
