@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,62 @@ std::string ReadText(const std::string& path) {
     return text;
 }
 
+// A run of the game in a window with a picture every half second from 1 s to `seconds` - 1,
+// its printed output and exit status. A window runs in real time, so when a moment of the game
+// comes depends on the machine's speed: a test finds it in the trace and looks at the pictures
+// taken then.
+struct ShotRun {
+    std::vector<double> moments;
+    std::vector<std::string> shots;
+    std::string output;
+    int status = 0;
+
+    /// The pictures taken in (from, to), seconds since the start.
+    std::vector<std::string> In(double from, double to) const {
+        std::vector<std::string> found;
+        for (size_t i = 0; i < moments.size(); ++i) {
+            if (moments[i] > from && moments[i] < to) found.push_back(shots[i]);
+        }
+        return found;
+    }
+};
+
+ShotRun RunWithShots(const std::filesystem::path& dir, const std::string& options, int seconds) {
+    ShotRun run;
+    const std::string log = (dir / "run.log").string();
+    // The dummy sound driver lets the audio device open without sound hardware.
+    // The saved progress goes to the test's folder, not the user's, and so does the display's
+    // authority file: with one given, xvfb-run makes no temporary folder of its own, whose
+    // removal at the end was seen to fail now and then, failing the run.
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" +
+                          (dir / "Xauthority").string() + "' -s '" VELKARO_XVFB_SCREEN "' '" +
+                          std::string(VELKARO_BINARY) + "' " + options + " --seconds " +
+                          std::to_string(seconds);
+    for (double at = 1.0; at <= seconds - 1; at += 0.5) {
+        run.moments.push_back(at);
+        run.shots.push_back((dir / ("shot" + std::to_string(run.shots.size()) + ".png")).string());
+        command += " --screenshot '" + run.shots.back() + "' --at " + std::to_string(at);
+    }
+    command += " >'" + log + "' 2>&1";
+    run.status = std::system(command.c_str());
+    run.output = ReadText(log);
+    return run;
+}
+
+// The times (seconds) of the trace's lines of `kind`, and of those among them whose `key` is
+// `value` when a key is given.
+std::vector<double> TraceTimes(const std::string& trace, const std::string& kind, const std::string& key = {},
+                               const std::string& value = {}) {
+    std::vector<double> times;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] != kind || (!key.empty() && j.value(key, std::string()) != value)) continue;
+        times.push_back(j["t"].get<double>());
+    }
+    return times;
+}
+
 // The game as a player sees it, through the bot: one picture while the ninja runs and one in
 // the slow motion before the second enemy group, while the bot draws its line.
 TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
@@ -73,41 +130,29 @@ TEST(Window, DrawsTheRunAndTheSlowMotionDifferently) {
     // A folder of this process's own: other checkouts may run this test at the same time.
     const test_support::ScratchDir scratch;
     const std::filesystem::path& dir = scratch.Path();
-    const std::string running = (dir / "running.png").string(), slow = (dir / "slow.png").string();
-    const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
-    constexpr double kRunningAt = 1.0, kSlowAt = 7.5;
-    // The dummy sound driver lets the audio device open without sound hardware.
-    // The saved progress goes to the test's folder, not the user's, and so does the display's
-    // authority file: with one given, xvfb-run makes no temporary folder of its own, whose
-    // removal at the end was seen to fail now and then, failing the run.
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" + (dir / "Xauthority").string() +
-        "' -s '" VELKARO_XVFB_SCREEN "' '" + std::string(VELKARO_BINARY) +
-        "' --offline --autoplay --seconds 9 --data-dir '" + (dir / "data").string() + "' --trace '" + trace +
-        "' --screenshot '" + running + "' --at " + std::to_string(kRunningAt) + " --screenshot '" + slow +
-        "' --at " + std::to_string(kSlowAt) + " --stats >'" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::string output;
-    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) output.append(buffer, n);
-        std::fclose(f);
-    }
+    const std::string trace = (dir / "trace.jsonl").string();
+    const ShotRun run = RunWithShots(
+        dir,
+        "--offline --autoplay --data-dir '" + (dir / "data").string() + "' --trace '" + trace + "' --stats",
+        12);
+    const std::string& output = run.output;
     // Ending at --seconds, before the bot has won its level, is the expected end of this run.
-    ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
+    ASSERT_TRUE(run.status == 0 || WEXITSTATUS(run.status) == 1) << output;
     EXPECT_NE(output.find("frames "), std::string::npos) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
 
-    // The second picture is taken inside the second zone's slow motion.
-    std::vector<double> zoneTimes;
-    std::ifstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const auto j = nlohmann::json::parse(line);
-        if (j["kind"] == "zone") zoneTimes.push_back(j["t"].get<double>());
-    }
+    const std::vector<double> played = TraceTimes(trace, "state", "state", "Play");
+    const std::vector<double> zoneTimes = TraceTimes(trace, "zone");
+    ASSERT_FALSE(played.empty()) << output;
     ASSERT_GE(zoneTimes.size(), 2u) << output;
-    EXPECT_LT(zoneTimes[1], kSlowAt);
-    EXPECT_GT(zoneTimes[1], kSlowAt - 1.0) << "the bot draws 0.6 s after the zone starts, for a few frames";
+    const std::vector<std::string> runningShots = run.In(played[0] + 0.2, zoneTimes[0]);
+    // The bot draws 0.6 s after the zone starts, for a few frames, all in slow motion.
+    const std::vector<std::string> slowShots = run.In(zoneTimes[1] + 0.1, zoneTimes[1] + 0.9);
+    ASSERT_FALSE(runningShots.empty())
+        << "no picture while running, from " << played[0] << " s to " << zoneTimes[0];
+    ASSERT_FALSE(slowShots.empty()) << "no picture in the second zone's slow motion, at " << zoneTimes[1]
+                                    << " s";
+    const std::string &running = runningShots.front(), &slow = slowShots.front();
 
     const Picture a = Load(running), b = Load(slow);
     ASSERT_FALSE(a.rgb.empty()) << output;
@@ -155,8 +200,7 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
     if (kSanitizedBuild) GTEST_SKIP() << kSanitizedWhy;
     const test_support::ScratchDir scratch;
     const std::filesystem::path& dir = scratch.Path();
-    const std::string running = (dir / "running.png").string(), duel = (dir / "duel.png").string();
-    const std::string log = (dir / "run.log").string(), trace = (dir / "trace.jsonl").string();
+    const std::string trace = (dir / "trace.jsonl").string();
     // Level 9 as the game leaves it after winning level 8: the player on the ground just before
     // level 8's finish marker, whose origin stands 1.5 above the ground.
     const std::vector<float> finish = FinishOf(VELKARO_ASSET_DIR "/Levels/Level8.json");
@@ -165,34 +209,27 @@ TEST(Window, ShowsTheDuelArrowInTheSenseiDuel) {
                               "' levelIndex=int:9 posPlayerX=float:" + std::to_string(finish[0] - 1) +
                               " posPlayerY=float:" + std::to_string(finish[1] - 1.4f) + " >/dev/null";
     ASSERT_EQ(std::system(prefs.c_str()), 0);
-    // The swipe window opens about 3.3 s after the run starts, which itself waits for the start-up
-    // (about 1.3 s, the title screen showing): pictures at several moments around it, one of
-    // which must show the arrow.
-    constexpr double kRunningAt = 2.0;
-    const std::vector<double> duelMoments = {4.0, 4.4, 4.8, 5.2, 5.6, 6.0};
-    std::string command = "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -f '" +
-                          (dir / "Xauthority").string() + "' -s '" VELKARO_XVFB_SCREEN "' '" +
-                          std::string(VELKARO_BINARY) + "' --offline --autoplay --seconds 7 --data-dir '" +
-                          (dir / "data").string() + "' --trace '" + trace + "' --screenshot '" + running +
-                          "' --at " + std::to_string(kRunningAt);
-    std::vector<std::string> duelShots;
-    for (double at : duelMoments) {
-        duelShots.push_back((dir / ("duel" + std::to_string(duelShots.size()) + ".png")).string());
-        command += " --screenshot '" + duelShots.back() + "' --at " + std::to_string(at);
-    }
-    command += " >'" + log + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = ReadText(log);
-    ASSERT_TRUE(status == 0 || WEXITSTATUS(status) == 1) << output;
+    const ShotRun run = RunWithShots(
+        dir, "--offline --autoplay --data-dir '" + (dir / "data").string() + "' --trace '" + trace + "'", 10);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.status == 0 || WEXITSTATUS(run.status) == 1) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
-    EXPECT_NE(ReadText(trace).find("\"kind\":\"duel\""), std::string::npos)
-        << "the first exchange was answered";
+    const std::vector<double> played = TraceTimes(trace, "state", "state", "Play");
+    const std::vector<double> duels = TraceTimes(trace, "duel");
+    ASSERT_FALSE(played.empty()) << output;
+    ASSERT_FALSE(duels.empty()) << "the first exchange was not answered\n" << output;
 
-    const Picture a = Load(running);
+    // While the ninja runs in (the swipe window opens about 3.3 s after the run starts), and in
+    // the second before the bot's answer ends the first exchange's window.
+    const std::vector<std::string> before = run.In(played[0] + 0.2, played[0] + 1.5);
+    const std::vector<std::string> window = run.In(duels[0] - 1.0, duels[0] + 0.05);
+    ASSERT_FALSE(before.empty()) << "no picture of the run-in after " << played[0] << " s";
+    ASSERT_FALSE(window.empty()) << "no picture in the swipe window before " << duels[0] << " s";
+    const Picture a = Load(before.front());
     ASSERT_FALSE(a.rgb.empty()) << output;
     EXPECT_LT(ArrowRedPixels(a), 100u) << "no arrow before the duel";
     size_t reddest = 0;
-    for (const std::string& shot : duelShots) {
+    for (const std::string& shot : window) {
         const Picture b = Load(shot);
         ASSERT_FALSE(b.rgb.empty()) << output;
         reddest = std::max(reddest, ArrowRedPixels(b));
