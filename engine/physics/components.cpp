@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/assets/fields.h"
 #include "engine/object/object.h"
@@ -15,10 +17,15 @@ void Collider::Describe(FieldTable<Collider>& t) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Every collider asks this at each restructure of the physics world, for each component of
+    // its object and its ancestors. Rigidbody is final, so comparing the type answers what a
+    // dynamic_cast would, without its walk through the class hierarchy.
+    static_assert(std::is_final_v<Rigidbody>);
     for (const Object* o = &object(); o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(c.get());
-            if (rb && detail::PhysicsWorld::RecordOf(*rb)) return rb;
+            if (typeid(*c) != typeid(Rigidbody)) continue;
+            auto* rb = static_cast<Rigidbody*>(c.get());
+            if (detail::PhysicsWorld::RecordOf(*rb)) return rb;
         }
     }
     return nullptr;
