@@ -41,7 +41,9 @@ public:
     std::error_code Rename(const fs::path& from, const fs::path& to) override {
         return Step() ? real_->Rename(from, to) : Off();
     }
-    std::error_code SyncDirectory(const fs::path& dir) override { return Step() ? real_->SyncDirectory(dir) : Off(); }
+    std::error_code SyncDirectory(const fs::path& dir) override {
+        return Step() ? real_->SyncDirectory(dir) : Off();
+    }
 
 private:
     // True while the power is on; counts the step.
