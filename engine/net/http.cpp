@@ -5,11 +5,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -100,18 +97,12 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options) {
 
 namespace {
 
-// What a polled request and the worker thread running its transfer share.
-struct Exchange {
-    std::atomic<bool> cancelled{false};
-    std::mutex mutex;
-    bool finished = false;  // guarded by mutex, as is result
-    HttpResult result;
-};
+using net_internal::Exchange;
 
 // curl calls this at least once a second while a transfer runs, name resolution included; a
 // non-zero answer aborts the transfer.
 int AbortWhenCancelled(void* exchange, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Exchange*>(exchange)->cancelled.load() ? 1 : 0;
+    return static_cast<Exchange*>(exchange)->Cancelled() ? 1 : 0;
 }
 
 // The worker thread: runs the whole transfer, blocking calls and all, and hands over the result.
@@ -131,36 +122,18 @@ void RunTransfer(const std::string& url, const HttpOptions& options,
         // The handle is cleaned up here, on this thread: that joins curl's resolver thread,
         // which may wait for a slow name server for seconds.
     }
-    std::lock_guard lock(exchange->mutex);
-    exchange->result = std::move(result);
-    exchange->finished = true;
+    exchange->Finish(std::move(result));
 }
-
-// The transfer runs on a detached worker thread of its own, so nothing the caller does (start,
-// poll, cancel, destroy) ever waits for the network or for curl's clean-up. A cancelled or
-// destroyed request only raises a flag; its worker ends at curl's next progress call and frees
-// what it owns.
-class CurlGet : public net_internal::PendingGet {
-public:
-    explicit CurlGet(std::shared_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
-    ~CurlGet() override { exchange_->cancelled = true; }
-
-    std::optional<HttpResult> Poll() override {
-        std::lock_guard lock(exchange_->mutex);
-        if (!exchange_->finished) return std::nullopt;
-        return std::move(exchange_->result);
-    }
-
-private:
-    std::shared_ptr<Exchange> exchange_;
-};
 
 }  // namespace
 
 namespace net_internal {
 
-std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& options,
-                                     HttpResult& failure) {
+// The transfer runs on a detached worker thread of its own, so nothing the caller does (start,
+// poll, cancel, destroy) ever waits for the network or for curl's clean-up. A cancelled or
+// destroyed request only raises the exchange's flag; its worker ends at curl's next progress
+// call and frees what it owns.
+std::shared_ptr<Exchange> StartGet(const std::string& url, const HttpOptions& options, HttpResult& failure) {
     EnsureCurlReady();
     auto exchange = std::make_shared<Exchange>();
     try {
@@ -169,7 +142,7 @@ std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& 
         failure = Failure(std::string("could not start an HTTP transfer: ") + e.what());
         return nullptr;
     }
-    return std::make_unique<CurlGet>(std::move(exchange));
+    return exchange;
 }
 
 }  // namespace net_internal

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/net/http.h"
@@ -34,35 +33,34 @@ HttpResult HttpGet(const std::string& url, const HttpOptions&) {
 
 namespace {
 
-// What the fetch's callbacks and the request share: the callbacks may come after the request
-// is gone (a cancel or a destroyed request only marks it), so they hold it too.
-struct Exchange {
-    bool finished = false;
-    bool cancelled = false;
+using net_internal::Exchange;
+
+// What a fetch's callbacks hold: its exchange, which they may complete after the request is gone
+// (a cancel or a destroyed request only marks it), and the body's size cap.
+struct FetchContext {
+    std::shared_ptr<Exchange> exchange;
     size_t maxBodyBytes = 0;
-    HttpResult result;
 };
 
-void Finished(emscripten_fetch_t* fetch, bool answered) {
-    auto* held = static_cast<std::shared_ptr<Exchange>*>(fetch->userData);
-    Exchange& exchange = **held;
-    if (!exchange.cancelled) {
-        if (answered && fetch->status != 0) {
-            if (static_cast<size_t>(fetch->numBytes) > exchange.maxBodyBytes) {
-                exchange.result = Failure("the response body is larger than " +
-                                          std::to_string(exchange.maxBodyBytes) + " bytes");
-            } else {
-                exchange.result.ok = true;
-                exchange.result.status = fetch->status;
-                exchange.result.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-            }
-        } else {
-            exchange.result = Failure(fetch->status == 0 ? "no answer (network error or time-out)"
-                                                         : "fetch failed: " + std::string(fetch->statusText));
-        }
-        exchange.finished = true;
+HttpResult Answer(const emscripten_fetch_t& fetch, bool answered, size_t maxBodyBytes) {
+    if (!answered || fetch.status == 0) {
+        return Failure(fetch.status == 0 ? "no answer (network error or time-out)"
+                                         : "fetch failed: " + std::string(fetch.statusText));
     }
-    delete held;
+    if (static_cast<size_t>(fetch.numBytes) > maxBodyBytes) {
+        return Failure("the response body is larger than " + std::to_string(maxBodyBytes) + " bytes");
+    }
+    HttpResult result;
+    result.ok = true;
+    result.status = fetch.status;
+    result.body.assign(fetch.data, static_cast<size_t>(fetch.numBytes));
+    return result;
+}
+
+void Finished(emscripten_fetch_t* fetch, bool answered) {
+    std::unique_ptr<FetchContext> context(static_cast<FetchContext*>(fetch->userData));
+    if (!context->exchange->Cancelled())
+        context->exchange->Finish(Answer(*fetch, answered, context->maxBodyBytes));
     emscripten_fetch_close(fetch);
 }
 
@@ -74,34 +72,16 @@ void Errored(emscripten_fetch_t* fetch) {
     Finished(fetch, fetch->status >= 100);
 }
 
-// Destroyed before its fetch answers (a cancel, a destroyed request), it only marks the
-// exchange, and the fetch's callback frees what it holds.
-class FetchGet : public net_internal::PendingGet {
-public:
-    explicit FetchGet(std::shared_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
-    ~FetchGet() override { exchange_->cancelled = true; }
-
-    std::optional<HttpResult> Poll() override {
-        if (!exchange_->finished) return std::nullopt;
-        return std::move(exchange_->result);
-    }
-
-private:
-    std::shared_ptr<Exchange> exchange_;
-};
-
 }  // namespace
 
 namespace net_internal {
 
-std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& options,
-                                     HttpResult& failure) {
+std::shared_ptr<Exchange> StartGet(const std::string& url, const HttpOptions& options, HttpResult& failure) {
     if (!IsHttpAddress(url)) {
         failure = Failure("only http and https addresses are fetched: " + url);
         return nullptr;
     }
     auto exchange = std::make_shared<Exchange>();
-    exchange->maxBodyBytes = options.maxBodyBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -109,9 +89,9 @@ std::unique_ptr<PendingGet> StartGet(const std::string& url, const HttpOptions& 
     attr.timeoutMSecs = static_cast<unsigned>(options.totalTimeoutSeconds * 1000);
     attr.onsuccess = &Succeeded;
     attr.onerror = &Errored;
-    attr.userData = new std::shared_ptr<Exchange>(exchange);
+    attr.userData = new FetchContext{exchange, options.maxBodyBytes};
     emscripten_fetch(&attr, url.c_str());
-    return std::make_unique<FetchGet>(std::move(exchange));
+    return exchange;
 }
 
 }  // namespace net_internal

@@ -21,20 +21,29 @@ HttpResult Failure(std::string error) {
 struct HttpRequest::Impl {
     std::string url;
     HttpOptions options;
-    std::unique_ptr<net_internal::PendingGet> pending;  // null until the first Poll and once done
+    std::shared_ptr<net_internal::Exchange> pending;  // null until the first Poll and once done
     bool started = false;
     bool done = false;
     HttpResult result;
 
+    // Gives the exchange up, so a transfer still running stops early and frees what it holds.
+    ~Impl() {
+        if (pending) pending->Cancel();
+    }
+
     void End(HttpResult r) {
         result = std::move(r);
         done = true;
+        if (pending) pending->Cancel();
         pending.reset();
     }
 };
 
 HttpRequest::HttpRequest(const std::string& url, const HttpOptions& options)
-    : impl_(std::make_unique<Impl>(Impl{url, options, nullptr, false, false, {}})) {}
+    : impl_(std::make_unique<Impl>()) {
+    impl_->url = url;
+    impl_->options = options;
+}
 HttpRequest::~HttpRequest() = default;
 HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;
 HttpRequest& HttpRequest::operator=(HttpRequest&&) noexcept = default;
@@ -49,7 +58,7 @@ void HttpRequest::Poll() {
         if (!r.pending) r.End(std::move(failure));
         return;
     }
-    if (std::optional<HttpResult> result = r.pending->Poll()) r.End(std::move(*result));
+    if (std::optional<HttpResult> result = r.pending->TakeResult()) r.End(std::move(*result));
 }
 
 void HttpRequest::Cancel() {

@@ -45,6 +45,13 @@ std::vector<fs::path> DamagedFiles(const fs::path& dir) {
     return found;
 }
 
+// Sets "coins", saves and waits for the disk; true when the write succeeded.
+bool SaveCoins(Prefs& prefs, std::int32_t coins) {
+    prefs.SetInt("coins", coins);
+    prefs.Save();
+    return prefs.Flush();
+}
+
 // A fresh folder per test and a record of the error lines logged.
 class PrefsTest : public ::testing::Test {
 protected:
@@ -232,12 +239,8 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheBackupOrDefaultsUsed) {
             const fs::path dir = root_ / fmt::format("{}-{}", damage.name, withBackup);
             {
                 Prefs prefs(dir);
-                prefs.SetInt("coins", 1);
-                prefs.Save();
-                ASSERT_TRUE(prefs.Flush());
-                prefs.SetInt("coins", 2);
-                prefs.Save();
-                ASSERT_TRUE(prefs.Flush());
+                ASSERT_TRUE(SaveCoins(prefs, 1));
+                ASSERT_TRUE(SaveCoins(prefs, 2));
                 if (!withBackup) fs::remove(prefs.BackupPath());
             }
             const fs::path file = dir / "prefs.json";
@@ -294,12 +297,8 @@ TEST_F(PrefsTest, APathThatIsNoRegularFileIsTreatedAsDamage) {
         const fs::path dir = root_ / c.name;
         {
             Prefs prefs(dir);
-            prefs.SetInt("coins", 1);
-            prefs.Save();
-            ASSERT_TRUE(prefs.Flush());
-            prefs.SetInt("coins", 2);
-            prefs.Save();
-            ASSERT_TRUE(prefs.Flush());
+            ASSERT_TRUE(SaveCoins(prefs, 1));
+            ASSERT_TRUE(SaveCoins(prefs, 2));
         }
         const fs::path file = dir / "prefs.json";
         fs::remove(file);
@@ -339,9 +338,7 @@ TEST_F(PrefsTest, DamagedBackupIsKeptAsideToo) {
 TEST_F(PrefsTest, MissingFileWithAGoodBackupUsesTheBackup) {
     {
         Prefs prefs(root_);
-        prefs.SetInt("coins", 1);
-        prefs.Save();
-        ASSERT_TRUE(prefs.Flush());  // Else the two saves may be coalesced into one write.
+        ASSERT_TRUE(SaveCoins(prefs, 1));  // Else the two saves may be coalesced into one write.
         prefs.SetInt("coins", 2);
         prefs.Save();
     }
@@ -428,15 +425,11 @@ TEST_F(PrefsTest, FailedWriteKeepsThePreviousFileAndIsReportedAndRetried) {
         const fs::path dir = root_ / c.name;
         const auto faulty = std::make_shared<FaultyFileSystem>();
         Prefs prefs(dir, faulty);
-        prefs.SetInt("coins", 1);
-        prefs.Save();
-        ASSERT_TRUE(prefs.Flush());
+        ASSERT_TRUE(SaveCoins(prefs, 1));
         errors_.clear();
 
         faulty->Fail(c.step, c.target, c.error);
-        prefs.SetInt("coins", 2);
-        prefs.Save();
-        EXPECT_FALSE(prefs.Flush());
+        EXPECT_FALSE(SaveCoins(prefs, 2));
         const std::string osError = std::make_error_code(c.error).message();
         EXPECT_NE(prefs.LastError().find(osError), std::string::npos) << prefs.LastError();
         EXPECT_NE(prefs.LastError().find(dir.string()), std::string::npos) << prefs.LastError();
@@ -475,9 +468,7 @@ TEST_F(PrefsTest, AFailingBackupStepIsReportedOnceAndTheMainFileIsStillSaved) {
         const fs::path dir = root_ / c.name;
         const auto faulty = std::make_shared<FaultyFileSystem>();
         Prefs prefs(dir, faulty);
-        prefs.SetInt("coins", 1);
-        prefs.Save();
-        ASSERT_TRUE(prefs.Flush());
+        ASSERT_TRUE(SaveCoins(prefs, 1));
 
         std::vector<std::string> warnings;
         const ScopedLogSink sink([&](LogLevel level, std::string_view text) {
@@ -485,9 +476,7 @@ TEST_F(PrefsTest, AFailingBackupStepIsReportedOnceAndTheMainFileIsStillSaved) {
         });
         faulty->Fail(c.step, c.target, std::errc::no_space_on_device);
         for (int coins = 2; coins <= 4; ++coins) {
-            prefs.SetInt("coins", coins);
-            prefs.Save();
-            EXPECT_TRUE(prefs.Flush()) << prefs.LastError();
+            EXPECT_TRUE(SaveCoins(prefs, coins)) << prefs.LastError();
         }
         ASSERT_EQ(warnings.size(), 1u) << "reported once, not at every save";
         EXPECT_NE(warnings[0].find("backup"), std::string::npos) << warnings[0];
@@ -515,9 +504,7 @@ TEST_F(PrefsTest, SavingStepsAsideFromWhatItDidNotMakeAndNeverWritesThroughALink
         WriteFile(victim, "not yours");
         {
             Prefs prefs(dir);
-            prefs.SetInt("coins", 1);
-            prefs.Save();
-            ASSERT_TRUE(prefs.Flush());
+            ASSERT_TRUE(SaveCoins(prefs, 1));
         }
         if (c.link) {
             fs::create_symlink(victim, dir / c.path);
@@ -526,9 +513,7 @@ TEST_F(PrefsTest, SavingStepsAsideFromWhatItDidNotMakeAndNeverWritesThroughALink
         }
         for (int coins = 2; coins <= 3; ++coins) {
             Prefs prefs(dir);
-            prefs.SetInt("coins", coins);
-            prefs.Save();
-            EXPECT_TRUE(prefs.Flush()) << prefs.LastError();
+            EXPECT_TRUE(SaveCoins(prefs, coins)) << prefs.LastError();
         }
         EXPECT_EQ(Prefs(dir).GetInt("coins"), 3);
         EXPECT_EQ(ReadFile(victim), "not yours");
@@ -604,15 +589,11 @@ TEST_F(PrefsTest, AFileThatCannotBeReadIsKeptAndNeverSavedOver) {
 TEST_F(PrefsTest, FolderReplacedByAFileFailsOnTheRealDiskAndRecovers) {
     const fs::path dir = root_ / "data";
     Prefs prefs(dir);
-    prefs.SetInt("coins", 1);
-    prefs.Save();
-    ASSERT_TRUE(prefs.Flush());
+    ASSERT_TRUE(SaveCoins(prefs, 1));
 
     fs::remove_all(dir);
     WriteFile(dir, "not a folder");
-    prefs.SetInt("coins", 2);
-    prefs.Save();
-    EXPECT_FALSE(prefs.Flush());
+    EXPECT_FALSE(SaveCoins(prefs, 2));
     EXPECT_NE(prefs.LastError().find(dir.string()), std::string::npos) << prefs.LastError();
     EXPECT_FALSE(errors_.empty());
 
