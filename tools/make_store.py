@@ -257,10 +257,11 @@ def stage_object():
                                {"type": "TrailShowcase", "_animator": {"ref": "demo", "component": "Animator"}}],
                 id="stage", active=False,
         children=[
-            # Wall and floor reach past what the store screen leaves open at any phone's shape,
-            # so the level behind never shows around the stage.
-            mesh_part("Wall", CUBE, [0, 2.6, 2.6], None, [10, 6, 0.1], wall, False, 0),
-            mesh_part("Floor", CUBE, [0, -3, 0.8], None, [10, 6, 3.6], (0.34, 0.22, 0.13), False, 0),
+            # Wall and floor reach past what the store screen leaves open at any shape, a phone's
+            # or a wide window's (where the stage stands further off), so the level behind never
+            # shows around the stage.
+            mesh_part("Wall", CUBE, [0, 2.6, 2.6], None, [26, 6, 0.1], wall, False, 0),
+            mesh_part("Floor", CUBE, [0, -3, 0.8], None, [26, 6, 3.6], (0.34, 0.22, 0.13), False, 0),
             mesh_part("PaperLeft", CUBE, [-1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("PaperRight", CUBE, [1.55, 2.2, 2.5], None, [1.2, 2.6, 0.05], paper, False, 0),
             mesh_part("BeamLeft", CUBE, [-0.85, 2.1, 2.45], None, [0.12, 5, 0.08], beam, False, 0),
