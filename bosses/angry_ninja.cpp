@@ -1,5 +1,7 @@
 #include "bosses/angry_ninja.h"
 
+#include <fmt/format.h>
+
 #include "bosses/duel_rules.h"
 #include "bosses/sai_angles.h"
 #include "engine/animation/animator.h"
@@ -97,6 +99,15 @@ void AngryNinja::Describe(engine::FieldTable<AngryNinja>& t) {
         .Field("_blood", &AngryNinja::_blood)
         .Field("_playerDir", &AngryNinja::_playerDir)
         .Field("_audioSource", &AngryNinja::_audioSource);
+}
+
+std::vector<std::string> AngryNinja::SetUpProblems() const {
+    std::vector<std::string> problems;
+    if (_allPoses.size() != 4)
+        problems.push_back(
+            fmt::format("the angry ninja has {} points in _allPoses; it needs 4", _allPoses.size()));
+    if (!_currentPosStart) problems.push_back("_currentPosStart is not set");
+    return problems;
 }
 
 void AngryNinja::Start() {

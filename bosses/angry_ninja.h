@@ -83,6 +83,7 @@ public:
     void MoveOn(const engine::Ref<engine::Object>& point, int stage, Direction asked) override;
     void StartHitReaction() override;
     void EndHitReaction() override;
+    std::vector<std::string> SetUpProblems() const override;
 
     void Start() override;
     void OnDestroy() override;

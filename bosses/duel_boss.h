@@ -62,6 +62,10 @@ public:
     /// Shows or hides the blood effect.
     void ShowBlood(bool shown);
 
+    /// What the level's set-up of the boss's own fields gets wrong, a line each (empty when it
+    /// is sound); the level check reports them.
+    virtual std::vector<std::string> SetUpProblems() const { return {}; }
+
     /// Before each attack (at the trigger contact): a boss that turns toward the player does.
     virtual void FaceThePlayer() {}
     /// A throw of the stage `stage` (its weapon toward the player).

@@ -58,6 +58,12 @@ std::string DuelTrigger::Owner() const {
     return Rules().trigger + " on \"" + ObjectName() + "\"";
 }
 
+std::vector<std::string> DuelTrigger::SetUpProblems() const {
+    std::vector<std::string> problems = FieldProblems();
+    if (!Boss()) problems.insert(problems.begin(), Rules().bossField + " is not set");
+    return problems;
+}
+
 void DuelTrigger::HideArrows() {
     for (const auto& arrow : _arrows) SetArrow(arrow, false, _redArrowSprite);
 }
@@ -71,10 +77,8 @@ void DuelTrigger::Start() {
         Duel().currentBossPoint = StartBossPoint();
         // A whole health of at least 1: the bar takes it as full.
         ChangeBossBar(static_cast<float>(boss->Health()));
-    } else {
-        engine::LogError("{}: {} is not set", Owner(), Rules().bossField);
     }
-    CheckSetUp();
+    for (const std::string& problem : SetUpProblems()) engine::LogError("{}: {}", Owner(), problem);
     if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
         input->OnMouseTouchedEvent().Subscribe(this, &DuelTrigger::OnMouseTouchedHander);
         input->OnMouseHoldEvent().Subscribe(this, &DuelTrigger::OnMouseHoldHander);

@@ -81,6 +81,15 @@ public:
     /// this trigger (the point a boss moving on goes to). None by default.
     virtual engine::Object* StartBossPoint() const { return nullptr; }
     virtual engine::Object* BossPointAfterSalto() const { return nullptr; }
+    /// The level's points the boss stands on during this trigger's exchanges, for a boss that
+    /// moves between fixed points of the level (the Sensei); null for one that moves by its own
+    /// table of points.
+    virtual const std::vector<engine::Ref<engine::Object>>* BossWayPoints() const { return nullptr; }
+
+    /// What the level's set-up of this trigger gets wrong, a line each (empty when it is sound):
+    /// its boss not set, and the counts of its own fields. The duel logs them when it starts,
+    /// and the level check reports them.
+    std::vector<std::string> SetUpProblems() const;
 
     std::vector<engine::Ref<engine::Object>> _arrows;
     std::vector<Direction> _directions;
@@ -97,8 +106,8 @@ protected:
 
     /// The duel's boss.
     virtual DuelBoss* Boss() const = 0;
-    /// Logs what the level's set-up of this trigger gets wrong.
-    virtual void CheckSetUp() const = 0;
+    /// What the set-up of this duel's own fields gets wrong (see SetUpProblems).
+    virtual std::vector<std::string> FieldProblems() const = 0;
 
     /// The duel's own steps: at a contact (before the strike and the draw), the camera shift at
     /// a contact, the boss's attack of a stage, the swipe's class, before a somersault, a

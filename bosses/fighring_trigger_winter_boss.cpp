@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "bosses/winter_boss.h"
 #include "engine/log/log.h"
 
@@ -42,12 +44,17 @@ DuelBoss* FighringTriggerWinterBoss::Boss() const {
     return _winterBoss.Get();
 }
 
-void FighringTriggerWinterBoss::CheckSetUp() const {
-    if (_nextPointsForMainCharacter.empty() || _arrows.size() != _nextPointsForMainCharacter.size() ||
-        _directions.size() != _nextPointsForMainCharacter.size() || _middlePoses.size() != 2) {
-        engine::LogError("{}: needs as many arrows and directions as way points, and 2 middle points",
-                         Owner());
-    }
+std::vector<std::string> FighringTriggerWinterBoss::FieldProblems() const {
+    std::vector<std::string> problems;
+    const size_t n = _nextPointsForMainCharacter.size();
+    if (n == 0 || _arrows.size() != n || _directions.size() != n)
+        problems.push_back(
+            fmt::format("a winter-boss trigger needs as many _arrows and _directions as "
+                        "_nextPointsForMainCharacter, at least 1 (it has {}, {} and {})",
+                        _arrows.size(), _directions.size(), n));
+    if (_middlePoses.size() != 2)
+        problems.push_back(fmt::format("_middlePoses has {} points; it needs 2", _middlePoses.size()));
+    return problems;
 }
 
 bool FighringTriggerWinterBoss::BesideBoss(size_t choice, const engine::Object*) const {

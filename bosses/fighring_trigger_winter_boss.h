@@ -36,7 +36,7 @@ public:
 
 protected:
     DuelBoss* Boss() const override;
-    void CheckSetUp() const override;
+    std::vector<std::string> FieldProblems() const override;
     void Contact(const DuelStage& stage) override;
 };
 

@@ -1,5 +1,7 @@
 #include "bosses/fighting_trigger.h"
 
+#include <fmt/format.h>
+
 #include "bosses/sensei.h"
 #include "engine/log/log.h"
 #include "engine/object/object.h"
@@ -42,11 +44,17 @@ DuelBoss* FightingTrigger::Boss() const {
     return _sensei.Get();
 }
 
-void FightingTrigger::CheckSetUp() const {
-    if (_nextWayPoint.size() != 2 || _arrows.size() != 2 || _directions.size() != 2 ||
-        _wayPointsForSensei.empty() || _wayPointsForSensei.size() > 2) {
-        engine::LogError("{}: needs 2 way points, arrows and directions and 1 or 2 Sensei points", Owner());
-    }
+std::vector<std::string> FightingTrigger::FieldProblems() const {
+    std::vector<std::string> problems;
+    if (_nextWayPoint.size() != 2 || _arrows.size() != 2 || _directions.size() != 2)
+        problems.push_back(
+            fmt::format("a Sensei trigger needs 2 entries in _nextWayPoint, _arrows and "
+                        "_directions (it has {}, {} and {})",
+                        _nextWayPoint.size(), _arrows.size(), _directions.size()));
+    if (_wayPointsForSensei.empty() || _wayPointsForSensei.size() > 2)
+        problems.push_back(fmt::format("_wayPointsForSensei has {} points; a Sensei trigger has 1 or 2",
+                                       _wayPointsForSensei.size()));
+    return problems;
 }
 
 void FightingTrigger::Contact(const DuelStage&) {

@@ -46,7 +46,10 @@ public:
 
 protected:
     DuelBoss* Boss() const override;
-    void CheckSetUp() const override;
+    std::vector<std::string> FieldProblems() const override;
+    const std::vector<engine::Ref<engine::Object>>* BossWayPoints() const override {
+        return &_wayPointsForSensei;
+    }
     void Contact(const DuelStage& stage) override;
     void ShiftCameraAtContact() override;
     /// The dash toward the Sensei's target ("wrong" is logged and it stays when the player

@@ -1,5 +1,7 @@
 #include "bosses/fighting_trigger_angry_ninja.h"
 
+#include <fmt/format.h>
+
 #include "bosses/angry_ninja.h"
 #include "engine/log/log.h"
 
@@ -39,11 +41,14 @@ DuelBoss* FightingTriggerAngryNinja::Boss() const {
     return _angryNinja.Get();
 }
 
-void FightingTriggerAngryNinja::CheckSetUp() const {
-    if (_nextWayPoint.size() != 3 || _nextPointsForAngryNinja.size() != 3 || _arrows.size() != 3 ||
-        _directions.size() != 3) {
-        engine::LogError("{}: needs 3 way points, ninja points, arrows and directions", Owner());
-    }
+std::vector<std::string> FightingTriggerAngryNinja::FieldProblems() const {
+    if (_nextWayPoint.size() == 3 && _nextPointsForAngryNinja.size() == 3 && _arrows.size() == 3 &&
+        _directions.size() == 3)
+        return {};
+    return {fmt::format(
+        "an angry-ninja trigger needs 3 entries in _nextWayPoint, _nextPointsForAngryNinja, "
+        "_arrows and _directions (it has {}, {}, {} and {})",
+        _nextWayPoint.size(), _nextPointsForAngryNinja.size(), _arrows.size(), _directions.size())};
 }
 
 bool FightingTriggerAngryNinja::BesideBoss(size_t choice, const engine::Object* bossPoint) const {

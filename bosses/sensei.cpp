@@ -1,5 +1,7 @@
 #include "bosses/sensei.h"
 
+#include <fmt/format.h>
+
 #include "bosses/duel_rules.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -33,6 +35,11 @@ void Sensei::Describe(engine::FieldTable<Sensei>& t) {
         .Field("_senseiModel", &Sensei::_senseiModel)
         .Field("_blood", &Sensei::_blood)
         .Field("_audioSource", &Sensei::_audioSource);
+}
+
+std::vector<std::string> Sensei::SetUpProblems() const {
+    if (_senseiPositions.size() >= 4) return {};
+    return {fmt::format("the Sensei has {} points in _senseiPositions; it needs 4", _senseiPositions.size())};
 }
 
 void Sensei::Start() {

@@ -67,6 +67,8 @@ public:
     /// (or death) sound.
     engine::Routine Blood();
 
+    std::vector<std::string> SetUpProblems() const override;
+
     void Start() override;
     void OnDestroy() override;
 

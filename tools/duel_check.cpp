@@ -9,15 +9,10 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
-#include "bosses/angry_ninja.h"
+#include "bosses/duel_boss.h"
 #include "bosses/duel_rules.h"
 #include "bosses/duel_support.h"
 #include "bosses/duel_trigger.h"
-#include "bosses/fighring_trigger_winter_boss.h"
-#include "bosses/fighting_trigger.h"
-#include "bosses/fighting_trigger_angry_ninja.h"
-#include "bosses/sensei.h"
-#include "bosses/winter_boss.h"
 #include "engine/object/object.h"
 #include "engine/physics/collider.h"
 
@@ -32,9 +27,10 @@ struct Station {
     /// Where each choice sends the player (empty entries are left out: the reference check
     /// reports them).
     std::vector<glm::vec3> destinations;
-    /// The Sensei's points of this trigger (Sensei triggers only).
+    /// The points the boss stands on for this trigger, for a boss that moves between the
+    /// level's way points (the Sensei).
     std::vector<glm::vec3> bossPoints;
-    bool sensei = false;
+    bool bossOnWayPoints = false;
     const DuelTrigger* duel = nullptr;
 };
 
@@ -109,9 +105,7 @@ public:
         : root_(root), report_(report) {}
 
     void Run() {
-        CollectSensei();
-        CollectAngryNinja();
-        CollectWinterBoss();
+        Collect();
         if (stations_.empty()) return;
         CheckLandings();
         CheckReachable();
@@ -119,86 +113,26 @@ public:
     }
 
 private:
-    void CollectSensei() {
-        for (const Sensei* sensei : root_.GetComponentsInChildren<Sensei>(true)) {
-            if (sensei->_senseiPositions.size() < 4)
-                report_(&sensei->object(),
-                        fmt::format("the Sensei has {} points in _senseiPositions; it needs 4",
-                                    sensei->_senseiPositions.size()));
+    /// Every boss's and duel trigger's own set-up problems, and a station per trigger with a
+    /// trigger box.
+    void Collect() {
+        for (const DuelBoss* boss : root_.GetComponentsInChildren<DuelBoss>(true)) {
+            for (const std::string& problem : boss->SetUpProblems()) report_(&boss->object(), problem);
         }
-        for (const FightingTrigger* t : root_.GetComponentsInChildren<FightingTrigger>(true)) {
+        for (const DuelTrigger* t : root_.GetComponentsInChildren<DuelTrigger>(true)) {
             const engine::Object& o = t->object();
-            if (t->_nextWayPoint.size() != 2 || t->_arrows.size() != 2 || t->_directions.size() != 2)
-                report_(&o, fmt::format("a Sensei trigger needs 2 entries in _nextWayPoint, _arrows and "
-                                        "_directions (it has {}, {} and {})",
-                                        t->_nextWayPoint.size(), t->_arrows.size(), t->_directions.size()));
-            if (t->_wayPointsForSensei.empty() || t->_wayPointsForSensei.size() > 2)
-                report_(&o, fmt::format("_wayPointsForSensei has {} points; a Sensei trigger has 1 or 2",
-                                        t->_wayPointsForSensei.size()));
-            if (!t->_sensei) report_(&o, "_sensei is not set");
-            std::optional<Station> s = BoxOf(o);
-            if (!s) {
-                report_(&o, "the duel trigger has no trigger box");
-                continue;
-            }
-            s->sensei = true;
-            s->duel = t;
-            AddPoints(t->_nextWayPoint, s->destinations);
-            AddPoints(t->_wayPointsForSensei, s->bossPoints);
-            stations_.push_back(*s);
-        }
-    }
-
-    void CollectAngryNinja() {
-        for (const AngryNinja* ninja : root_.GetComponentsInChildren<AngryNinja>(true)) {
-            if (ninja->_allPoses.size() != 4)
-                report_(&ninja->object(),
-                        fmt::format("the angry ninja has {} points in _allPoses; it needs 4",
-                                    ninja->_allPoses.size()));
-            if (!ninja->_currentPosStart) report_(&ninja->object(), "_currentPosStart is not set");
-        }
-        for (const FightingTriggerAngryNinja* t :
-             root_.GetComponentsInChildren<FightingTriggerAngryNinja>(true)) {
-            const engine::Object& o = t->object();
-            if (t->_nextWayPoint.size() != 3 || t->_nextPointsForAngryNinja.size() != 3 ||
-                t->_arrows.size() != 3 || t->_directions.size() != 3)
-                report_(&o,
-                        fmt::format(
-                            "an angry-ninja trigger needs 3 entries in _nextWayPoint, "
-                            "_nextPointsForAngryNinja, _arrows and _directions (it has {}, {}, {} and {})",
-                            t->_nextWayPoint.size(), t->_nextPointsForAngryNinja.size(), t->_arrows.size(),
-                            t->_directions.size()));
-            if (!t->_angryNinja) report_(&o, "_angryNinja is not set");
+            for (const std::string& problem : t->SetUpProblems()) report_(&o, problem);
             std::optional<Station> s = BoxOf(o);
             if (!s) {
                 report_(&o, "the duel trigger has no trigger box");
                 continue;
             }
             s->duel = t;
-            AddPoints(t->_nextWayPoint, s->destinations);
-            stations_.push_back(*s);
-        }
-    }
-
-    void CollectWinterBoss() {
-        for (const FighringTriggerWinterBoss* t :
-             root_.GetComponentsInChildren<FighringTriggerWinterBoss>(true)) {
-            const engine::Object& o = t->object();
-            const size_t n = t->_nextPointsForMainCharacter.size();
-            if (n == 0 || t->_arrows.size() != n || t->_directions.size() != n)
-                report_(&o, fmt::format("a winter-boss trigger needs as many _arrows and _directions as "
-                                        "_nextPointsForMainCharacter, at least 1 (it has {}, {} and {})",
-                                        t->_arrows.size(), t->_directions.size(), n));
-            if (t->_middlePoses.size() != 2)
-                report_(&o, fmt::format("_middlePoses has {} points; it needs 2", t->_middlePoses.size()));
-            if (!t->_winterBoss) report_(&o, "_winterBoss is not set");
-            std::optional<Station> s = BoxOf(o);
-            if (!s) {
-                report_(&o, "the duel trigger has no trigger box");
-                continue;
+            AddPoints(t->Destinations(), s->destinations);
+            if (const auto* bossPoints = t->BossWayPoints()) {
+                s->bossOnWayPoints = true;
+                AddPoints(*bossPoints, s->bossPoints);
             }
-            s->duel = t;
-            AddPoints(t->_nextPointsForMainCharacter, s->destinations);
             stations_.push_back(*s);
         }
     }
@@ -269,11 +203,11 @@ private:
     void CheckLandings() {
         const size_t entry = Entry();
         const Station& first = stations_[entry];
-        if (first.sensei && first.bossPoints.size() != 1)
+        if (first.bossOnWayPoints && first.bossPoints.size() != 1)
             report_(first.object,
-                    fmt::format("the trigger the running player meets first has {} Sensei points; it "
+                    fmt::format("the trigger the running player meets first has {} {} points; it "
                                 "needs exactly 1 (the player stops wherever the contact happens)",
-                                first.bossPoints.size()));
+                                first.bossPoints.size(), first.duel->Rules().boss));
         // Where the player stands in each trigger: the landing points, and the entry's box
         // centre for the run-in.
         std::vector<std::vector<glm::vec3>> standing(stations_.size());
@@ -295,7 +229,7 @@ private:
                 const Station& b = stations_[in.front()];
                 landsIn_[a].push_back(in.front());
                 standing[in.front()].push_back(d);
-                if (b.sensei) CheckOnSenseiPoint(stations_[a], b, d);
+                if (b.bossOnWayPoints) CheckOnBossWayPoint(stations_[a], b, d);
             }
         }
         for (size_t a = 0; a < stations_.size(); ++a) {
@@ -305,14 +239,15 @@ private:
         }
     }
 
-    void CheckOnSenseiPoint(const Station& from, const Station& to, const glm::vec3& d) {
+    /// A boss that stands on way points attacks only a player landing on one of them.
+    void CheckOnBossWayPoint(const Station& from, const Station& to, const glm::vec3& d) {
         const bool on = std::any_of(to.bossPoints.begin(), to.bossPoints.end(),
                                     [&](const glm::vec3& p) { return SamePoint(p, d); });
         if (to.bossPoints.size() != 2 || !on) {
             report_(from.object,
-                    fmt::format("the way point at {} is not one of the two Sensei points of \"{}\", "
-                                "where it lands (the Sensei would not attack)",
-                                Point(d), to.object->Name()));
+                    fmt::format("the way point at {} is not one of the two {} points of \"{}\", "
+                                "where it lands (the {} would not attack)",
+                                Point(d), to.duel->Rules().boss, to.object->Name(), to.duel->Rules().boss));
         }
     }
 
