@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "app/game_app.h"
+#include "core/campaign.h"
 #include "engine/assets/resources.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -37,7 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kLevelCount = 30;
 /// The headless screen (the application's default), pixels.
 constexpr glm::vec2 kScreen{720, 1280};
 /// How close to the screen's edges a stroke may come, pixels (a finger, not a cursor).
@@ -272,11 +272,13 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
     StrokeBot bot(*game_);
     int money = 0;
     int knockedOut = 0;
-    for (int level = 0; level < kLevelCount; ++level) {
+    const AppCore::Campaign& campaign = AppCore::TheCampaign();
+    const int levelCount = campaign.LevelCount();
+    for (int level = 0; level < levelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        if (level % 10 == 9) {
+        if (campaign.IsBossLevel(level)) {
             // A duel asks for swipes, not strokes: the autoplay bot plays those (e2e/autoplay_test).
-            if (level + 1 < kLevelCount) {
+            if (level + 1 < levelCount) {
                 ASSERT_NO_FATAL_FAILURE(StartAt(level + 1));
             }
             continue;
@@ -296,8 +298,8 @@ TEST_F(LevelPlayTest, ABotWinsEveryLevelWithOneCarefulStrokePerGroup) {
         Settle();
         Controller().NextLevel();
     }
-    EXPECT_EQ(Store().GetInt("levelIndex"), kLevelCount - 1)
-        << "the winter boss follows the winter's last level";
+    EXPECT_EQ(Store().GetInt("levelIndex"), campaign.LastLevelIndex())
+        << "the last boss follows the last setting's last level";
     EXPECT_GT(knockedOut, 0) << "somewhere a rope drops a crate on an enemy";
 }
 

@@ -1,7 +1,7 @@
-// The wasm module under Node plays the thirty-level campaign from an empty data folder exactly as
-// the desktop binary does: the same printed lines, the same trace (kinds, order and values), and
-// the same saved progress; and the run itself is 30 wins, no death, every duel exchange
-// answered with the asked direction.
+// The wasm module under Node plays the whole campaign (as many levels as assets/Data/Campaign.json
+// lists) from an empty data folder exactly as the desktop binary does: the same printed lines, the
+// same trace (kinds, order and values), and the same saved progress; and the run itself is a win
+// of every level, no death, every duel exchange answered with the asked direction.
 //   node --test node_campaign.test.js   (VELKARO_WEB: build-web/velkaro.js, VELKARO_NATIVE: build/velkaro)
 'use strict';
 const test = require('node:test');
@@ -14,6 +14,8 @@ const path = require('node:path');
 const root = path.resolve(__dirname, '../..');
 const web = process.env.VELKARO_WEB || path.join(root, 'build-web/velkaro.js');
 const native = process.env.VELKARO_NATIVE || path.join(root, 'build/velkaro');
+const campaign = JSON.parse(fs.readFileSync(path.join(root, 'assets/Data/Campaign.json'), 'utf8'));
+const levelCount = campaign.settings[campaign.settings.length - 1].lastLevel + 1;
 
 function play(command, args, levels) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velkaro-web-'));
@@ -30,8 +32,8 @@ function play(command, args, levels) {
 
 test('the Node run of the wasm plays the campaign as the desktop binary does', () => {
   assert.ok(fs.existsSync(native), `no desktop binary at ${native}: build it first (make)`);
-  const desktop = play(native, [], 30);
-  const node = play(process.execPath, [web], 30);
+  const desktop = play(native, [], levelCount);
+  const node = play(process.execPath, [web], levelCount);
 
   assert.strictEqual(node.stdout, desktop.stdout);
   assert.strictEqual(node.stderr, desktop.stderr);
@@ -39,7 +41,7 @@ test('the Node run of the wasm plays the campaign as the desktop binary does', (
   assert.deepStrictEqual(node.prefs, desktop.prefs);
 
   const summary = node.stdout.trim().split('\n').pop();
-  assert.match(summary, /autoplay won 30 of 30 levels, 0 deaths$/);
+  assert.ok(summary.endsWith(`autoplay won ${levelCount} of ${levelCount} levels, 0 deaths`), summary);
   const duels = node.events.filter((e) => e.kind === 'duel');
   assert.ok(duels.length > 0, 'the campaign has duels');
   for (const duel of duels) assert.strictEqual(duel.drawn, duel.asked, JSON.stringify(duel));
