@@ -10,8 +10,8 @@
 
 #include "core/time_manager.h"
 #include "engine/ui/rect.h"
+#include "store/rooms_manager.h"
 #include "tests/gameplay/flow_test_support.h"
-#include "ui/rooms_manager.h"
 
 namespace Game::test {
 namespace {
