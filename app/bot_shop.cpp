@@ -6,7 +6,7 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/ui/elements.h"
 #include "gameplay/game_controller.h"
-#include "ui/store_card.h"
+#include "store/store_card.h"
 #include "ui/ui_manager.h"
 
 namespace app {

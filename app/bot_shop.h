@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/object/world.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 namespace engine {
 class UIButton;

@@ -28,10 +28,12 @@
 #include "engine/screen/screen.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/audio/audio_components.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_components.h"
 #include "services/service_settings.h"
 #include "services/services_components.h"
+#include "store/store_components.h"
 #include "ui/ui_components.h"
 #include "ui/ui_manager.h"
 #include "util/random.h"
@@ -64,7 +66,9 @@ void RegisterAllComponents() {
     engine::RegisterAudioComponents();
     AppCore::RegisterCoreComponents();
     Game::RegisterServicesComponents();
+    Game::RegisterAudioManagerComponents();
     Game::RegisterGameplayComponents();
+    Game::RegisterStoreComponents();
     Game::RegisterBossComponents();
     Game::RegisterInterfaceComponents();
 }

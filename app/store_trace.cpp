@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gameplay/game_controller.h"
-#include "ui/rooms_manager.h"
-#include "ui/store.h"
+#include "store/rooms_manager.h"
+#include "store/store.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "app/trace.h"
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 namespace Game {
 class Store;

@@ -21,7 +21,7 @@
 #include "engine/object/ref.h"
 #include "engine/render/renderers.h"
 #include "engine/tween/tween.h"
-#include "ui/audio_manager.h"
+#include "gameplay/audio/audio_manager.h"
 
 namespace engine {
 class AudioSource;

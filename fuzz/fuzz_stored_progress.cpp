@@ -29,8 +29,8 @@
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
-#include "ui/rooms_manager.h"
-#include "ui/store.h"
+#include "store/rooms_manager.h"
+#include "store/store.h"
 
 namespace {
 

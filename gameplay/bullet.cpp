@@ -7,10 +7,10 @@
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/object/world.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/enemy.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/player_controller.h"
-#include "ui/audio_manager.h"
 
 namespace Game {
 

@@ -5,8 +5,8 @@
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/render/particles.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/game_controller.h"
-#include "ui/audio_manager.h"
 
 void CheckPoint::Describe(engine::FieldTable<CheckPoint>& t) {
     t.Field("_checkPoint", &CheckPoint::_checkPoint);

@@ -10,13 +10,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particles.h"
 #include "engine/sdk/sdk_module.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/bullet.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hanging_crate.h"
 #include "gameplay/hostage.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/rope.h"
-#include "ui/audio_manager.h"
 
 namespace Game {
 

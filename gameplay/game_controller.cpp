@@ -16,6 +16,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/renderers.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/check_point.h"
 #include "gameplay/game_time.h"
 #include "gameplay/level_generator.h"
@@ -24,9 +25,8 @@
 #include "services/advertisement_manager.h"
 #include "services/my_metrics_manager.h"
 #include "services/my_remote_settings.h"
-#include "ui/audio_manager.h"
+#include "store/rooms_manager.h"
 #include "ui/lose_reason.h"
-#include "ui/rooms_manager.h"
 #include "ui/screen_flash.h"
 #include "ui/ui_manager.h"
 

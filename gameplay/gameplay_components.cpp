@@ -18,7 +18,6 @@
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"
 #include "gameplay/tutorial.h"
-#include "ui/rooms_manager.h"
 
 namespace Game {
 
@@ -37,8 +36,6 @@ void RegisterFlowComponents() {
 }
 
 void RegisterPlayerComponents() {
-    // The player's template carries its skin and sword components.
-    RegisterStoreComponents();
     engine::RegisterComponent<PlayerController>("PlayerController");
     engine::RegisterComponent<::CheckPoint>("CheckPoint");
     engine::RegisterComponent<CameraController>("CameraController");

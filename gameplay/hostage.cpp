@@ -4,7 +4,7 @@
 #include "engine/assets/fields.h"
 #include "engine/log/log.h"
 #include "engine/render/particles.h"
-#include "ui/audio_manager.h"
+#include "gameplay/audio/audio_manager.h"
 #include "util/random.h"
 
 namespace Game {

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/sdk/sdk_module.h"
 #include "engine/tween/transform_tweens.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/check_point.h"
 #include "gameplay/death_beat.h"
@@ -21,8 +22,6 @@
 #include "gameplay/joint_follower.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"
-#include "ui/audio_manager.h"
-#include "ui/rooms_manager.h"
 
 namespace Game {
 

@@ -397,9 +397,10 @@ def sword_icon(n, w):
     return obj("Icon", [rect((0.5, 1), size=(w - 14, 96), pos=(0, -8), pivot=(0.5, 1))], children=children)
 
 # The cards fill the middle 600 units of the page; the page arrows stand in the 60 units on each
-# side, clear of every card, a raised one too.
+# side, 4 from the edge and 12 clear of every card (a raised one too): more than the narrowest
+# gap between two cards, so no arrow looks stuck to the card beside it.
 CARDS_WIDTH = 600
-ARROW_W, ARROW_INSET = 52, 4
+ARROW_W, ARROW_INSET = 44, 4
 # Where the pages off the screen wait: far enough out that a wide (landscape) canvas does not
 # show them beside the current one.
 PAGE_AWAY = 1440
@@ -408,7 +409,11 @@ def soon_arrow():
     """On the last page, where the right arrow would be: more pages are to come. A tap flashes
     the store's "soon" badge on it."""
     x = CARDS_WIDTH / 2 + (360 - CARDS_WIDTH / 2 - ARROW_INSET) - ARROW_W / 2
-    badge = obj("SoonShopIcon", [rect((0.5, 1), size=(56, 30), pos=(0, -14)), image((1.0, 0.82, 0.2), "soon_badge", alpha=0)],
+    # The badge is wider than the button: centred over it, but kept 2 units inside the screen.
+    badge_w = 56
+    badge_x = min(0, 358 - (x + badge_w / 2))
+    badge = obj("SoonShopIcon", [rect((0.5, 1), size=(badge_w, 30), pos=(round(badge_x, 1), -14)),
+                                 image((1.0, 0.82, 0.2), "soon_badge", alpha=0)],
                 id="soonShopIcon")
     return obj("MoreSoon", [rect((0.5, 0.5), size=(ARROW_W, 120), pos=(round(x, 1), 0)),
                             image((0.36, 0.4, 0.52), "button", hit=True), on_click("SoonIcon", True)],
@@ -435,7 +440,8 @@ def store_panel():
                 children=[obj("Icon", [rect(STRETCH["amin"], STRETCH["amax"], (-40, -40)), image((1, 1, 1), "arrow_left", preserveAspect=True)])]),
             label("StoreTitle", "STORE", 40, rect((0.5, 1), size=(300, 84), pos=(0, -18), pivot=(0.5, 1)), colour=(1.0, 0.82, 0.3)),
             obj("TitleRibbon", [rect((0.5, 0), size=(520, 84), pos=(0, 20), pivot=(0.5, 0)), image((0.96, 0.58, 0.16), "title_bar")],
-                children=[obj("StorePageName", [rect(STRETCH["amin"], STRETCH["amax"]), text("CHARACTERS", 46)], id="storePageName")]),
+                # The title keeps clear of the page marker on the ribbon's corner.
+                children=[obj("StorePageName", [rect(STRETCH["amin"], STRETCH["amax"], (-100, 0)), text("CHARACTERS", 46)], id="storePageName")]),
             obj("PageMarker", [rect((0.5, 0), size=(40, 40), pos=(250, 90)), image((0.92, 0.18, 0.16), "circle")],
                 id="warningIcon", active=False,
                 children=[label("Mark", "!", 24, rect(STRETCH["amin"], STRETCH["amax"]), outline=0)]),

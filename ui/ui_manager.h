@@ -25,7 +25,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/elements.h"
 #include "gameplay/game_controller.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 class Boss_Slider;
 

@@ -7,9 +7,9 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/ui/rect.h"
 #include "services/advertisement_manager.h"
-#include "ui/rooms_manager.h"
-#include "ui/store.h"
-#include "ui/store_card.h"
+#include "store/rooms_manager.h"
+#include "store/store.h"
+#include "store/store_card.h"
 #include "ui/ui_manager.h"
 
 namespace Game {

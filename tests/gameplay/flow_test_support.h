@@ -29,6 +29,8 @@
 #include "engine/render/render.h"
 #include "engine/screen/screen.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/audio/audio_components.h"
+#include "gameplay/audio/audio_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_components.h"
 #include "gameplay/player_controller.h"
@@ -39,8 +41,8 @@
 #include "services/my_remote_settings.h"
 #include "services/sdk_startup.h"
 #include "services/services_components.h"
+#include "store/store_components.h"
 #include "tests/services/services_test_support.h"
-#include "ui/audio_manager.h"
 #include "ui/safe_area_helper.h"
 #include "ui/ui_components.h"
 #include "ui/ui_manager.h"
@@ -56,7 +58,9 @@ inline void RegisterFlowSceneTypes() {
     AppCore::RegisterCoreComponents();
     AppCore::RegisterPrefsPoolsAudioComponents();
     RegisterServicesComponents();
+    RegisterAudioManagerComponents();
     RegisterPlayerComponents();
+    RegisterStoreComponents();
     RegisterFlowComponents();
     RegisterInterfaceComponents();
     RegisterBossComponents();

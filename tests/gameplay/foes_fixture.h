@@ -27,6 +27,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/gameplay_components.h"
 #include "gameplay/player_controller.h"
+#include "store/store_components.h"
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
@@ -43,6 +44,8 @@ protected:
         engine::RegisterAnimationComponents();
         AppCore::RegisterPrefsPoolsAudioComponents();
         RegisterPlayerComponents();
+        // The player's template carries its skin and sword components.
+        RegisterStoreComponents();
         RegisterFoesComponents();
 
         world.AddModule<engine::sdk::SdkModule>(engine::sdk::MakeRecordingSdks());

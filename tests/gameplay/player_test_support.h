@@ -35,6 +35,7 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/swipe_line.h"
 #include "gameplay/swords_trail.h"
+#include "store/store_components.h"
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
@@ -59,6 +60,8 @@ inline void RegisterPlayerSceneTypes() {
     AppCore::RegisterCoreComponents();
     AppCore::RegisterPrefsPoolsAudioComponents();
     RegisterPlayerComponents();
+    // The player's template carries its skin and sword components.
+    RegisterStoreComponents();
     RegisterFoesComponents();
     RegisterFlowComponents();
 }

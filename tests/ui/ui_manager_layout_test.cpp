@@ -1,17 +1,21 @@
 // The game's interface (Prefabs/LevelFlow) laid out on phones of every portrait shape, each with
 // a notch and a home bar: on every screen the game shows, nothing leaves the safe area, no button
-// overlaps another button or a text it is not part of, and a panel opened over another covers it.
+// overlaps another button or a text it is not part of, a panel opened over another covers it, and
+// a raised store card keeps clear of the page arrows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/time_manager.h"
 #include "engine/ui/rect.h"
+#include "store/rooms_manager.h"
+#include "store/store.h"
+#include "store/store_card.h"
 #include "tests/gameplay/flow_test_support.h"
-#include "ui/rooms_manager.h"
 
 namespace Game::test {
 namespace {
@@ -25,6 +29,10 @@ struct Shape {
 std::ostream& operator<<(std::ostream& out, const Shape& s) {
     return out << s.name;
 }
+
+/// Canvas units a raised store card keeps between itself and a page arrow: the narrowest gap
+/// between two cards of a page.
+constexpr float kArrowClearance = 10;
 
 bool Intersect(const engine::PixelRect& a, const engine::PixelRect& b) {
     // Touching edges (and rounding) are no overlap.
@@ -53,6 +61,8 @@ protected:
         Prefs().SetInt("money", 5000);  // every marker and arrow that money brings up shows
         Prefs().SetInt("settingButton", 1);
         Build();
+        // The store model, as in the game scene: without it a tapped card is not raised.
+        World().CreateObject("Store").AddComponent<Store>();
         screen = World().GetModule<engine::Screen>();
         screen->SetSize(GetParam().width, GetParam().height);
         screen->SetSafeAreaInsets(GetParam().bottomInset, GetParam().topInset);
@@ -139,6 +149,32 @@ protected:
         EXPECT_TRUE(Contains(extent(top), extent(under))) << top << " leaves " << under << " showing";
     }
 
+    /// The raised card of the page shown is card `number` and keeps kArrowClearance from the
+    /// page arrows (and from the "more soon" button in the right arrow's place on the last page).
+    void ExpectRaisedCardClearOfArrows(const std::string& what, int number) {
+        SCOPED_TRACE(what);
+        const StoreCard* raised = nullptr;
+        for (const StoreCard* card : World().FindComponents<StoreCard>()) {
+            if (card->IsUp() && !OffScreen(RectOf(card->object()))) raised = card;
+        }
+        ASSERT_NE(raised, nullptr) << "no card of the page is raised";
+        const std::string& name = raised->object().Name();
+        const std::string suffix = "Card" + std::to_string(number);
+        ASSERT_TRUE(name.size() >= suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            << name << " is raised";
+        const float clearance = kArrowClearance * ui->object().GetComponent<engine::Canvas>()->ScaleFactor();
+        engine::PixelRect around = RectOf(*raised->object().Children().front());
+        around = {around.x - clearance, around.y - clearance, around.width + 2 * clearance,
+                  around.height + 2 * clearance};
+        for (const char* arrow : {"StoreLeft", "StoreRight", "MoreSoon"}) {
+            const engine::Object& o = Element(arrow);
+            if (!o.ActiveInHierarchy() || OffScreen(RectOf(o))) continue;
+            EXPECT_FALSE(Intersect(around, RectOf(o)))
+                << name << " comes within " << kArrowClearance << " units of " << arrow;
+        }
+    }
+
     engine::Screen* screen = nullptr;
 };
 
@@ -196,18 +232,24 @@ TEST_P(InterfaceLayoutTest, TheStoreShowsEveryPageWithItsArrowsClearOfTheCards) 
     ui->Shop(true);
     StepSeconds(0.4f);
     CheckScreen("the characters", {"StorePanel"});
-    // The raised card next to each arrow stays clear of it.
-    ui->SelectedCard(4);
-    StepSeconds(0.4f);
-    CheckScreen("the characters with the right-hand card raised", {"StorePanel"});
-    for (const char* page : {"WEAPONS", "COLORS"}) {
-        ui->ChangeShopPage(true);
-        StepSeconds(0.6f);
-        ASSERT_EQ(Text("StorePageName"), page);
-        for (int card : {0, 3}) {
+    // Every card of the outer columns raised in turn: those of the lower row rise beside the arrows.
+    const struct {
+        const char* title;
+        std::vector<int> outerCards;
+    } pages[] = {{"CHARACTERS", {0, 4, 5, 9}}, {"WEAPONS", {0, 3, 4, 7}}, {"COLORS", {0, 3, 4, 7}}};
+    for (size_t p = 0; p < std::size(pages); ++p) {
+        if (p > 0) {
+            ui->ChangeShopPage(true);
+            StepSeconds(0.6f);
+        }
+        ASSERT_EQ(Text("StorePageName"), pages[p].title);
+        for (int card : pages[p].outerCards) {
             ui->SelectedCard(card);
             StepSeconds(0.4f);
-            CheckScreen(std::string(page) + " with card " + std::to_string(card) + " raised", {"StorePanel"});
+            const std::string what =
+                std::string(pages[p].title) + " with card " + std::to_string(card) + " raised";
+            CheckScreen(what, {"StorePanel"});
+            ExpectRaisedCardClearOfArrows(what, card);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "ui/character_skin_manager.h"
+#include "store/character_skin_manager.h"
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_module.h"

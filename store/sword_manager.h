@@ -1,5 +1,5 @@
 #pragma once
-// SwordManager: puts one of the eight swords (ui/equipment.h) in a character's hand by showing
+// SwordManager: puts one of the eight swords (store/equipment.h) in a character's hand by showing
 // that sword's model objects and hiding the seven others'. A sword's model may be several
 // objects (blade, guard, grip...), and an array may be empty.
 //
@@ -10,7 +10,7 @@
 #include "engine/assets/fields.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 namespace Game {
 

@@ -1,4 +1,4 @@
-#include "ui/camera_stage.h"
+#include "store/camera_stage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/sword_manager.h"
+#include "store/sword_manager.h"
 
 #include <array>
 

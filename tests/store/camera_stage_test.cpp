@@ -2,7 +2,7 @@
 // canvas (720 × 1280 fitted inside the screen): the stage keeps its place and size on the
 // canvas at every shape, from a tall phone to a wide window.
 
-#include "ui/camera_stage.h"
+#include "store/camera_stage.h"
 
 #include <gtest/gtest.h>
 

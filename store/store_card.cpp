@@ -1,4 +1,4 @@
-#include "ui/store_card.h"
+#include "store/store_card.h"
 
 #include "core/wallet.h"
 #include "engine/log/log.h"

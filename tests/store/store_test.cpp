@@ -18,22 +18,23 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/game_controller.h"
+#include "store/character_skin_manager.h"
+#include "store/rooms_manager.h"
+#include "store/store.h"
+#include "store/store_card.h"
+#include "store/sword_manager.h"
 #include "tests/support/files.h"
 #include "tests/support/frames.h"
 #include "tests/support/game_run.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/character_skin_manager.h"
-#include "ui/rooms_manager.h"
-#include "ui/store.h"
-#include "ui/store_card.h"
-#include "ui/sword_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {

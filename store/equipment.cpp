@@ -1,4 +1,4 @@
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 #include <array>
 

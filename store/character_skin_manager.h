@@ -1,5 +1,5 @@
 #pragma once
-// CharacterSkinManager: puts one of the ten skins (ui/equipment.h) on a character, the player's
+// CharacterSkinManager: puts one of the ten skins (store/equipment.h) on a character, the player's
 // ninja or the store's demonstration character, by giving its bodies the skin's figure and
 // material set. The front end draws a figure by its mesh id and colours its parts by material
 // slot (app/frontend/figure.h), so a skin is a mesh id and a list of materials.
@@ -17,7 +17,7 @@
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/render/renderers.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 /// The material set of one skin, in material-slot order.
 struct SkinMaterials {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/stored_list.h"
+#include "store/stored_list.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs_module.h"
+#include "gameplay/audio/audio_components.h"
+#include "gameplay/audio/audio_manager.h"
 #include "tests/support/frames.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_components.h"
 #include "util/random.h"
 
 namespace Game::test {

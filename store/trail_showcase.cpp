@@ -1,8 +1,8 @@
-#include "ui/trail_showcase.h"
+#include "store/trail_showcase.h"
 
 #include "engine/object/world.h"
 #include "gameplay/game_controller.h"
-#include "ui/store.h"
+#include "store/store.h"
 #include "ui/ui_manager.h"
 
 namespace Game {

@@ -27,7 +27,7 @@
 #include "engine/event/event.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
-#include "ui/equipment.h"
+#include "store/equipment.h"
 
 namespace engine {
 class Animator;

@@ -1,4 +1,4 @@
-#include "ui/stored_list.h"
+#include "store/stored_list.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,10 +10,10 @@
 #include "engine/prefs/prefs_module.h"
 #include "engine/render/registry.h"
 #include "engine/render/renderers.h"
+#include "store/character_skin_manager.h"
+#include "store/sword_manager.h"
 #include "tests/support/frames.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/character_skin_manager.h"
-#include "ui/sword_manager.h"
 
 namespace Game {
 namespace {

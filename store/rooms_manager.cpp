@@ -1,4 +1,4 @@
-#include "ui/rooms_manager.h"
+#include "store/rooms_manager.h"
 
 #include <algorithm>
 
@@ -10,13 +10,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/game_controller.h"
 #include "services/advertisement_manager.h"
-#include "ui/camera_stage.h"
-#include "ui/character_skin_manager.h"
-#include "ui/store.h"
-#include "ui/store_card.h"
-#include "ui/stored_list.h"
-#include "ui/sword_manager.h"
-#include "ui/trail_showcase.h"
+#include "store/stored_list.h"
 #include "ui/ui_manager.h"
 
 namespace Game {
@@ -308,21 +302,6 @@ void RoomClicker::Buy() {
         .OnComplete([self] {
             if (self) self->SetActive(false);
         });
-}
-
-// --- registration ------------------------------------------------------------------------------
-
-void RegisterStoreComponents() {
-    engine::RegisterComponent<Store>("Store");
-    engine::RegisterComponent<StoreCard>("StoreCard");
-    engine::RegisterComponent<CharacterSkinManager>("CharacterSkinManager");
-    engine::RegisterComponent<SwordManager>("SwordManager");
-    engine::RegisterComponent<RoomsManager>("RoomsManager");
-    engine::RegisterComponent<Room>("Room");
-    engine::RegisterComponent<RoomClicker>("RoomClicker");
-    engine::RegisterComponent<RoomItem>("RoomItem");
-    engine::RegisterComponent<CameraStage>("CameraStage");
-    engine::RegisterComponent<TrailShowcase>("TrailShowcase");
 }
 
 }  // namespace Game

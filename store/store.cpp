@@ -1,4 +1,4 @@
-#include "ui/store.h"
+#include "store/store.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "engine/prefs/prefs_module.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/swords_trail.h"
-#include "ui/character_skin_manager.h"
-#include "ui/stored_list.h"
-#include "ui/sword_manager.h"
+#include "store/character_skin_manager.h"
+#include "store/stored_list.h"
+#include "store/sword_manager.h"
 #include "ui/ui_manager.h"
 #include "util/random.h"
 

@@ -177,8 +177,4 @@ private:
     bool _isUsed = false;
 };
 
-/// Registers Store, StoreCard, CharacterSkinManager, SwordManager, RoomsManager, Room,
-/// RoomClicker and RoomItem under their own names. Safe to call more than once.
-void RegisterStoreComponents();
-
 }  // namespace Game

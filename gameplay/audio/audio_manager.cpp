@@ -1,4 +1,4 @@
-#include "ui/audio_manager.h"
+#include "gameplay/audio/audio_manager.h"
 
 #include "core/audio_controller.h"
 #include "engine/assets/fields.h"
