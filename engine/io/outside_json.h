@@ -9,8 +9,8 @@
 // a double (1e400) are refused as well.
 //
 // Time is linear in the text: the bounds come from that pass, not from the library's parser
-// callback, whose bookkeeping rescans an object's members as each one ends (a 1 MB object of
-// empty objects took over 20 s that way).
+// callback, whose bookkeeping rescans an object's members as each one ends (quadratic in the
+// number of members: a large object of empty objects would take seconds).
 
 #include <cstddef>
 #include <optional>
