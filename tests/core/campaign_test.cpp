@@ -1,5 +1,5 @@
-// The campaign file: the shipped one gives the game's three settings of ten levels, and a bad
-// one is refused with every problem named by file and entry.
+// The campaign file: the shipped one is sound, a campaign of three settings maps each level to its
+// setting and duel, and a bad file is refused with every problem named by file and entry.
 
 #include "core/campaign.h"
 
@@ -13,10 +13,36 @@
 namespace AppCore {
 namespace {
 
-TEST(CampaignTest, TheShippedFileGivesThreeSettingsOfTenLevels) {
+/// One setting entry with every field; `extra` replaces or adds fields.
+std::string Entry(const std::string& name, int first, int last, const std::string& extra = "") {
+    return "{\"name\": \"" + name + "\", \"firstLevel\": " + std::to_string(first) +
+           ", \"lastLevel\": " + std::to_string(last) +
+           ", \"sky\": 0, \"nightBackdrop\": false, \"palette\": \"day\", \"boss\": \"Sensei\", "
+           "\"bossName\": "
+           "\"SENSEI\", \"settingIcon\": \"a\", \"enemyIcon\": \"b\", \"bossIcon\": \"c\"" +
+           extra + "}";
+}
+
+TEST(CampaignTest, TheShippedFileIsSound) {
     const Campaign::Loaded& shipped = ShippedCampaign();
     ASSERT_TRUE(shipped.problems.empty()) << shipped.problems.front();
-    const Campaign& campaign = shipped.campaign;
+    EXPECT_GT(shipped.campaign.LevelCount(), 0);
+}
+
+TEST(CampaignTest, LevelsMapToTheirSettingsAndDuels) {
+    test_support::ScratchDir dir;
+    const std::filesystem::path file = dir.Path() / "Campaign.json";
+    std::ofstream(file) << "{\"settings\": [" << Entry("Day", 0, 9) << ", "
+                        << Entry("Night", 10, 19,
+                                 ", \"sky\": 1, \"nightBackdrop\": true, \"boss\": \"AngryNinja\", "
+                                 "\"bossName\": \"ANGRY NINJA\"")
+                        << ", "
+                        << Entry("Winter", 20, 29,
+                                 ", \"boss\": \"WinterBoss\", \"bossName\": \"MASSIVE SAMURAI\"")
+                        << "]}";
+    const Campaign::Loaded loaded = Campaign::Load(file);
+    ASSERT_TRUE(loaded.problems.empty()) << loaded.problems.front();
+    const Campaign& campaign = loaded.campaign;
     EXPECT_EQ(campaign.LevelCount(), 30);
     EXPECT_EQ(campaign.LastLevelIndex(), 29);
 
@@ -50,16 +76,6 @@ TEST(CampaignTest, TheShippedFileGivesThreeSettingsOfTenLevels) {
     EXPECT_EQ(campaign.Setting(-1).firstLevel, 0);
     EXPECT_EQ(campaign.SettingWithBoss("WinterBoss"), 2);
     EXPECT_EQ(campaign.SettingWithBoss("Nobody"), -1);
-}
-
-/// One setting entry with every field; `extra` replaces or adds fields.
-std::string Entry(const std::string& name, int first, int last, const std::string& extra = "") {
-    return "{\"name\": \"" + name + "\", \"firstLevel\": " + std::to_string(first) +
-           ", \"lastLevel\": " + std::to_string(last) +
-           ", \"sky\": 0, \"nightBackdrop\": false, \"palette\": \"day\", \"boss\": \"Sensei\", "
-           "\"bossName\": "
-           "\"SENSEI\", \"settingIcon\": \"a\", \"enemyIcon\": \"b\", \"bossIcon\": \"c\"" +
-           extra + "}";
 }
 
 TEST(CampaignTest, ABadFileIsRefusedNamingTheFileAndTheEntry) {

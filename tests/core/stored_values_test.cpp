@@ -9,7 +9,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/campaign.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -27,25 +29,29 @@ struct Case {
 };
 
 // Each row has its own store, with the keys the game writes on a first start beside the bad one.
-const Case kCases[] = {
-    // Types: a number kept in the wrong type keeps its value, so the balance is not lost.
-    {"money as a string", "money", std::string("1200"), std::int32_t{1200}},
-    {"money as a float", "money", 1200.4f, std::int32_t{1200}},
-    {"money as a word", "money", std::string("lots"), std::int32_t{0}},
-    {"interval as an int", "interstitialtime", std::int32_t{90}, 90.0f},
-    // Ranges: clamped, so the next win cannot overflow the balance.
-    {"money at the int limit", "money", std::int32_t{2147483647}, std::int32_t{kMaxMoney}},
-    {"negative money", "money", std::int32_t{-50}, std::int32_t{0}},
-    {"negative level", "levelIndex", std::int32_t{-5}, std::int32_t{0}},
-    {"level beyond the last", "levelIndex", std::int32_t{2147483647}, std::int32_t{29}},
-    {"sound switch out of range", "audio", std::int32_t{7}, std::int32_t{1}},
-    {"infinite interval", "interstitialtime", kInf, 60.0f},
-    // The position: removed, so the game starts the stored level from its beginning.
-    {"position NaN", "posPlayerX", kNaN, std::nullopt},
-    {"position infinite", "posPlayerY", -kInf, std::nullopt},
-    {"position far away", "posPlayerX", 1e30f, std::nullopt},
-    {"position as a string", "posPlayerY", std::string("1.6"), std::nullopt},
-};
+// (A function, since the last level is the shipped campaign's, read on first use.)
+std::vector<Case> Cases() {
+    return {
+        // Types: a number kept in the wrong type keeps its value, so the balance is not lost.
+        {"money as a string", "money", std::string("1200"), std::int32_t{1200}},
+        {"money as a float", "money", 1200.4f, std::int32_t{1200}},
+        {"money as a word", "money", std::string("lots"), std::int32_t{0}},
+        {"interval as an int", "interstitialtime", std::int32_t{90}, 90.0f},
+        // Ranges: clamped, so the next win cannot overflow the balance.
+        {"money at the int limit", "money", std::int32_t{2147483647}, std::int32_t{kMaxMoney}},
+        {"negative money", "money", std::int32_t{-50}, std::int32_t{0}},
+        {"negative level", "levelIndex", std::int32_t{-5}, std::int32_t{0}},
+        {"level beyond the last", "levelIndex", std::int32_t{2147483647},
+         std::int32_t{TheCampaign().LastLevelIndex()}},
+        {"sound switch out of range", "audio", std::int32_t{7}, std::int32_t{1}},
+        {"infinite interval", "interstitialtime", kInf, 60.0f},
+        // The position: removed, so the game starts the stored level from its beginning.
+        {"position NaN", "posPlayerX", kNaN, std::nullopt},
+        {"position infinite", "posPlayerY", -kInf, std::nullopt},
+        {"position far away", "posPlayerX", 1e30f, std::nullopt},
+        {"position as a string", "posPlayerY", std::string("1.6"), std::nullopt},
+    };
+}
 
 void Store(engine::Prefs& prefs, std::string_view key, const engine::PrefValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) prefs.SetInt(key, *i);
@@ -55,7 +61,7 @@ void Store(engine::Prefs& prefs, std::string_view key, const engine::PrefValue& 
 
 TEST(StoredValues, EachBadValueIsReportedAndRepairedAndTheRestKept) {
     const test_support::ScratchDir scratch;
-    for (const Case& c : kCases) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const auto dir = scratch.Path() / c.name;
         {
@@ -105,7 +111,7 @@ TEST(StoredValues, SoundValuesAreLeftAlone) {
     const test_support::ScratchDir scratch;
     engine::Prefs prefs(scratch.Path());
     prefs.SetInt("money", kMaxMoney);
-    prefs.SetInt("levelIndex", 29);
+    prefs.SetInt("levelIndex", TheCampaign().LastLevelIndex());
     prefs.SetFloat("posPlayerX", -35.5f);
     prefs.SetFloat("posPlayerY", 1.6f);
     prefs.SetInt("showbanner", -3);

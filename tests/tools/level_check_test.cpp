@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "core/campaign.h"
 #include "engine/log/log.h"
 #include "tools/level_check.h"
 
@@ -110,10 +111,10 @@ TEST_F(LevelCheckTest, TheGameLevelsAreSound) {
     const std::string scene = std::string(VELKARO_ASSET_DIR) + "/Scenes/Game.json";
     std::string error;
     const auto files = Game::Tools::LevelListFiles(scene, error);
-    ASSERT_EQ(files.size(), 30u) << error;
+    ASSERT_EQ(files.size(), static_cast<size_t>(AppCore::TheCampaign().LevelCount())) << error;
     for (size_t index = 0; index < files.size(); ++index) {
         EXPECT_EQ(fs::path(files[index]).filename(), "Level" + std::to_string(index) + ".json")
-            << "the level list holds the thirty templates in play order, duels at 9, 19 and 29";
+            << "the level list holds the campaign's templates in play order";
     }
     const auto problems = Game::Tools::CheckLevelList(scene);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
@@ -131,7 +132,8 @@ TEST_F(LevelCheckTest, ALevelListOfAnotherLengthThanTheCampaignIsReported) {
     EXPECT_EQ(problems.back().file, scene.string());
     EXPECT_NE(problems.back().message.find("_levelList has 1 entries, but"), std::string::npos)
         << Joined(problems);
-    EXPECT_NE(problems.back().message.find("Campaign.json has 30 levels"), std::string::npos)
+    const std::string levels = std::to_string(AppCore::TheCampaign().LevelCount());
+    EXPECT_NE(problems.back().message.find("Campaign.json has " + levels + " levels"), std::string::npos)
         << Joined(problems);
 }
 
