@@ -228,8 +228,6 @@ void Display::Render(engine::World& world, double spent, bool mustShow) {
     frame.background = &background_;
     frame.overlay = &overlay_;
 
-    // The loading screen bakes the letters the game's texts will want, a few a frame.
-    if (!camera && spent < kSpareBefore) fonts_.BakeAhead(kLettersAFrame);
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {
         const auto* screenModule = world.GetModule<engine::Screen>();
@@ -246,13 +244,16 @@ void Display::Render(engine::World& world, double spent, bool mustShow) {
         }
     }
     frame.interface = &interface_;
+    // Letters baked since (the atlas only grows) change nothing the frame shows.
+    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
+                      interface_.Vertices() == shownInterface_.Vertices();
+    // The loading screen, held, bakes the letters the game's texts will want, a few a frame; shown,
+    // it redraws the whole window, which leaves no room for them.
+    if (frame.unchanged && spent + SecondsSince(buildStart) < kSpareBefore) fonts_.BakeAhead(kLettersAFrame);
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
     // The batches' build counts too: the first frame of a text bakes its new letters there.
     frame.spare = spent + lastFrame_.parts[static_cast<size_t>(FramePart::Build)] < kSpareBefore;
-    // Letters baked since (the atlas only grows) change nothing the frame shows.
-    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
-                      interface_.Vertices() == shownInterface_.Vertices();
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     lastFrame_.events |= renderer_->Draw(frame);
     lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);

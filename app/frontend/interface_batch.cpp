@@ -19,8 +19,9 @@ void Fonts::Load(const std::string& directory) {
     bold = Font::Load(directory + "/DejaVuSans-Bold.ttf", error);
     if (!bold && regular) engine::LogWarning("{}: bold texts use the regular face", error);
     // Counts change in play (coins, prices): baked now, a new digit does not cost its frame the
-    // baking in the middle of a level. So are the letters of the regular face, which the first
-    // frames' texts (the advert banner) take: about half a millisecond each, several in a frame.
+    // baking in the middle of a level. So are the letters the first frame's texts take, about
+    // half a millisecond each: the regular face's (the advert banner) and the bold capitals and
+    // full stop (the title screen), which would otherwise cost that frame 7 ms.
     for (Font* font : {regular.get(), bold.get()}) {
         if (!font) continue;
         for (char32_t digit = U'0'; digit <= U'9'; ++digit) font->Bake(digit, atlas);
@@ -30,6 +31,10 @@ void Fonts::Load(const std::string& directory) {
             regular->Bake(letter, atlas);
             regular->Bake(letter - U'A' + U'a', atlas);
         }
+    }
+    if (bold) {
+        for (char32_t letter = U'A'; letter <= U'Z'; ++letter) bold->Bake(letter, atlas);
+        bold->Bake(U'.', atlas);
     }
 }
 
