@@ -424,7 +424,7 @@ unsigned GlRenderer::AdvancePicture(const SceneBatch& scene, const QuadBatch* sk
     if (backdropValid_ && !spare && ++build_.framesWaited <= kMostFramesWaited) return 0;
     // One step a frame: sizing a buffer, or a strip of rows.
     if (SizePicture(next_, size) || SizeTinted(size)) return 0;
-    if (next_.complete) {
+    if (next_.complete && build_.nextRow < size.y) {
         if (build_.nextRow == 0) {
             // Whole, before the first strip: a clear of some rows only would be drawn, and cost more.
             glBindFramebuffer(GL_FRAMEBUFFER, next_.framebuffer);
@@ -435,7 +435,9 @@ unsigned GlRenderer::AdvancePicture(const SceneBatch& scene, const QuadBatch* sk
         const int end = std::min(size.y, build_.nextRow + rows);
         DrawPictureStrip(scene, sky, size, pixels, build_.nextRow, end);
         build_.nextRow = end;
-        if (end < size.y) return 0;
+        // Shown from the next frame on: the frame that first shows it (the first of a scene, when
+        // it is the first picture) has its own drawing to do, a strip on top would not fit.
+        return 0;
     }
     // Whole (or impossible to draw: then there are no bands, and the world is drawn on a clear).
     std::swap(shown_, next_);
@@ -567,6 +569,9 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // New glyphs go up first, held frames too: a software renderer makes an upload wait for the
+    // drawing queued before it that reads the atlas, in a pass of its own over the window.
+    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     if (frame.scene) {
         events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
         if (!backdropValid_) return events | kHeld;
@@ -619,7 +624,6 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const GLbitfield clear =
         (pictureCovers && !cover ? 0 : GL_COLOR_BUFFER_BIT) | (worldDrawn ? GL_DEPTH_BUFFER_BIT : 0);
     if (clear) glClear(clear);
-    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     // All quads of the frame go up in one buffer: background, the scene's flat things, the
     // overlay, interface, and the sky's flat strips.
     const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;

@@ -59,8 +59,8 @@ public:
     /// tinted copy of the picture, made once, is copied.
     /// A new picture (at the start, when the backdrop key or the size changes) is drawn a strip of
     /// rows a frame, beginning the frame after the change (the frame that built a scene or a level
-    /// has done its share), and takes the old one's place once whole; until there is a first one,
-    /// Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
+    /// has done its share), and takes the old one's place in the frame after its last strip; until there is a
+    /// first one, Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
     /// Frames without a scene (the loading screen) each take a step of WarmUp when they are held
     /// (`unchanged`): one that is shown redraws the whole window, which at 1080×1920 takes most
     /// of a frame's budget already. A quad of the interface over the whole screen in one colour
