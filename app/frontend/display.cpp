@@ -191,7 +191,7 @@ constexpr double kSpareBefore = 1.0 / 480;
 // A held frame bakes letters ahead (half a millisecond each) until it has spent this long: it
 // shows nothing, so with a step of the renderer's warm-up (up to 6 ms at 1080×1920) it still
 // keeps well within the 60 Hz budget.
-constexpr double kBakeAheadBefore = 1.0 / 160;
+constexpr double kBakeAheadBefore = 1.0 / 240;
 
 double SecondsSince(std::uint64_t counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
