@@ -575,10 +575,10 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     if (frame.scene) {
         events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
         if (!backdropValid_) return events | kHeld;
-    } else {
+    } else if (frame.unchanged) {
         // A held frame draws nothing else: it always has room.
-        if (frame.unchanged) WarmUp(size);
-        if (frame.unchanged) return events | kHeld;
+        WarmUp(size);
+        return events | kHeld;
     }
     EndPass(RenderPass::Backdrop);
 
