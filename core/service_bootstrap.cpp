@@ -131,6 +131,8 @@ void LoadingCanvas::Awake() {
         scenes->OnSceneLoadEndedEvent().Subscribe(this, &LoadingCanvas::OnSceneLoadEndedHandler);
         subscribed_ = true;
     }
+    // Hidden at once: Start comes only in the next frame, after this one has drawn the canvas.
+    object().SetActive(false);
 }
 
 void LoadingCanvas::Start() {

@@ -83,7 +83,8 @@ private:
     std::vector<std::unique_ptr<ILoadableService>> _loadableInitServices;
 };
 
-/// The loading canvas: kept across scene changes and always hidden.
+/// The loading canvas: kept across scene changes and always hidden, from the frame it is created
+/// in (its Start comes a frame later, after that frame is drawn).
 class LoadingCanvas : public engine::Component,
                       public ILoadingCanvas,
                       public ISceneLoadStartedListener,

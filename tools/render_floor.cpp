@@ -1,6 +1,7 @@
 // velkaro_render_floor: the floor under the game's frame times. It opens the game's window at a
-// size and shows frames that draw nothing (each is a clear of colour and depth and the buffer
-// swap), paced and timed as the game's are, and prints the same statistics line as
+// size and shows frames that draw nothing (each is a clear of the colour and the buffer swap; a
+// frame that draws the world clears the depth too, about 1.2 ms more at 1080×1920), paced and
+// timed as the game's are, and prints the same statistics line as
 // `velkaro --stats`. A game frame over this floor says what the drawing itself costs.
 //
 //   xvfb-run -a -s "-screen 0 1280x2400x24" build/tools/velkaro_render_floor --window 1080x1920

@@ -188,8 +188,10 @@ namespace {
 // renderer's work spread over frames: an eighth of the 60 Hz budget, for the drawing and the
 // buffer swap of a large window may take a third of it.
 constexpr double kSpareBefore = 1.0 / 480;
-// Letters baked ahead in a frame with room for it: about a millisecond.
-constexpr int kLettersAFrame = 3;
+// A held frame bakes letters ahead (half a millisecond each) until it has spent this long: it
+// shows nothing, so with a step of the renderer's warm-up (up to 6 ms at 1080×1920) it still
+// keeps well within the 60 Hz budget.
+constexpr double kBakeAheadBefore = 1.0 / 240;
 
 double SecondsSince(std::uint64_t counter) {
     return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
@@ -228,8 +230,6 @@ void Display::Render(engine::World& world, double spent, bool mustShow) {
     frame.background = &background_;
     frame.overlay = &overlay_;
 
-    // The loading screen bakes the letters the game's texts will want, a few a frame.
-    if (!camera && spent < kSpareBefore) fonts_.BakeAhead(kLettersAFrame);
     interface_.Clear();
     if (const auto* ui = world.GetModule<engine::UiSystem>()) {
         const auto* screenModule = world.GetModule<engine::Screen>();
@@ -246,13 +246,17 @@ void Display::Render(engine::World& world, double spent, bool mustShow) {
         }
     }
     frame.interface = &interface_;
+    // Letters baked since (the atlas only grows) change nothing the frame shows.
+    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
+                      interface_.Vertices() == shownInterface_.Vertices();
+    // The loading screen, held, bakes the letters the game's texts will want while it has time
+    // for them; shown, it redraws the whole window, which leaves no room for them.
+    while (frame.unchanged && spent + SecondsSince(buildStart) < kBakeAheadBefore && fonts_.BakeAhead()) {
+    }
     if (passTimes_) passTimes_->End(RenderPass::Build);
     lastFrame_.parts[static_cast<size_t>(FramePart::Build)] = SecondsSince(buildStart);
     // The batches' build counts too: the first frame of a text bakes its new letters there.
     frame.spare = spent + lastFrame_.parts[static_cast<size_t>(FramePart::Build)] < kSpareBefore;
-    // Letters baked since (the atlas only grows) change nothing the frame shows.
-    frame.unchanged = holdStillFrames_ && !camera && !mustShow && shownWithoutScene_ && shownSize_ == size &&
-                      interface_.Vertices() == shownInterface_.Vertices();
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     lastFrame_.events |= renderer_->Draw(frame);
     lastFrame_.parts[static_cast<size_t>(FramePart::Draw)] = SecondsSince(drawStart);

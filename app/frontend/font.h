@@ -112,6 +112,8 @@ public:
     /// The glyph of `cp` (resolved), baked into `atlas` on first use; nullptr when the atlas is
     /// full (logged once).
     const Glyph* Bake(char32_t cp, GlyphAtlas& atlas);
+    /// `cp` has been baked (Bake then costs nothing).
+    bool Baked(char32_t cp) const { return glyphs_.count(cp) > 0; }
 
 private:
     Font() = default;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -309,6 +311,22 @@ bool CoversWhatIsUnder(const QuadVertex* v) {
            std::all_of(v, v + 4, [](const QuadVertex& corner) { return corner.color.a >= 1; });
 }
 
+// The bounds of the quad whose vertices are `v`, when it is a rectangle with its sides along the
+// axes (each corner at a corner of its bounds).
+std::optional<std::pair<glm::vec2, glm::vec2>> RectangleBounds(const QuadVertex* v) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+        lo = glm::min(lo, glm::vec2(v[i].position));
+        hi = glm::max(hi, glm::vec2(v[i].position));
+    }
+    const bool rectangle = std::all_of(v, v + 4, [&](const QuadVertex& c) {
+        return (c.position.x == lo.x || c.position.x == hi.x) &&
+               (c.position.y == lo.y || c.position.y == hi.y);
+    });
+    if (!rectangle) return std::nullopt;
+    return std::pair{lo, hi};
+}
+
 }  // namespace
 
 CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
@@ -318,17 +336,10 @@ CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
     for (size_t q = 0; q < batch.QuadCount(); ++q) {
         const QuadVertex* v = &vertices[q * 4];
         if (!CoversWhatIsUnder(v)) continue;
-        glm::vec2 lo(1e30f), hi(-1e30f);
-        for (int i = 0; i < 4; ++i) {
-            lo = glm::min(lo, glm::vec2(v[i].position));
-            hi = glm::max(hi, glm::vec2(v[i].position));
-        }
-        // A rectangle with its sides along the axes has each corner at a corner of its bounds.
-        const bool rectangle = std::all_of(v, v + 4, [&](const QuadVertex& c) {
-            return (c.position.x == lo.x || c.position.x == hi.x) &&
-                   (c.position.y == lo.y || c.position.y == hi.y);
-        });
-        if (!rectangle || lo.x > 0 || hi.x < width) continue;
+        const auto bounds = RectangleBounds(v);
+        if (!bounds) continue;
+        const auto [lo, hi] = *bounds;
+        if (lo.x > 0 || hi.x < width) continue;
         // A row is filled where its centre is inside; one row less keeps clear of the edge rule.
         if (lo.y <= 0)
             covered.bottom = std::max(covered.bottom, std::min(size.y, static_cast<int>(hi.y) - 1));
@@ -339,8 +350,24 @@ CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size) {
     return covered;
 }
 
-void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform) {
-    if (!batch || batch->Empty()) return;
+std::optional<size_t> LastScreenCover(const QuadBatch& batch, glm::ivec2 size) {
+    const std::vector<QuadVertex>& vertices = batch.Vertices();
+    for (size_t q = batch.QuadCount(); q-- > 0;) {
+        const QuadVertex* v = &vertices[q * 4];
+        if (!CoversWhatIsUnder(v) ||
+            !std::all_of(v + 1, v + 4, [&](const QuadVertex& c) { return c.color == v->color; }))
+            continue;
+        const auto bounds = RectangleBounds(v);
+        if (bounds && glm::all(glm::lessThanEqual(bounds->first, glm::vec2(0))) &&
+            glm::all(glm::greaterThanEqual(bounds->second, glm::vec2(size))))
+            return q;
+    }
+    return std::nullopt;
+}
+
+void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::mat4& transform,
+                           size_t firstQuad) {
+    if (!batch || batch->QuadCount() <= firstQuad) return;
     glBindVertexArray(quadVao_);
     PointQuadAttributes(baseVertex);
     const std::vector<QuadVertex>& vertices = batch->Vertices();
@@ -350,7 +377,7 @@ void GlRenderer::DrawQuads(const QuadBatch* batch, GLint baseVertex, const glm::
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     const auto opaque = [&](size_t quad) { return CoversWhatIsUnder(&vertices[quad * 4]); };
     // Runs of quads of one class, in the batch's order (later quads blend over earlier ones).
-    for (size_t first = 0; first < quads;) {
+    for (size_t first = firstQuad; first < quads;) {
         const QuadClass kind = ClassOf(vertices[first * 4]);
         const bool cover = blending && opaque(first);
         size_t end = first + 1;
@@ -397,7 +424,7 @@ unsigned GlRenderer::AdvancePicture(const SceneBatch& scene, const QuadBatch* sk
     if (backdropValid_ && !spare && ++build_.framesWaited <= kMostFramesWaited) return 0;
     // One step a frame: sizing a buffer, or a strip of rows.
     if (SizePicture(next_, size) || SizeTinted(size)) return 0;
-    if (next_.complete) {
+    if (next_.complete && build_.nextRow < size.y) {
         if (build_.nextRow == 0) {
             // Whole, before the first strip: a clear of some rows only would be drawn, and cost more.
             glBindFramebuffer(GL_FRAMEBUFFER, next_.framebuffer);
@@ -408,7 +435,9 @@ unsigned GlRenderer::AdvancePicture(const SceneBatch& scene, const QuadBatch* sk
         const int end = std::min(size.y, build_.nextRow + rows);
         DrawPictureStrip(scene, sky, size, pixels, build_.nextRow, end);
         build_.nextRow = end;
-        if (end < size.y) return 0;
+        // Shown from the next frame on: the frame that first shows it (the first of a scene, when
+        // it is the first picture) has its own drawing to do, a strip on top would not fit.
+        return 0;
     }
     // Whole (or impossible to draw: then there are no bands, and the world is drawn on a clear).
     std::swap(shown_, next_);
@@ -540,20 +569,26 @@ unsigned GlRenderer::Draw(const Frame& frame) {
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // New glyphs go up first, held frames too: a software renderer makes an upload wait for the
+    // drawing queued before it that reads the atlas, in a pass of its own over the window.
+    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
     if (frame.scene) {
         events |= AdvancePicture(*frame.scene, frame.background, size, pixels, frame.spare);
         if (!backdropValid_) return events | kHeld;
-    } else {
+    } else if (frame.unchanged) {
         // A held frame draws nothing else: it always has room.
-        if (frame.spare || frame.unchanged) WarmUp(size);
-        if (frame.unchanged) return events | kHeld;
+        WarmUp(size);
+        return events | kHeld;
     }
     EndPass(RenderPass::Backdrop);
 
     glViewport(0, 0, frame.width, frame.height);
-    // The world only where the interface leaves it to be seen.
+    // The world only where the interface leaves it to be seen, and nothing under an interface
+    // quad that covers the whole screen in one colour: the frame is cleared to that colour.
     const CoveredRows covered = frame.interface ? RowsCoveredBy(*frame.interface, size) : CoveredRows{};
     const int worldRows = frame.height - covered.bottom - covered.top;
+    const std::optional<size_t> cover =
+        frame.interface ? LastScreenCover(*frame.interface, size) : std::nullopt;
     // The picture of the sky covers every pixel, so the colour needs no clearing under it.
     // Untinted it is copied, first of all: a copy onto a frame with drawing pending waits for it.
     // So is its tinted copy while the tint holds still (slow motion, once it has faded in);
@@ -579,10 +614,16 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         }
     }
     EndPass(RenderPass::Sky);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
+    // Only the world tests depth, so only a frame that draws it clears the depth: that clear is a
+    // pass over the window's memory, 3 ms of the title screen's 18 at 1080×1920. So is the
+    // colour's, but it costs 3 ms less than drawing the covering quad in that colour over it.
+    const bool worldDrawn = frame.scene && worldRows > 0;
+    const glm::vec4 clearColor = cover ? frame.interface->Vertices()[*cover * 4].color : frame.clearColor;
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(pictureCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.atlas && UploadAtlas(*frame.atlas)) events |= kGlyphsUploaded;
+    const GLbitfield clear =
+        (pictureCovers && !cover ? 0 : GL_COLOR_BUFFER_BIT) | (worldDrawn ? GL_DEPTH_BUFFER_BIT : 0);
+    if (clear) glClear(clear);
     // All quads of the frame go up in one buffer: background, the scene's flat things, the
     // overlay, interface, and the sky's flat strips.
     const QuadBatch* flat = frame.scene ? &frame.scene->Flat() : nullptr;
@@ -595,7 +636,7 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, covered.bottom, frame.width, std::max(0, worldRows));
     }
-    if (frame.scene && worldRows > 0) {
+    if (worldDrawn) {
         const SceneBatch& scene = *frame.scene;
         // Tinted, the picture is drawn first, with no depth test: the world is drawn over it.
         // Filling every pixel so costs a software renderer less than testing depth to fill only
@@ -619,7 +660,7 @@ unsigned GlRenderer::Draw(const Frame& frame) {
         glDisable(GL_CULL_FACE);
         DrawQuads(flat, base[1], scene.ViewProjection());
         EndPass(RenderPass::Flat);
-    } else if (!frame.scene) {
+    } else if (!frame.scene && !cover) {
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -629,10 +670,10 @@ unsigned GlRenderer::Draw(const Frame& frame) {
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    DrawQuads(frame.overlay, base[2], pixels);
+    if (!cover) DrawQuads(frame.overlay, base[2], pixels);
     glDisable(GL_SCISSOR_TEST);
     EndPass(RenderPass::Overlay);
-    DrawQuads(frame.interface, base[3], pixels);
+    DrawQuads(frame.interface, base[3], pixels, cover ? *cover + 1 : 0);
     EndPass(RenderPass::Interface);
     glBindVertexArray(0);
     return events;

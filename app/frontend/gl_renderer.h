@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct CoveredRows {
 };
 CoveredRows RowsCoveredBy(const QuadBatch& batch, glm::ivec2 size);
 
+/// The last quad of `batch` that covers a screen of `size` pixels whole in one colour: a plain
+/// opaque rectangle over every pixel, its corners all of one colour, such as the title screen's
+/// background. Nothing drawn before it shows, so a frame is cleared to its colour in its place.
+std::optional<size_t> LastScreenCover(const QuadBatch& batch, glm::ivec2 size);
+
 class GlRenderer {
 public:
     /// What one frame draws: background (pixels, opaque: the sky) with the scene's backdrop over
@@ -53,10 +59,12 @@ public:
     /// tinted copy of the picture, made once, is copied.
     /// A new picture (at the start, when the backdrop key or the size changes) is drawn a strip of
     /// rows a frame, beginning the frame after the change (the frame that built a scene or a level
-    /// has done its share), and takes the old one's place once whole; until there is a first one,
-    /// Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
-    /// Frames without a scene (the loading screen) each take a step of WarmUp when they have
-    /// room (`spare`) or are held (`unchanged`).
+    /// has done its share), and takes the old one's place in the frame after its last strip; until there is a
+    /// first one, Draw draws nothing else and returns kHeld, and the window keeps showing its last frame.
+    /// Frames without a scene (the loading screen) each take a step of WarmUp when they are held
+    /// (`unchanged`): one that is shown redraws the whole window, which at 1080×1920 takes most
+    /// of a frame's budget already. A quad of the interface over the whole screen in one colour
+    /// (LastScreenCover) becomes the clear colour, and nothing under it is drawn.
     struct Frame {
         int width = 0, height = 0;  ///< drawable size in pixels
         glm::vec4 clearColor{0, 0, 0, 1};
@@ -66,7 +74,7 @@ public:
         const QuadBatch* interface = nullptr;
         GlyphAtlas* atlas = nullptr;  ///< uploaded when changed
         /// The frame has room for a step of the work spread over frames (a strip of the next
-        /// picture while an old one is shown, a step of WarmUp): what came before it was quick.
+        /// picture while an old one is shown): what came before it was quick.
         bool spare = true;
         /// Without a scene: the frame would look as the last one shown did, which the window
         /// still shows; Draw then only takes its step of WarmUp and returns kHeld.
@@ -154,9 +162,9 @@ private:
     /// Uploads `batches` one after another into the quad buffer and writes where each begins (in
     /// vertices) to `baseVertex`, one per batch; null batches take no room. Returns the vertices.
     size_t UploadQuads(std::initializer_list<const QuadBatch*> batches, int* baseVertex);
-    /// Draws an uploaded batch (nothing when null or empty) with the quad shader's variants, a
-    /// draw call per run of quads of one class.
-    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform);
+    /// Draws an uploaded batch (nothing when null or empty) from its quad `firstQuad` on with the
+    /// quad shader's variants, a draw call per run of quads of one class.
+    void DrawQuads(const QuadBatch* batch, int baseVertex, const glm::mat4& transform, size_t firstQuad = 0);
     /// Points the quad vertex array's attributes at the uploaded vertices from `baseVertex` on.
     void PointQuadAttributes(int baseVertex);
     /// Grows the quad index buffer to cover `quads`.

@@ -65,6 +65,9 @@ void GlRenderer::WarmUpInterface(GlyphAtlas& atlas) {
         for (size_t kind = 0; kind < UnseenQuads().size(); ++kind) WarmQuads(kind);
     }
     glBindVertexArray(0);
+    // Done now: the first frame's glyph upload would otherwise wait for these draws, and for a
+    // pass over the whole window with them (3 ms at 1080×1920).
+    glFinish();
 }
 
 void GlRenderer::WarmUp(glm::ivec2 size) {

@@ -1,6 +1,8 @@
 #include "app/frontend/interface_batch.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/frontend/skin_looks.h"
 #include "engine/log/log.h"
@@ -19,8 +21,9 @@ void Fonts::Load(const std::string& directory) {
     bold = Font::Load(directory + "/DejaVuSans-Bold.ttf", error);
     if (!bold && regular) engine::LogWarning("{}: bold texts use the regular face", error);
     // Counts change in play (coins, prices): baked now, a new digit does not cost its frame the
-    // baking in the middle of a level. So are the letters of the regular face, which the first
-    // frames' texts (the advert banner) take: about half a millisecond each, several in a frame.
+    // baking in the middle of a level. So are the letters the first frame's texts take, about
+    // half a millisecond each: the regular face's (the advert banner) and the bold capitals and
+    // full stop (the title screen), which would otherwise cost that frame 7 ms.
     for (Font* font : {regular.get(), bold.get()}) {
         if (!font) continue;
         for (char32_t digit = U'0'; digit <= U'9'; ++digit) font->Bake(digit, atlas);
@@ -31,15 +34,45 @@ void Fonts::Load(const std::string& directory) {
             regular->Bake(letter - U'A' + U'a', atlas);
         }
     }
+    if (bold) {
+        for (char32_t letter = U'A'; letter <= U'Z'; ++letter) bold->Bake(letter, atlas);
+        bold->Bake(U'.', atlas);
+    }
 }
 
-void Fonts::BakeAhead(int count) {
-    constexpr char32_t kFirst = U' ', kLast = U'~';
-    constexpr size_t kPerFace = kLast - kFirst + 1;
-    for (; count > 0 && bakedAhead_ < 2 * kPerFace; ++bakedAhead_, --count) {
-        Font* font = bakedAhead_ < kPerFace ? regular.get() : bold.get();
-        if (font) font->Bake(kFirst + static_cast<char32_t>(bakedAhead_ % kPerFace), atlas);
+namespace {
+
+// The order the faces' printable characters are baked ahead in: the letters of both faces
+// (a text's words), then the rest of each (punctuation and signs). Faces by index, regular 0.
+const std::vector<std::pair<int, char32_t>>& BakeAheadOrder() {
+    static const std::vector<std::pair<int, char32_t>> order = [] {
+        const auto letter = [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); };
+        std::vector<std::pair<int, char32_t>> characters;
+        for (const bool letters : {true, false}) {
+            for (int face = 0; face < 2; ++face) {
+                for (char32_t c = U' '; c <= U'~'; ++c) {
+                    if (letter(c) == letters) characters.emplace_back(face, c);
+                }
+            }
+        }
+        return characters;
+    }();
+    return order;
+}
+
+}  // namespace
+
+bool Fonts::BakeAhead() {
+    const auto& order = BakeAheadOrder();
+    for (; bakedAhead_ < order.size(); ++bakedAhead_) {
+        const auto [face, c] = order[bakedAhead_];
+        Font* font = face == 0 ? regular.get() : bold.get();
+        if (!font || font->Baked(c)) continue;
+        font->Bake(c, atlas);
+        ++bakedAhead_;
+        return true;
     }
+    return false;
 }
 
 void TextPainter::Paint(QuadBatch& batch, std::string_view text, const engine::PixelRect& box,

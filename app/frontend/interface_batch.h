@@ -32,16 +32,17 @@ struct Fonts {
     std::unique_ptr<Font> regular;
     std::unique_ptr<Font> bold;
 
-    /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory` and bakes their digits and
-    /// the regular face's letters. A face that cannot be read is logged as a warning: bold falls
-    /// back to regular, and without regular no text is drawn.
+    /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory` and bakes their digits, the
+    /// regular face's letters and the bold capitals and full stop. A face that cannot be read is logged as a
+    /// warning: bold falls back to regular, and without regular no text is drawn.
     void Load(const std::string& directory);
-    /// Bakes up to `count` more of the printable ASCII characters of both faces (those not
-    /// baked yet), so that a text's first frame need not; nothing once every one is.
-    void BakeAhead(int count);
+    /// Bakes the next of the printable ASCII characters of both faces not baked yet, so that a
+    /// text's first frame need not: the letters of both faces first, then the other characters.
+    /// False when every one is baked already (nothing is then baked).
+    bool BakeAhead();
 
 private:
-    size_t bakedAhead_ = 0;  // of the faces' printable characters, regular first
+    size_t bakedAhead_ = 0;  // characters of the order BakeAhead takes them in, looked at so far
 };
 
 struct TextStyle {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "app/frontend/gl_renderer.h"
 
 namespace app {
@@ -66,6 +69,52 @@ TEST(RowsCoveredBy, OnlyOpaquePlainRectanglesAcrossTheWholeWidthAgainstAnEdgeHid
     turned.Add({glm::vec3(-10, 0, 0), {110, -10, 0}, {-10, 30, 0}, {110, 20, 0}}, kFullQuad, glm::vec4(1),
                {static_cast<float>(Shape::Solid), -1, 1, 0});
     EXPECT_EQ(RowsCoveredBy(turned, screen), CoveredRows{});
+}
+
+// The frame is cleared to the colour of the quad found and draws nothing before it: a quad that
+// lets anything through, or leaves a pixel out, must not be taken.
+TEST(LastScreenCover, OnlyAnOpaquePlainRectangleOfOneColourOverTheWholeScreen) {
+    const glm::ivec2 screen(100, 200);
+    const glm::vec4 dark(0.1f, 0.1f, 0.2f, 1), light(0.9f, 0.9f, 0.9f, 1);
+    const engine::PixelRect whole{0, 0, 100, 200};
+    struct Case {
+        const char* what;
+        std::function<void(QuadBatch&)> build;
+        std::optional<size_t> expected;
+    };
+    const Case cases[] = {
+        {"the whole screen", [&](QuadBatch& b) { b.AddRect(whole, dark); }, 0},
+        {"wider and taller than the screen",
+         [&](QuadBatch& b) {
+             b.AddRect({-5, -5, 110, 210}, dark);
+         },
+         0},
+        {"the last of two, under a banner",
+         [&](QuadBatch& b) {
+             b.AddRect(whole, dark);
+             b.AddRect(whole, light);
+             b.AddRect({0, 0, 100, 30}, dark);
+         },
+         1},
+        {"short of the top edge",
+         [&](QuadBatch& b) {
+             b.AddRect({0, 0, 100, 199}, dark);
+         },
+         std::nullopt},
+        {"see-through",
+         [&](QuadBatch& b) {
+             b.AddRect(whole, {0.1f, 0.1f, 0.2f, 0.9f});
+         },
+         std::nullopt},
+        {"rounded corners", [&](QuadBatch& b) { b.AddRect(whole, dark, Shape::RoundedRect); }, std::nullopt},
+        {"a gradient", [&](QuadBatch& b) { b.AddVerticalGradient(whole, dark, light); }, std::nullopt},
+        {"nothing", [](QuadBatch&) {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QuadBatch batch;
+        c.build(batch);
+        EXPECT_EQ(LastScreenCover(batch, screen), c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,28 @@ TEST_F(InterfaceTest, DrawsEnabledVisibleElementsInDrawingOrder) {
     EXPECT_EQ(glm::vec2(c[3].position), glm::vec2(20, 15));
 }
 
+// The loading screen bakes ahead what Load left out, a character a call: every printable one of
+// both faces, each once, the letters (a text's words) before the signs.
+TEST_F(InterfaceTest, BakingAheadTakesTheRestOfThePrintableCharactersOfBothFacesLettersFirst) {
+    fonts_.Load(VELKARO_FONT_DIR);
+    if (!fonts_.regular || !fonts_.bold) GTEST_SKIP() << "no fonts";
+    int baked = 0;
+    while (!fonts_.bold->Baked(U'z')) {
+        ASSERT_TRUE(fonts_.BakeAhead());
+        ++baked;
+    }
+    EXPECT_EQ(baked, 26)
+        << "Load bakes the regular letters and bold capitals; the bold small letters come next";
+    EXPECT_FALSE(fonts_.regular->Baked(U'!'));
+    while (fonts_.BakeAhead()) ++baked;
+    // 95 printable characters a face; Load baked 62 of the regular face's and 37 of the bold's.
+    EXPECT_EQ(baked, 2 * 95 - 62 - 37);
+    for (char32_t c = U' '; c <= U'~'; ++c) {
+        EXPECT_TRUE(fonts_.regular->Baked(c) && fonts_.bold->Baked(c)) << static_cast<char>(c);
+    }
+    EXPECT_FALSE(fonts_.BakeAhead());
+}
+
 TEST_F(InterfaceTest, TextsBecomeGlyphQuadsWithAnOutlineUnderneath) {
     fonts_.Load(VELKARO_FONT_DIR);
     if (!fonts_.regular) GTEST_SKIP() << "no font";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "core/service_bootstrap.h"
 #include "engine/prefs/prefs_module.h"
 #include "engine/sdk/ads.h"
 #include "engine/sdk/sdk_module.h"
@@ -85,6 +86,16 @@ bool TitleShown(app::GameApp& game) {
     return title && emblem;
 }
 
+// Is any part of the loading canvas drawn?
+bool LoadingCanvasShown(app::GameApp& game) {
+    for (engine::Object* o : game.world().Objects()) {
+        if (o->GetComponent<AppCore::LoadingCanvas>() && o->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
+// What a frame shows is what the world holds at the end of its step: the loading canvas, made in
+// one of these frames, never covers the title.
 TEST(Startup, TheTitleShowsFromTheFirstFrameUntilTheGameSceneIsUp) {
     engine::SetLogToStderr(false);
     const test_support::ScratchDir scratch;
@@ -94,11 +105,13 @@ TEST(Startup, TheTitleShowsFromTheFirstFrameUntilTheGameSceneIsUp) {
     int frames = 0;
     while (game.world().ActiveSceneName() != "Game") {
         ASSERT_TRUE(TitleShown(game)) << "frame " << frames;
+        ASSERT_FALSE(LoadingCanvasShown(game)) << "frame " << frames;
         ASSERT_LT(frames, 120);
         game.Step(1.0f / 60);
         ++frames;
     }
     EXPECT_FALSE(TitleShown(game)) << "the game scene's own screen replaces the title screen";
+    EXPECT_FALSE(LoadingCanvasShown(game));
     game.Finish();
     engine::SetLogToStderr(true);
 }
